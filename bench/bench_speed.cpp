@@ -1,0 +1,77 @@
+// The host's speed figure: how much it spreads over 20 measurements, how
+// well the one-cycle add chain agrees with the three-cycle multiply chain,
+// and what one measurement and one timed run cost.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/host/clock_chains.h"
+#include "platform/host/timed_runs.h"
+
+namespace {
+
+using platform::Chain;
+using platform::measure_clock_hz;
+
+constexpr int kRuns = 20;
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// 20 measurements of each chain, taken in turn so that both see the same
+// machine. Counters in MHz and percent.
+void BM_SpeedFigureSpreadAndAgreement(benchmark::State& state) {
+  std::vector<double> add, imul, gaps;
+  for (auto _ : state) {
+    add.clear();
+    imul.clear();
+    gaps.clear();
+    for (int i = 0; i < kRuns; ++i) {
+      add.push_back(static_cast<double>(measure_clock_hz(Chain::add)) / 1e6);
+      imul.push_back(static_cast<double>(measure_clock_hz(Chain::imul)) / 1e6);
+      gaps.push_back(std::fabs(add.back() / imul.back() - 1) * 100);
+    }
+  }
+  auto [add_min, add_max] = std::minmax_element(add.begin(), add.end());
+  double add_median = median(add);
+  state.counters["add_MHz_median"] = add_median;
+  state.counters["add_MHz_min"] = *add_min;
+  state.counters["add_MHz_max"] = *add_max;
+  state.counters["add_spread_pct"] = (*add_max - *add_min) / add_median * 100;
+  state.counters["imul_MHz_median"] = median(imul);
+  state.counters["agree_pct_median"] = median(gaps);
+  state.counters["agree_pct_worst"] = *std::max_element(gaps.begin(), gaps.end());
+  state.counters["runs_within_1pct"] =
+      static_cast<double>(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g <= 1; }));
+}
+BENCHMARK(BM_SpeedFigureSpreadAndAgreement)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What one speed figure costs the drive screen.
+void BM_ClockMeasurement(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(measure_clock_hz(Chain::add));
+}
+BENCHMARK(BM_ClockMeasurement)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The timed runs themselves: 20 instructions and two clock readings.
+void BM_TimedIdivRun(benchmark::State& state) {
+  uint64_t ticks = 0;
+  for (auto _ : state) ticks += platform::timed_idiv_run();
+  state.counters["ticks_total"] = static_cast<double>(ticks);
+}
+BENCHMARK(BM_TimedIdivRun);
+
+void BM_TimedBsfRun(benchmark::State& state) {
+  uint64_t ticks = 0;
+  for (auto _ : state) ticks += platform::timed_bsf_run();
+  state.counters["ticks_total"] = static_cast<double>(ticks);
+}
+BENCHMARK(BM_TimedBsfRun);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,15 @@
+// Choosing a usable drive and telling local, remote and unusable drives apart.
+#pragma once
+
+#include "drive/drive_figures.h"
+
+namespace kiv {
+
+// Turn drive_letter (and a running scan) into a usable drive whose free space
+// DOS reported; fills drive, status and the four DOS values of
+// drive_figures. Returns false only when no drive at all is usable.
+bool select_drive();
+// Status of the drive with this letter.
+drive_status check_drive(char letter);
+
+}  // namespace kiv

@@ -1,0 +1,238 @@
+// The graphics operations of graphics.h on this platform: each call is
+// written to the trace as made, drawn into the machine's framebuffer by the
+// drawing library (src/platform/graphics) and charged as drawing time.
+#include <cstdio>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/graphics/bars.h"
+#include "platform/graphics/ellipse.h"
+#include "platform/graphics/lines.h"
+#include "platform/graphics/pie.h"
+#include "platform/graphics/polygon.h"
+#include "platform/graphics/state.h"
+#include "platform/graphics/text.h"
+#include "platform/machine.h"
+#include "platform/trace.h"
+
+const bgi_resource egavga_driver{"EGAVGA"};
+const bgi_resource trip_font{"TRIP"};
+const bgi_resource litt_font{"LITT"};
+
+namespace {
+
+using platform::GraphicsFailure;
+
+gfx::State the_state;
+int16_t last_result = grOk;
+
+constexpr int16_t kVgaHeight = 480;
+constexpr int16_t kEgaHeight = 350;
+constexpr int16_t kScreenWidth = 640;
+
+platform::Framebuffer& framebuffer() { return platform::machine().framebuffer(); }
+
+gfx::Surface screen() {
+  platform::Framebuffer& fb = framebuffer();
+  return {fb.pixels.data(), fb.width, fb.width, fb.height};
+}
+
+// Charge one call and note a changed picture.
+void finish(uint32_t pixels) {
+  if (pixels > 0) ++framebuffer().generation;
+  platform::machine().charge_drawing(pixels);
+}
+
+void refuse(int16_t code) { last_result = code; }
+
+// The trace line of a call with a text argument.
+void trace_text(const char* name, const std::string& numbers, const char* text) {
+  if (!platform::trace().enabled()) return;
+  std::string line = "gfx ";
+  line += name;
+  if (!numbers.empty()) {
+    line += ' ';
+    line += numbers;
+  }
+  line += ' ';
+  line += platform::quote_text(text ? text : "");
+  platform::trace().event(line);
+}
+
+}  // namespace
+
+// ---- registration and mode --------------------------------------------------
+
+int16_t registerbgidriver(const bgi_resource* driver) {
+  trace_text("registerbgidriver", "", driver ? driver->name : "");
+  if (driver != &egavga_driver ||
+      platform::machine().graphics_failure() == GraphicsFailure::driver)
+    return grInvalidDriver;
+  return platform::machine().ega_screen() ? EGA : VGA;
+}
+
+int16_t registerbgifont(const bgi_resource* font) {
+  trace_text("registerbgifont", "", font ? font->name : "");
+  GraphicsFailure failure = platform::machine().graphics_failure();
+  if (font == &trip_font)
+    return failure == GraphicsFailure::trip ? grInvalidFont : TRIPLEX_FONT;
+  if (font == &litt_font)
+    return failure == GraphicsFailure::litt ? grInvalidFont : SMALL_FONT;
+  return grInvalidFontNum;
+}
+
+void initgraph(int16_t* driver, int16_t* mode, const char* path) {
+  int16_t asked_driver = driver ? *driver : 0;
+  int16_t asked_mode = mode ? *mode : 0;
+  trace_text("initgraph", std::to_string(asked_driver) + " " + std::to_string(asked_mode), path);
+  platform::Machine& m = platform::machine();
+  bool ega = m.ega_screen();
+  platform::Framebuffer& fb = m.framebuffer();
+  fb.width = kScreenWidth;
+  fb.height = ega ? kEgaHeight : kVgaHeight;
+  if (m.graphics_failure() == GraphicsFailure::init) {
+    last_result = grNotDetected;
+  } else {
+    fb.pixels.fill(0);
+    gfx::reset_state(the_state);
+    if (m.display() != nullptr && !m.open_display()) {
+      last_result = grNotDetected;
+    } else {
+      last_result = grOk;
+      if (driver) *driver = ega ? EGA : VGA;
+      if (mode) *mode = ega ? EGAHI : VGAHI;
+      finish(static_cast<uint32_t>(fb.width) * static_cast<uint32_t>(fb.height));
+      return;
+    }
+  }
+  if (driver) *driver = last_result;
+}
+
+int16_t graphresult() {
+  int16_t result = last_result;
+  last_result = grOk;
+  return result;
+}
+
+const char* grapherrormsg(int16_t code) {
+  switch (code) {
+    case grOk: return "No error";
+    case grNoInitGraph: return "Graphics not initialized";
+    case grNotDetected: return "Graphics hardware not detected";
+    case grFileNotFound: return "Driver file not found";
+    case grInvalidDriver: return "Invalid graphics driver";
+    case grNoLoadMem: return "Not enough memory to load driver";
+    case grError: return "Graphics error";
+    case grInvalidFont: return "Invalid font";
+    case grInvalidFontNum: return "Invalid font number";
+    default: return "Unknown graphics error";
+  }
+}
+
+void closegraph() {
+  platform::trace().event("gfx closegraph");
+  platform::machine().close_display();
+}
+
+int16_t getmaxx() { return static_cast<int16_t>(framebuffer().width - 1); }
+int16_t getmaxy() { return static_cast<int16_t>(framebuffer().height - 1); }
+
+// ---- drawing state ------------------------------------------------------------
+
+void setcolor(int16_t color) {
+  platform::trace().printf_event("gfx setcolor %d", color);
+  gfx::set_colour(the_state, color);
+  finish(0);
+}
+
+void setfillstyle(int16_t pattern, int16_t color) {
+  platform::trace().printf_event("gfx setfillstyle %d %d", pattern, color);
+  if (!gfx::set_fill_style(the_state, pattern, color)) refuse(grError);
+  finish(0);
+}
+
+void setfillpattern(const uint8_t* pattern, int16_t color) {
+  static constexpr uint8_t kBlank[8] = {};
+  const uint8_t* bits = pattern ? pattern : kBlank;
+  if (platform::trace().enabled()) {
+    char hex[8 * 3 + 1] = {};
+    for (int i = 0; i < 8; ++i) std::snprintf(hex + 3 * i, 4, "%02x ", bits[i]);
+    platform::trace().printf_event("gfx setfillpattern %s%d", hex, color);
+  }
+  gfx::set_fill_pattern(the_state, bits, color);
+  finish(0);
+}
+
+void moveto(int16_t x, int16_t y) {
+  platform::trace().printf_event("gfx moveto %d %d", x, y);
+  gfx::move_to(the_state, x, y);
+  finish(0);
+}
+
+void settextstyle(int16_t font, int16_t direction, int16_t size) {
+  platform::trace().printf_event("gfx settextstyle %d %d %d", font, direction, size);
+  if (!gfx::set_text_style(the_state, font, direction, size))
+    refuse(font < DEFAULT_FONT || font > SMALL_FONT ? grInvalidFontNum : grError);
+  finish(0);
+}
+
+void setusercharsize(int16_t mult_x, int16_t div_x, int16_t mult_y, int16_t div_y) {
+  platform::trace().printf_event("gfx setusercharsize %d %d %d %d", mult_x, div_x, mult_y,
+                                 div_y);
+  if (!gfx::set_user_char_size(the_state, mult_x, div_x, mult_y, div_y)) refuse(grError);
+  finish(0);
+}
+
+// ---- shapes -------------------------------------------------------------------
+
+void bar(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+  platform::trace().printf_event("gfx bar %d %d %d %d", left, top, right, bottom);
+  finish(gfx::bar(screen(), the_state, left, top, right, bottom));
+}
+
+void bar3d(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t depth,
+           int16_t topflag) {
+  platform::trace().printf_event("gfx bar3d %d %d %d %d %d %d", left, top, right, bottom, depth,
+                                 topflag);
+  finish(gfx::bar3d(screen(), the_state, left, top, right, bottom, depth, topflag != 0));
+}
+
+void pieslice(int16_t x, int16_t y, int16_t start_angle, int16_t end_angle, int16_t radius) {
+  platform::trace().printf_event("gfx pieslice %d %d %d %d %d", x, y, start_angle, end_angle,
+                                 radius);
+  finish(gfx::pie_slice(screen(), the_state, x, y, start_angle, end_angle, radius));
+}
+
+void fillellipse(int16_t x, int16_t y, int16_t x_radius, int16_t y_radius) {
+  platform::trace().printf_event("gfx fillellipse %d %d %d %d", x, y, x_radius, y_radius);
+  finish(gfx::fill_ellipse(screen(), the_state, x, y, x_radius, y_radius));
+}
+
+void fillpoly(int16_t point_count, const int16_t* points) {
+  if (platform::trace().enabled()) {
+    std::string line = "gfx fillpoly " + std::to_string(point_count);
+    for (int i = 0; points && i < 2 * point_count; ++i) {
+      line += ' ';
+      line += std::to_string(points[i]);
+    }
+    platform::trace().event(line);
+  }
+  finish(gfx::fill_polygon(screen(), the_state, point_count, points));
+}
+
+void putpixel(int16_t x, int16_t y, int16_t color) {
+  platform::trace().printf_event("gfx putpixel %d %d %d", x, y, color);
+  finish(gfx::put_pixel(screen(), x, y, gfx::colour_number(color)));
+}
+
+// ---- text -----------------------------------------------------------------------
+
+void outtext(const char* text) {
+  trace_text("outtext", "", text);
+  finish(text ? gfx::draw_text_at_position(screen(), the_state, text) : 0);
+}
+
+void outtextxy(int16_t x, int16_t y, const char* text) {
+  trace_text("outtextxy", std::to_string(x) + " " + std::to_string(y), text);
+  finish(text ? gfx::draw_text(screen(), the_state, x, y, text) : 0);
+}

@@ -1,0 +1,42 @@
+// What shows the framebuffer to a person: a window, a terminal, or nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/framebuffer.h"
+
+namespace platform {
+
+// Where a display delivers what the person did.
+class InputSink {
+ public:
+  virtual ~InputSink() = default;
+  // A BIOS key code (scan code * 256 + character); 0 is the break entry.
+  virtual void key(uint16_t code) = 0;
+  // The pointer's position in screen pixels and the buttons held
+  // (bit 0 left, bit 1 right, bit 2 middle).
+  virtual void mouse(int16_t x, int16_t y, uint16_t buttons) = 0;
+  // The person closed the display: end the program through its exit steps.
+  virtual void close_requested() = 0;
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Enter graphics mode at the framebuffer's size; false when it cannot.
+  virtual bool open(const Framebuffer& framebuffer) = 0;
+  // Leave graphics mode; the display gives back what it took.
+  virtual void close() = 0;
+  // Deliver pending input and show the picture when it changed and a frame is
+  // due. Called from the program's waits and polls, often: must be cheap.
+  virtual void pump(const Framebuffer& framebuffer, InputSink& sink) = 0;
+  // Show or hide the mouse pointer (drawn over the picture, never into it).
+  virtual void set_pointer_visible(bool visible) { (void)visible; }
+  // Move the pointer (the mouse driver's reset centres it).
+  virtual void warp_pointer(int16_t x, int16_t y) {
+    (void)x;
+    (void)y;
+  }
+};
+
+}  // namespace platform

@@ -1,0 +1,256 @@
+#include "platform/display/terminal_display.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/display/choose.h"
+#include "platform/display/terminal_keys.h"
+#include "platform/display/terminal_mode.h"
+#include "platform/display/terminal_picture.h"
+
+extern char** environ;
+
+namespace platform {
+
+bool terminal_available() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+
+#ifdef KIV_HAVE_CHAFA
+
+namespace {
+
+// At most about 15 pictures a second: enough for the savers, and little
+// enough for a slow link. Where making a picture takes long (a slow
+// machine), the pictures are spaced further, so that the program itself
+// keeps at least two thirds of the time.
+constexpr uint64_t kFrameMs = 66;
+// How long the terminal may take to answer the queries at the start.
+constexpr int kQueryWaitMs = 300;
+// Mouse changes waiting for the program, beyond which older ones are
+// dropped, and how long each stands before the next.
+constexpr size_t kMaxMouseChanges = 64;
+constexpr uint64_t kMouseChangeMs = 50;
+
+volatile std::sig_atomic_t resized = 0;
+void on_resize(int) { resized = 1; }
+
+uint64_t now_ms() {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+struct TerminalSize {
+  int columns = 80;
+  int rows = 24;
+  int cell_width = 0;  // pixels, 0 when the terminal does not say
+  int cell_height = 0;
+};
+
+TerminalSize terminal_size() {
+  TerminalSize size;
+  winsize ws{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    size.columns = ws.ws_col;
+    size.rows = ws.ws_row;
+    if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+      size.cell_width = ws.ws_xpixel / ws.ws_col;
+      size.cell_height = ws.ws_ypixel / ws.ws_row;
+    }
+  }
+  return size;
+}
+
+class TerminalDisplay final : public Display {
+ public:
+  ~TerminalDisplay() override { close(); }
+
+  bool open(const Framebuffer& framebuffer) override {
+    if (open_ || !terminal_available()) return false;
+    picture_ = std::make_unique<TerminalPicture>(environ);
+    if (!guard_.enter(picture_->parting())) return false;
+    open_ = true;
+    struct sigaction ours {};
+    ours.sa_handler = on_resize;
+    ours.sa_flags = SA_RESTART;
+    sigemptyset(&ours.sa_mask);
+    resize_handler_set_ = ::sigaction(SIGWINCH, &ours, &old_resize_) == 0;
+    resized = 0;
+    ask_terminal();
+    refit(framebuffer);
+    return true;
+  }
+
+  void close() override {
+    if (!open_) return;
+    open_ = false;
+    if (resize_handler_set_) ::sigaction(SIGWINCH, &old_resize_, nullptr);
+    resize_handler_set_ = false;
+    guard_.leave();
+  }
+
+  void pump(const Framebuffer& framebuffer, InputSink& sink) override {
+    if (!open_) return;
+    uint64_t now = now_ms();
+    read_input(now, sink);
+    decoder_.flush(now, events_);
+    deliver(framebuffer, sink);
+    // A click's press and release may arrive in one read (a slow link
+    // gathers them). The program reads the buttons' state every millisecond
+    // or so while it waits for a click, so each change stands for a while
+    // before the next one is delivered.
+    if (!mouse_changes_.empty() && now >= next_mouse_change_ms_) {
+      next_mouse_change_ms_ = now + kMouseChangeMs;
+      const TerminalEvent& change = mouse_changes_.front();
+      int16_t x = 0, y = 0;
+      pixel_at_cell(picture_->area(), framebuffer.width, framebuffer.height, change.column,
+                    change.row, x, y);
+      sink.mouse(x, y, change.buttons);
+      mouse_changes_.pop_front();
+    }
+    if (resized) {
+      resized = 0;
+      refit(framebuffer);
+    }
+    bool changed = framebuffer.generation != shown_generation_ || !shown_;
+    if (changed && now - last_frame_ms_ >= std::max(kFrameMs, 2 * frame_work_ms_))
+      show(framebuffer, now, sink);
+  }
+
+ private:
+  // Ask the cell size in pixels (where the system does not tell it) and the
+  // device attributes, which say whether sixels are drawn. Every terminal
+  // answers the attributes, last, so their answer ends the wait. Keys typed
+  // meanwhile are kept for the first pump.
+  void ask_terminal() {
+    write_to_terminal(terminal_size().cell_width > 0 ? "\033[c" : "\033[16t\033[c");
+    uint64_t deadline = now_ms() + kQueryWaitMs;
+    bool answered = false;
+    while (!answered) {
+      uint64_t now = now_ms();
+      if (now >= deadline) break;
+      pollfd in{STDIN_FILENO, POLLIN, 0};
+      if (::poll(&in, 1, static_cast<int>(deadline - now)) <= 0 || !(in.revents & POLLIN)) break;
+      char bytes[256];
+      ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+      if (n <= 0) break;
+      size_t first = events_.size();
+      decoder_.feed(std::string_view(bytes, static_cast<size_t>(n)), now_ms(), events_);
+      for (size_t i = first; i < events_.size(); ++i)
+        answered = answered || events_[i].kind == TerminalEvent::Kind::device_attributes;
+    }
+    std::erase_if(events_, [this](const TerminalEvent& event) {
+      if (event.kind == TerminalEvent::Kind::device_attributes) {
+        if (event.sixels) picture_->use_sixels();
+        return true;
+      }
+      if (event.kind == TerminalEvent::Kind::cell_size) {
+        picture_->set_cell_pixels(event.width, event.height);
+        return true;
+      }
+      return false;
+    });
+  }
+
+  void read_input(uint64_t now, InputSink& sink) {
+    for (;;) {
+      pollfd in{STDIN_FILENO, POLLIN, 0};
+      if (::poll(&in, 1, 0) <= 0) return;
+      if (in.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        hang_up(sink);
+        return;
+      }
+      char bytes[1024];
+      ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+      if (n < 0 && errno != EINTR && errno != EAGAIN) hang_up(sink);
+      if (n <= 0) return;
+      decoder_.feed(std::string_view(bytes, static_cast<size_t>(n)), now, events_);
+    }
+  }
+
+  void deliver(const Framebuffer& framebuffer, InputSink& sink) {
+    for (const TerminalEvent& event : events_) {
+      switch (event.kind) {
+        case TerminalEvent::Kind::key:
+          sink.key(event.code);
+          break;
+        case TerminalEvent::Kind::mouse:
+          if (mouse_changes_.size() == kMaxMouseChanges) mouse_changes_.pop_front();
+          mouse_changes_.push_back(event);
+          break;
+        case TerminalEvent::Kind::cell_size:  // a late answer
+          picture_->set_cell_pixels(event.width, event.height);
+          refit(framebuffer);
+          break;
+        case TerminalEvent::Kind::device_attributes:
+          break;
+      }
+    }
+    events_.clear();
+  }
+
+  // The terminal is gone (the SSH connection dropped): end the program
+  // through its own exit steps.
+  void hang_up(InputSink& sink) {
+    if (hung_up_) return;
+    hung_up_ = true;
+    sink.close_requested();
+  }
+
+  void refit(const Framebuffer& framebuffer) {
+    TerminalSize size = terminal_size();
+    if (size.cell_width > 0) picture_->set_cell_pixels(size.cell_width, size.cell_height);
+    picture_->fit(framebuffer.width, framebuffer.height, size.columns, size.rows);
+    clear_ = true;
+    shown_ = false;
+  }
+
+  void show(const Framebuffer& framebuffer, uint64_t now, InputSink& sink) {
+    frame_.clear();
+    if (clear_) frame_ += "\033[0m\033[2J";
+    clear_ = false;
+    picture_->render(framebuffer, frame_);
+    if (!frame_.empty() && !write_to_terminal(frame_)) hang_up(sink);
+    shown_generation_ = framebuffer.generation;
+    shown_ = true;
+    last_frame_ms_ = now;
+    frame_work_ms_ = now_ms() - now;
+  }
+
+  bool open_ = false;
+  TerminalModeGuard guard_;
+  std::unique_ptr<TerminalPicture> picture_;
+  TerminalKeyDecoder decoder_;
+  std::vector<TerminalEvent> events_;
+  std::deque<TerminalEvent> mouse_changes_;
+  std::string frame_;
+  struct sigaction old_resize_ {};
+  bool resize_handler_set_ = false;
+  bool clear_ = true;
+  bool shown_ = false;
+  bool hung_up_ = false;
+  uint64_t shown_generation_ = 0;
+  uint64_t last_frame_ms_ = 0;
+  uint64_t frame_work_ms_ = 0;
+  uint64_t next_mouse_change_ms_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> make_terminal_display() { return std::make_unique<TerminalDisplay>(); }
+
+#else
+
+std::unique_ptr<Display> make_terminal_display() { return std::make_unique<NoDisplay>(); }
+
+#endif  // KIV_HAVE_CHAFA
+
+}  // namespace platform

@@ -1,0 +1,151 @@
+#include "platform/display/terminal_mode.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// Alternate screen, cursor hidden, no wrap at the right edge, mouse button
+// reports (1000) in SGR form (1006), plain colours, an empty screen.
+constexpr std::string_view kTakeOver =
+    "\033[?1049h\033[?25l\033[?7l\033[?1000h\033[?1006h\033[0m\033[H\033[2J";
+// The same undone, the alternate screen last so that the shell's screen and
+// cursor come back as they were.
+constexpr std::string_view kGiveBack =
+    "\033[?1006l\033[?1000l\033[0m\033[?7h\033[?25h\033[?1049l";
+
+// The signals after which the terminal must not stay taken over.
+constexpr std::array<int, 9> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
+                                         SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
+// Everything a signal handler reads: plain data, filled before `taken`.
+struct Saved {
+  volatile std::sig_atomic_t taken = 0;
+  termios modes{};
+  std::array<char, TerminalModeGuard::kMaxParting + kGiveBack.size()> give_back{};
+  size_t give_back_length = 0;
+  std::array<struct sigaction, kSignals.size()> old_actions{};
+  std::array<bool, kSignals.size()> handled{};
+  bool atexit_registered = false;
+};
+Saved saved;
+
+// Only async-signal-safe calls from here to restore_handlers().
+bool write_all(const char* data, size_t length) {
+  while (length > 0) {
+    ssize_t n = ::write(STDOUT_FILENO, data, length);
+    if (n > 0) {
+      data += n;
+      length -= static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      if (::poll(&out, 1, 1000) > 0) continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+void give_back() {
+  if (!saved.taken) return;
+  saved.taken = 0;
+  write_all(saved.give_back.data(), saved.give_back_length);
+  // Keys typed but not read, and late answers to queries, would otherwise
+  // land in the shell.
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved.modes);
+}
+
+void restore_handlers() {
+  for (size_t i = 0; i < kSignals.size(); ++i) {
+    if (!saved.handled[i]) continue;
+    ::sigaction(kSignals[i], &saved.old_actions[i], nullptr);
+    saved.handled[i] = false;
+  }
+}
+
+// Give the terminal back, then let the signal do what it would have done:
+// raised again under the old disposition it is delivered when this handler
+// returns (a fault re-occurs at the faulting instruction anyway).
+void on_signal(int signal_number) {
+  int saved_errno = errno;
+  give_back();
+  restore_handlers();
+  ::raise(signal_number);
+  errno = saved_errno;
+}
+
+void install_handlers() {
+  for (size_t i = 0; i < kSignals.size(); ++i) {
+    struct sigaction old {};
+    if (::sigaction(kSignals[i], nullptr, &old) != 0) continue;
+    // A signal the caller chose to ignore (nohup) stays ignored.
+    if (old.sa_handler == SIG_IGN && !(old.sa_flags & SA_SIGINFO)) continue;
+    struct sigaction ours {};
+    ours.sa_handler = on_signal;
+    sigemptyset(&ours.sa_mask);
+    for (int other : kSignals) sigaddset(&ours.sa_mask, other);
+    saved.old_actions[i] = old;
+    saved.handled[i] = ::sigaction(kSignals[i], &ours, nullptr) == 0;
+  }
+}
+
+void give_back_at_exit() {
+  give_back();
+  restore_handlers();
+}
+
+}  // namespace
+
+bool TerminalModeGuard::enter(std::string_view parting) {
+  if (held_ || saved.taken) return false;
+  if (parting.size() > kMaxParting) return false;
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return false;
+  if (::tcgetattr(STDIN_FILENO, &saved.modes) != 0) return false;
+
+  std::memcpy(saved.give_back.data(), parting.data(), parting.size());
+  std::memcpy(saved.give_back.data() + parting.size(), kGiveBack.data(), kGiveBack.size());
+  saved.give_back_length = parting.size() + kGiveBack.size();
+  if (!saved.atexit_registered) saved.atexit_registered = std::atexit(give_back_at_exit) == 0;
+  install_handlers();
+
+  termios raw = saved.modes;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                        ICRNL | IXON);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+
+  // From here a signal gives the terminal back (harmless before it changed).
+  saved.taken = 1;
+  held_ = true;
+  std::fflush(stdout);
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0 ||
+      !write_all(kTakeOver.data(), kTakeOver.size())) {
+    leave();
+    return false;
+  }
+  return true;
+}
+
+void TerminalModeGuard::leave() {
+  if (!held_) return;
+  held_ = false;
+  give_back();
+  restore_handlers();
+}
+
+bool write_to_terminal(std::string_view bytes) { return write_all(bytes.data(), bytes.size()); }
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+// The framebuffer as text a terminal draws, made with libchafa: a sixel,
+// kitty or iTerm2 image where the terminal shows images, otherwise Unicode
+// block symbols in true colour, 256 or 16 colours, as the terminal allows.
+// The picture keeps the screen's 4:3 shape, fitted and centred in the
+// terminal; symbol rows that did not change are not sent again.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/framebuffer.h"
+
+namespace platform {
+
+// What the terminal can draw.
+struct TerminalCaps {
+  enum class Pixels { symbols, sixels, kitty, iterm2 };
+  enum class Colours { true_colour, indexed_256, indexed_16, two };
+  Pixels pixels = Pixels::symbols;
+  Colours colours = Colours::indexed_16;
+  bool utf8 = true;         // block symbols; ASCII otherwise
+  bool console_font = false;  // the Linux console: halves and shades only
+};
+
+// The cells the picture covers (0-based).
+struct TerminalArea {
+  int column = 0;
+  int row = 0;
+  int columns = 1;
+  int rows = 1;
+};
+
+// One screen pixel in the middle of a cell of `area` (cells 1-based, as
+// terminals report them; cells outside the area count as its nearest edge).
+void pixel_at_cell(const TerminalArea& area, int width, int height, int column, int row,
+                   int16_t& x, int16_t& y);
+
+class TerminalPicture {
+ public:
+  // Learns the terminal from the environment (TERM, COLORTERM, the locale
+  // and the variables terminals set) through chafa's terminal database.
+  explicit TerminalPicture(char** environment);
+  ~TerminalPicture();
+  TerminalPicture(const TerminalPicture&) = delete;
+  TerminalPicture& operator=(const TerminalPicture&) = delete;
+
+  const TerminalCaps& caps() const { return caps_; }
+  // The terminal said it draws sixels (its answer to ESC [ c).
+  void use_sixels();
+  // One character cell's size in pixels, where the terminal tells it.
+  void set_cell_pixels(int width, int height);
+  // Fit a picture of `width` by `height` pixels into a terminal of
+  // `columns` by `rows` cells; what is on the screen is forgotten.
+  void fit(int width, int height, int columns, int rows);
+  const TerminalArea& area() const { return area_; }
+  // Append what brings the terminal up to date with the framebuffer.
+  void render(const Framebuffer& framebuffer, std::string& out);
+  // What must be written when the terminal is given back.
+  std::string_view parting() const;
+
+ private:
+  struct Chafa;
+  void make_canvas();
+  TerminalCaps caps_;
+  int cell_width_ = 0;
+  int cell_height_ = 0;
+  int width_ = 640;
+  int height_ = 480;
+  int columns_ = 80;
+  int rows_ = 24;
+  TerminalArea area_;
+  std::unique_ptr<Chafa> chafa_;
+  std::vector<uint8_t> rgba_;
+  std::vector<std::string> shown_rows_;
+};
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// The picture in a desktop window, drawn by SDL2's software renderer; the
+// window's keyboard and mouse are the PC's.
+#pragma once
+
+#include <memory>
+
+#include "platform/display/display.h"
+
+namespace platform {
+
+// True when the environment names a desktop to open windows on (X11 or
+// Wayland).
+bool desktop_available();
+
+class WindowDisplay : public Display {
+ public:
+  WindowDisplay();
+  ~WindowDisplay() override;
+
+  // Open the window titled "KIV" at the largest whole scale that fits the
+  // desktop; false without a desktop or when SDL would only draw off screen.
+  bool open(const Framebuffer& framebuffer) override;
+  void close() override;
+  // Deliver the window's input and show a changed picture (at most about
+  // 60 frames a second).
+  void pump(const Framebuffer& framebuffer, InputSink& sink) override;
+  void set_pointer_visible(bool visible) override;
+  void warp_pointer(int16_t x, int16_t y) override;
+
+ private:
+  struct Window;
+  std::unique_ptr<Window> window_;
+  bool pointer_visible_ = false;  // kept while no window is open
+};
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// Filled polygons: a scanline fill (even-odd rule) outlined in the drawing
+// colour.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/graphics/state.h"
+#include "platform/graphics/surface.h"
+
+namespace gfx {
+
+constexpr int32_t kMaxPolygonPoints = 256;
+
+// The polygon through `count` points (x, y pairs in `points`), closed from
+// the last point back to the first. A pixel is filled when its centre lies
+// inside by the even-odd rule; the outline is drawn over the fill. More than
+// kMaxPolygonPoints points draw nothing.
+uint32_t fill_polygon(const Surface& surface, const State& state, int32_t count,
+                      const int16_t* points);
+
+}  // namespace gfx

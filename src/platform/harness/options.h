@@ -1,0 +1,30 @@
+// The run harness's own options (those beginning with --); everything else
+// is the DOS command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct HarnessOptions {
+  std::string machine_file;
+  std::vector<std::string> input_files;
+  bool headless = false;
+  uint64_t until_ms = 24ull * 3600 * 1000;
+  std::string trace_file;
+  std::string snapshot_file;
+  std::string display;  // "", "window", "terminal"
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> dos_arguments;  // without the program path
+};
+
+// Parse the command line; on a bad option `error` says what is wrong.
+std::optional<HarnessOptions> parse_options(int argc, const char* const* argv, std::string& error);
+
+const char* usage_text();
+
+}  // namespace platform

@@ -1,0 +1,222 @@
+#include "platform/host/host_machine.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "platform/host/clock_chains.h"
+#include "platform/host/cpu_steps.h"
+#include "platform/host/floppy_drives.h"
+#include "platform/host/kernel_version.h"
+#include "platform/host/memory_facts.h"
+#include "platform/host/timed_runs.h"
+
+namespace platform {
+namespace {
+
+constexpr uint8_t kDriveC = 3;
+constexpr uint16_t kRemoteBit = 0x1000;
+constexpr uint16_t kInvalidDrive = 0x000F;
+constexpr uint32_t kInvalidSpace = 0xFFFF;
+constexpr uint16_t kNotEnoughMemory = 8;
+constexpr uint8_t kTimeOut = 0x80;
+constexpr uint64_t kFirstMegabyteKb = 1024;
+
+std::string read_link(const std::string& path) {
+  char buffer[PATH_MAX];
+  ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer - 1);
+  if (n <= 0) return "";
+  return std::string(buffer, static_cast<size_t>(n));
+}
+
+std::string working_directory() {
+  char buffer[PATH_MAX];
+  return ::getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+uint32_t clamp32(uint64_t value) {
+  return static_cast<uint32_t>(std::min<uint64_t>(value, UINT32_MAX));
+}
+
+}  // namespace
+
+HostMachine::HostMachine() : HostMachine(HostOptions{}) {}
+
+HostMachine::HostMachine(HostOptions options)
+    : options_(std::move(options)),
+      floppies_(count_floppy_drives(options_.sys_block)),
+      drives_(read_mount_table(options_.mountinfo), floppies_),
+      fs_calls_(options_.answer_limit),
+      sector_calls_(options_.answer_limit),
+      version_(parse_kernel_release(running_kernel_release())),
+      start_time_(std::time(nullptr)) {
+  // The current drive is the drive of the working directory; the program's
+  // path is the executable's on its drive, so that with no drive asked for
+  // the program shows its own drive first.
+  std::string cwd =
+      options_.working_directory.empty() ? working_directory() : options_.working_directory;
+  uint8_t cwd_drive = drives_.drive_of_path(cwd);
+  current_drive_ = static_cast<uint8_t>((cwd_drive ? cwd_drive : kDriveC) - 1);
+  std::string exe = read_link(options_.exe_link);
+  program_path_ = drives_.dos_path(exe.empty() ? "/kiv" : exe);
+}
+
+const HostDrive* HostMachine::drive_of(uint8_t number) const {
+  if (number == 0) number = static_cast<uint8_t>(current_drive_ + 1);
+  return drives_.drive(number);
+}
+
+void HostMachine::select_drive(uint8_t drive) {
+  // As DOS does: a drive that does not exist leaves the current one.
+  if (drives_.drive(static_cast<uint8_t>(drive + 1))) current_drive_ = drive;
+}
+
+bool HostMachine::query(const HostDrive& drive, struct statvfs& stats) {
+  if (drive.mount_point.empty()) return false;
+  auto call = options_.query_filesystem;
+  std::string path = drive.mount_point;
+  auto answer = fs_calls_.run(path, [call, path] {
+    FsAnswer a;
+    a.result = call(path.c_str(), &a.stats);
+    return a;
+  });
+  if (!answer || answer->result != 0) return false;
+  stats = answer->stats;
+  return true;
+}
+
+pc::IoctlRemote HostMachine::ioctl_remote(uint8_t number) {
+  const HostDrive* drive = drive_of(number);
+  if (!drive) return {true, kInvalidDrive};
+  // A floppy drive is local whether or not a disk is in it; DOS does not
+  // touch the disk to say so.
+  if (drive->number <= 2) return {false, 0x0000};
+  struct statvfs stats {};
+  if (!query(*drive, stats)) return {true, kInvalidDrive};
+  return {false, static_cast<uint16_t>(drive->kind == FsKind::remote ? kRemoteBit : 0)};
+}
+
+pc::FreeSpace HostMachine::free_space(uint8_t number) {
+  const HostDrive* drive = drive_of(number);
+  struct statvfs stats {};
+  if (!drive || !query(*drive, stats) || stats.f_blocks == 0) return {kInvalidSpace, 0, 0, 0};
+  // One sector per cluster, the fragment size as the sector: the counts are
+  // the filesystem's own blocks, exact to the byte.
+  uint64_t block = stats.f_frsize ? stats.f_frsize : stats.f_bsize;
+  return {1, static_cast<uint64_t>(stats.f_bavail), clamp32(block),
+          static_cast<uint64_t>(stats.f_blocks)};
+}
+
+uint64_t HostMachine::total_memory_bytes() const {
+  MemInfo info = read_meminfo(options_.meminfo).value_or(MemInfo{});
+  return usable_memory(info, read_cgroup_memory(options_.proc_cgroup, options_.cgroup_root))
+      .total_bytes;
+}
+
+uint64_t HostMachine::available_memory_bytes() const {
+  MemInfo info = read_meminfo(options_.meminfo).value_or(MemInfo{});
+  return usable_memory(info, read_cgroup_memory(options_.proc_cgroup, options_.cgroup_root))
+      .available_bytes;
+}
+
+uint64_t HostMachine::resident_bytes() const {
+  return read_resident_bytes(options_.status).value_or(0);
+}
+
+pc::Allocation HostMachine::allocate(uint32_t paragraphs) {
+  // The host hands out no DOS memory: every request is refused with the
+  // largest block there is, the memory still available, in paragraphs.
+  (void)paragraphs;
+  return {true, kNotEnoughMemory, available_memory_bytes() / 16};
+}
+
+uint16_t HostMachine::equipment() {
+  if (floppies_ == 0) return 0x0000;
+  return static_cast<uint16_t>(0x0001 | (floppies_ - 1) << 6);
+}
+
+uint32_t HostMachine::memory_kb() { return clamp32(total_memory_bytes() / 1024); }
+
+uint32_t HostMachine::extended_memory_kb() {
+  uint64_t kb = total_memory_bytes() / 1024;
+  return clamp32(kb > kFirstMegabyteKb ? kb - kFirstMegabyteKb : 0);
+}
+
+uint8_t HostMachine::cmos(uint8_t index) {
+  // 17h/18h: extended memory in K, low and high byte, held to what two
+  // bytes can say. Nothing else of the CMOS is asked for.
+  uint16_t kb = static_cast<uint16_t>(std::min<uint32_t>(extended_memory_kb(), 0xFFFF));
+  switch (index & 0x7F) {
+    case 0x17:
+      return static_cast<uint8_t>(kb & 0xFF);
+    case 0x18:
+      return static_cast<uint8_t>(kb >> 8);
+    default:
+      return 0;
+  }
+}
+
+pc::DiskStatus HostMachine::read_boot_sector(uint8_t drive, uint8_t* buffer) {
+  if (drive >= floppies_) return {true, kTimeOut};
+  std::string device = "/dev/fd" + std::to_string(drive);
+  auto answer = sector_calls_.run(device, [device] {
+    SectorAnswer a;
+    a.status = read_first_sector(device, a.sector);
+    return a;
+  });
+  if (!answer) return {true, kTimeOut};
+  if (answer->status != 0) return {true, answer->status};
+  std::memcpy(buffer, answer->sector, sizeof answer->sector);
+  return {false, 0x00};
+}
+
+pc::CdromCheck HostMachine::cdrom_check() {
+  uint16_t count = 0, first = 0;
+  for (const HostDrive& drive : drives_.drives()) {
+    if (drive.kind != FsKind::cdrom) continue;
+    if (count++ == 0) first = static_cast<uint16_t>(drive.number - 1);
+  }
+  return {count, first};
+}
+
+uint16_t HostMachine::windows_startup(uint16_t dx, uint16_t di) {
+  // Nobody listens to the broadcast, so nobody refuses: CX stays 0.
+  (void)dx;
+  (void)di;
+  return 0;
+}
+
+uint16_t HostMachine::timer_idiv() { return timed_idiv_run(); }
+uint16_t HostMachine::timer_bsf() { return timed_bsf_run(); }
+uint64_t HostMachine::clock_hz() { return measure_clock_hz(Chain::add); }
+
+uint16_t HostMachine::flags16_write_read(uint16_t value) {
+  return cpu_steps::flags16_write_read(value);
+}
+uint32_t HostMachine::flags32_read() { return cpu_steps::flags32_read(); }
+uint32_t HostMachine::flags32_write_read(uint32_t value) {
+  return cpu_steps::flags32_write_read(value);
+}
+pc::CpuidResult HostMachine::cpuid(uint32_t leaf) { return cpu_steps::cpuid(leaf); }
+void HostMachine::fpu_init() { cpu_steps::fpu_init(); }
+uint16_t HostMachine::fpu_status(uint16_t scratch) { return cpu_steps::fpu_status(scratch); }
+uint16_t HostMachine::fpu_control(uint16_t scratch) { return cpu_steps::fpu_control(scratch); }
+uint16_t HostMachine::fpu_infinity_compare() { return cpu_steps::fpu_infinity_compare(); }
+
+pc::LocalTime HostMachine::local_time() {
+  // In virtual time the clock starts at the real start and runs with the
+  // virtual clock; otherwise it is the real clock.
+  std::time_t t = virtual_time()
+                      ? start_time_ + static_cast<std::time_t>(now_us() / 1'000'000)
+                      : std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return {static_cast<int16_t>(tm.tm_year + 1900), static_cast<int16_t>(tm.tm_mon),
+          static_cast<int16_t>(tm.tm_mday),        static_cast<int16_t>(tm.tm_wday),
+          static_cast<int16_t>(tm.tm_hour),        static_cast<int16_t>(tm.tm_min),
+          static_cast<int16_t>(tm.tm_sec)};
+}
+
+}  // namespace platform

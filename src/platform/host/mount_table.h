@@ -1,0 +1,33 @@
+// The mounted filesystems of this process, read from a mountinfo file
+// (/proc/self/mountinfo on a running system, a fixture in the tests).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One line of mountinfo.
+struct MountEntry {
+  uint32_t id = 0;
+  uint32_t parent_id = 0;
+  std::string device;       // "major:minor"
+  std::string root;         // the directory of the filesystem that is mounted
+  std::string mount_point;  // where it is mounted, escapes undone
+  std::string fs_type;      // "ext4", "nfs4", "fuse.sshfs", ...
+  std::string source;       // "/dev/sda1", "server:/export", ...
+};
+
+// Read a mountinfo file; lines that do not parse are left out. An unreadable
+// file gives an empty table.
+std::vector<MountEntry> read_mount_table(const std::string& path);
+
+// Parse one mountinfo line; false when it is malformed.
+bool parse_mount_line(const std::string& line, MountEntry& entry);
+
+// Undo the octal escapes the kernel writes for blanks, tabs, line feeds and
+// backslashes in paths ("\040" for a blank).
+std::string unescape_mount_field(const std::string& field);
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+// BIOS key codes (scan code * 256 + character) of the PC keyboard.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The code a US keyboard gives for a typed character (letters, digits,
+// punctuation, space, Enter, Esc, Tab, Backspace); 0 when it has no key.
+uint16_t bios_code_for_char(unsigned char ch);
+
+// The code for a typed Unicode character: ASCII as bios_code_for_char, other
+// characters of code page 437 as that byte with scan code 0 (the way the
+// BIOS hands over a character entered with Alt and the keypad); 0 for
+// characters the PC cannot show.
+uint16_t bios_code_for_unicode(uint32_t code_point);
+
+}  // namespace platform

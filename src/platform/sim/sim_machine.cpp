@@ -1,0 +1,146 @@
+#include "platform/sim/sim_machine.h"
+
+#include <cstring>
+#include <ctime>
+
+namespace platform {
+namespace {
+
+constexpr uint32_t kAlignmentCheck = 0x00040000;  // AC, bit 18
+constexpr uint32_t kCpuidFlag = 0x00200000;       // ID, bit 21
+
+uint32_t text_word(const std::string& text, size_t at) {
+  uint32_t word = 0;
+  std::memcpy(&word, text.data() + at, 4);
+  return word;
+}
+
+}  // namespace
+
+SimMachine::SimMachine(Profile profile)
+    : profile_(std::move(profile)), current_drive_(profile_.current_drive) {
+  add_input(profile_.input);
+}
+
+const DriveProfile* SimMachine::drive(uint8_t number) const {
+  auto found = profile_.drives.find(number);
+  return found == profile_.drives.end() ? nullptr : &found->second;
+}
+
+void SimMachine::select_drive(uint8_t drive_number) {
+  if (drive_number < 26) current_drive_ = drive_number;
+}
+
+pc::FreeSpace SimMachine::free_space(uint8_t number) {
+  const DriveProfile* d = drive(number);
+  if (!d || d->free_space_fails) return {0xFFFF, 0, 0, 0};
+  return {d->sectors_per_cluster, d->avail_clusters, d->bytes_per_sector, d->total_clusters};
+}
+
+pc::IoctlRemote SimMachine::ioctl_remote(uint8_t number) {
+  const DriveProfile* d = drive(number);
+  if (!d) return {true, 0x000F};  // invalid drive
+  return {false, static_cast<uint16_t>(d->remote ? 0x1000 : 0x0000)};
+}
+
+pc::Allocation SimMachine::allocate(uint32_t paragraphs) {
+  switch (profile_.allocation) {
+    case Profile::Allocation::damaged:
+      return {true, 7, 0};
+    case Profile::Allocation::granted:
+      return {false, 0x2000, paragraphs};
+    case Profile::Allocation::shortage:
+      break;
+  }
+  return {true, 8, profile_.largest_free_paragraphs};
+}
+
+uint16_t SimMachine::equipment() {
+  if (profile_.floppies == 0) return 0x0000;
+  return static_cast<uint16_t>(0x0001 | (profile_.floppies - 1) << 6);
+}
+
+pc::DiskStatus SimMachine::read_boot_sector(uint8_t number, uint8_t* buffer) {
+  const DriveProfile* d = drive(static_cast<uint8_t>(number + 1));
+  if (!d || d->floppy == DriveProfile::Floppy::empty) return {true, 0x80};
+  if (d->floppy == DriveProfile::Floppy::unreadable) return {true, 0x04};
+  std::memset(buffer, 0, 512);
+  return {false, 0x00};
+}
+
+uint16_t SimMachine::windows_startup(uint16_t dx, uint16_t di) {
+  (void)dx;
+  (void)di;
+  return profile_.windows_1605_cx;
+}
+
+uint8_t SimMachine::cmos(uint8_t index) {
+  switch (index & 0x7F) {
+    case 0x17:
+      return static_cast<uint8_t>(profile_.cmos_ext_kb & 0xFF);
+    case 0x18:
+      return static_cast<uint8_t>(profile_.cmos_ext_kb >> 8);
+    default:
+      return 0;
+  }
+}
+
+uint16_t SimMachine::flags16_write_read(uint16_t value) {
+  const std::string& kind = profile_.cpu_flags;
+  if (kind == "8086") return static_cast<uint16_t>(value | 0xF000);  // 12-15 stuck at 1
+  if (kind == "286") return static_cast<uint16_t>(value & 0x0FFF);   // 12-15 stuck at 0 in real mode
+  return static_cast<uint16_t>(value & 0x7FFF);                      // bit 15 reserved
+}
+
+uint32_t SimMachine::flags32_write_read(uint32_t value) {
+  uint32_t writable = ~(kAlignmentCheck | kCpuidFlag);
+  if (profile_.cpu_flags == "486") writable |= kAlignmentCheck;
+  if (profile_.cpu_flags == "cpuid") writable |= kAlignmentCheck | kCpuidFlag;
+  eflags_ = (value & writable) | (eflags_ & ~writable);
+  return eflags_;
+}
+
+pc::CpuidResult SimMachine::cpuid(uint32_t leaf) {
+  if (leaf == 0) {
+    const std::string& v = profile_.vendor;
+    return {profile_.max_leaf, text_word(v, 0), text_word(v, 8), text_word(v, 4)};
+  }
+  if (leaf == 1 && profile_.max_leaf >= 1)
+    return {(profile_.family & 0x0F) << 8, 0, 0, 0};
+  return {0, 0, 0, 0};
+}
+
+uint16_t SimMachine::fpu_status(uint16_t scratch) {
+  // Without a coprocessor nothing is stored and the scratch stays as it was.
+  return profile_.fpu == "none" ? scratch : 0x0000;
+}
+
+uint16_t SimMachine::fpu_control(uint16_t scratch) {
+  return profile_.fpu == "none" ? scratch : 0x037F;
+}
+
+uint16_t SimMachine::fpu_infinity_compare() {
+  // An 80287 closes infinity projectively (the two compare equal: C3);
+  // an 80387 affinely (-inf below +inf: C0).
+  return profile_.fpu == "287" ? 0x4000 : 0x0100;
+}
+
+pc::LocalTime SimMachine::local_time() {
+  std::time_t t = static_cast<std::time_t>(profile_.clock_start +
+                                           static_cast<int64_t>(now_us() / 1'000'000));
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return {static_cast<int16_t>(tm.tm_year + 1900), static_cast<int16_t>(tm.tm_mon),
+          static_cast<int16_t>(tm.tm_mday),        static_cast<int16_t>(tm.tm_wday),
+          static_cast<int16_t>(tm.tm_hour),        static_cast<int16_t>(tm.tm_min),
+          static_cast<int16_t>(tm.tm_sec)};
+}
+
+void SimMachine::charge_drawing(uint64_t pixels) {
+  drawing_ns_ += uint64_t{profile_.call_us} * 1000 + pixels * profile_.pixel_ns;
+  uint64_t whole_us = drawing_ns_ / 1000;
+  drawing_ns_ %= 1000;
+  advance_us(whole_us);
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+// The trace: one line per event, "MS EVENT", MS being the milliseconds since
+// the start of the run (virtual on the simulated PC). docs/trace.md gives the
+// format; tests outside the project read it, so it stays stable.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+class Trace {
+ public:
+  bool open(const std::string& path);
+  bool enabled() const { return file_ != nullptr; }
+  // Write one event line, stamped with the machine's clock.
+  void event(const std::string& text);
+  void printf_event(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void flush();
+  void close();
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+Trace& trace();
+
+// A text argument as the trace writes it: in double quotes, `"` and `\`
+// escaped, bytes outside 32..126 as \xNN.
+std::string quote_text(const char* text);
+
+}  // namespace platform

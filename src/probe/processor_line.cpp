@@ -1,0 +1,49 @@
+// The processor name and the processor line of the drive screen.
+#include "control/run_state.h"
+#include "platform/graphics.h"
+#include "probe/cpu.h"
+
+namespace kiv {
+namespace {
+
+// Indexed by cpu_code; every code above 6 takes the last row.
+constexpr const char* kProcessorNames[] = {"8088", " ",       "286",     "386",
+                                           "486",  "Pentium", "Pentium", " "};
+constexpr uint16_t kLastNameRow = 7;
+
+// The mark after the name: coprocessor or none, by generation.
+const char* processor_mark(int16_t cpu_code, int16_t fpu_code) {
+  if (fpu_code > 0 && cpu_code == 2) return "+ copr";
+  if (cpu_code == 3 || cpu_code == 4) {
+    if (fpu_code > 0) return "DX";
+    if (fpu_code == 0 && cpu_code == 4) return "SX";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// Split detect_cpu's word into the two codes (arithmetic shifts, so the
+// bytes are taken signed) and pick the name.
+void choose_processor_name(uint16_t cpu_result) {
+  sysinfo& info = the_run.sysinfo;
+  const auto word = static_cast<int16_t>(cpu_result);
+  info.cpu_code = static_cast<int16_t>(word >> 8);
+  info.fpu_code = static_cast<int16_t>(static_cast<int16_t>(static_cast<uint16_t>(word << 8)) >> 8);
+  uint16_t row = static_cast<uint16_t>(info.cpu_code);
+  if (row > kLastNameRow) row = kLastNameRow;
+  info.cpu_name = kProcessorNames[row];
+}
+
+// Draw the processor name in double size with its mark right after it.
+void draw_processor_line() {
+  const sysinfo& info = the_run.sysinfo;
+  moveto(5, static_cast<int16_t>(the_run.screen_geom.midy - 190));
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
+  setcolor(12);
+  outtext(info.cpu_name);
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  if (const char* mark = processor_mark(info.cpu_code, info.fpu_code)) outtext(mark);
+}
+
+}  // namespace kiv

@@ -1,0 +1,29 @@
+// Facts about the machine, gathered once at start-up.
+#pragma once
+
+#include <cstdint>
+
+namespace kiv {
+
+struct sysinfo {
+  // Processor and coprocessor.
+  int16_t cpu_code = 0;
+  int16_t fpu_code = 0;
+  const char* cpu_name = " ";
+  // Memory: widened from the 16- and 32-bit fields of DOS so that a modern
+  // host's figures fit.
+  uint64_t mem_free_bytes = 0;
+  uint32_t mem_free_kb = 0;
+  uint32_t ext_kb = 0;
+  char ext_kb_text[12] = {};
+  // DOS and Windows.
+  char version_major_text[6] = {};
+  char version_minor_text[6] = {};
+  int16_t windows_code = 0;
+  // CD-ROM (cdrom_first 1 = A once start-up has raised it) and mouse.
+  uint16_t cdrom_count = 0;
+  uint16_t cdrom_first = 0;
+  int16_t mouse_present = 0;
+};
+
+}  // namespace kiv

@@ -1,0 +1,35 @@
+// Small pieces the savers share: 16-bit results, random positions, solid
+// fills.
+#pragma once
+
+#include <cstdint>
+
+#include "control/random.h"
+#include "platform/graphics.h"
+
+namespace kiv {
+
+// Cut a value to 16 bits, wrapping as the savers' 16-bit arithmetic does.
+constexpr int16_t i16(int value) { return static_cast<int16_t>(value); }
+
+// A saver's current point.
+struct saver_point {
+  int16_t x = 0;
+  int16_t y = 0;
+};
+
+// Draw a position from the generator, always x first, then y.
+inline saver_point random_point(int16_t x_range, int16_t y_range) {
+  saver_point p;
+  p.x = random(x_range);
+  p.y = random(y_range);
+  return p;
+}
+
+// Outline and solid fill both in `colour`.
+inline void set_solid(int16_t colour) {
+  setcolor(colour);
+  setfillstyle(SOLID_FILL, colour);
+}
+
+}  // namespace kiv

@@ -1,0 +1,23 @@
+// The screen's largest coordinates and their halves, the routine that blanks
+// the screen, and the savers' user fill pattern.
+#pragma once
+
+#include <cstdint>
+
+namespace kiv {
+
+struct screen_geom {
+  int16_t maxy = 0;
+  int16_t maxx = 0;
+  int16_t midy = 0;
+  int16_t midx = 0;
+};
+
+// Read the screen size from the graphics library into the run state.
+void fill_screen_geom();
+// Fill (0, 0)..(800, 600) with black; colour 0 and solid black fill stay set.
+void clear_screen();
+// Put the savers' 8-byte fill pattern into the run state.
+void setup_user_pattern();
+
+}  // namespace kiv

@@ -1,0 +1,235 @@
+// The outlined shapes of the drawing library: 3-D bars, ellipses and
+// polygons, their outline against their fill, and clipping, which must cut a
+// shape exactly where the screen ends and change nothing else.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "graphics_canvas.h"
+#include "platform/graphics/bars.h"
+#include "platform/graphics/ellipse.h"
+#include "platform/graphics/lines.h"
+#include "platform/graphics/pie.h"
+#include "platform/graphics/polygon.h"
+#include "platform/graphics/state.h"
+#include "platform/graphics/text.h"
+
+namespace {
+
+using graphics_test::Canvas;
+using graphics_test::rows;
+
+// Drawing colour 15, solid fill in colour 1.
+gfx::State outlined() {
+  gfx::State state;
+  gfx::set_colour(state, 15);
+  gfx::set_fill_style(state, gfx::kSolidFill, 1);
+  return state;
+}
+
+TEST(GraphicsBar3d, FaceInTheFillOutlinedWithDepthAndTop) {
+  Canvas canvas(12, 10);
+  gfx::bar3d(canvas.surface(), outlined(), 1, 4, 5, 8, 4, true);
+  EXPECT_EQ(canvas.picture(), rows({
+                                  "............",
+                                  ".....FFFFF..",
+                                  "....F...FF..",
+                                  "..FF..FF.F..",
+                                  ".FFFFF...F..",
+                                  ".F111F...F..",
+                                  ".F111F..F...",
+                                  ".F111FFF....",
+                                  ".FFFFF......",
+                                  "............",
+                              }));
+}
+
+TEST(GraphicsBar3d, WithoutTopFlagNoTopSide) {
+  Canvas canvas(12, 10);
+  gfx::bar3d(canvas.surface(), outlined(), 1, 4, 5, 8, 4, false);
+  EXPECT_EQ(canvas.window(0, 0, 12, 4), rows({"............", ".........F..", ".........F..",
+                                              ".........F.."}));
+}
+
+TEST(GraphicsEllipse, OutlineInTheDrawingColourAroundTheFill) {
+  Canvas canvas(7, 7);
+  uint32_t written = gfx::fill_ellipse(canvas.surface(), outlined(), 3, 3, 2, 2);
+  EXPECT_EQ(canvas.picture(), rows({
+                                  ".......",
+                                  "..FFF..",
+                                  ".F111F.",
+                                  ".F111F.",
+                                  ".F111F.",
+                                  "..FFF..",
+                                  ".......",
+                              }));
+  EXPECT_EQ(written, 21u);  // every pixel once
+}
+
+TEST(GraphicsEllipse, WideEllipseHasAFlatTopAndNoGaps) {
+  Canvas canvas(23, 7);
+  gfx::fill_ellipse(canvas.surface(), outlined(), 11, 3, 10, 3);
+  EXPECT_EQ(canvas.picture(), rows({
+                                  "......FFFFFFFFFFF......",
+                                  "...FFF11111111111FFF...",
+                                  ".FF11111111111111111FF.",
+                                  ".F1111111111111111111F.",
+                                  ".FF11111111111111111FF.",
+                                  "...FFF11111111111FFF...",
+                                  "......FFFFFFFFFFF......",
+                              }));
+}
+
+TEST(GraphicsEllipse, ZeroRadiiGiveLinesAndAPoint) {
+  Canvas canvas(5, 5);
+  gfx::fill_ellipse(canvas.surface(), outlined(), 2, 2, 2, 0);
+  gfx::fill_ellipse(canvas.surface(), outlined(), 0, 2, 0, 2);
+  gfx::fill_ellipse(canvas.surface(), outlined(), 4, 0, 0, 0);
+  EXPECT_EQ(canvas.picture(), rows({"F...F", "F....", "FFFFF", "F....", "F...."}));
+}
+
+TEST(GraphicsPolygon, TriangleFilledAndOutlined) {
+  Canvas canvas(9, 6);
+  const int16_t points[] = {1, 1, 7, 1, 1, 4};
+  gfx::fill_polygon(canvas.surface(), outlined(), 3, points);
+  EXPECT_EQ(canvas.picture(), rows({
+                                  ".........",
+                                  ".FFFFFFF.",
+                                  ".F11FF...",
+                                  ".FFF.....",
+                                  ".F.......",
+                                  ".........",
+                              }));
+}
+
+TEST(GraphicsPolygon, ScanlineFillReachesEveryEnclosedPart) {
+  // A bow tie: two lobes touching at one point, which a flood fill from
+  // inside one lobe would never leave. Outlined in the fill colour, so the
+  // whole shape is one colour.
+  Canvas canvas(9, 9);
+  gfx::State state;
+  gfx::set_colour(state, 1);
+  gfx::set_fill_style(state, gfx::kSolidFill, 1);
+  const int16_t points[] = {0, 0, 8, 8, 8, 0, 0, 8};
+  gfx::fill_polygon(canvas.surface(), state, 4, points);
+  EXPECT_EQ(canvas.picture(), rows({
+                                  "1.......1",
+                                  "11.....11",
+                                  "111...111",
+                                  "1111.1111",
+                                  "111111111",
+                                  "1111.1111",
+                                  "111...111",
+                                  "11.....11",
+                                  "1.......1",
+                              }));
+}
+
+TEST(GraphicsPolygon, OverlapFollowsTheEvenOddRule) {
+  // A five-pointed star drawn in one stroke: its pentagon centre is
+  // enclosed twice and stays unfilled.
+  Canvas canvas(21, 21);
+  gfx::State state;
+  gfx::set_colour(state, 15);
+  gfx::set_fill_style(state, gfx::kSolidFill, 2);
+  const int16_t star[] = {10, 0, 16, 20, 0, 7, 20, 7, 4, 20};
+  gfx::fill_polygon(canvas.surface(), state, 5, star);
+  EXPECT_FALSE(canvas.touched(10, 11));  // the centre
+  EXPECT_EQ(canvas.at(10, 3), 2);        // the top point
+  EXPECT_EQ(canvas.at(4, 8), 2);         // the left point
+}
+
+TEST(GraphicsPolygon, FewPointsAndTooManyPoints) {
+  Canvas canvas(5, 3);
+  const int16_t line[] = {0, 1, 4, 1};
+  gfx::fill_polygon(canvas.surface(), outlined(), 2, line);
+  EXPECT_EQ(canvas.picture(), rows({".....", "FFFFF", "....."}));
+  static int16_t many[2 * (gfx::kMaxPolygonPoints + 1)] = {};
+  EXPECT_EQ(gfx::fill_polygon(canvas.surface(), outlined(), gfx::kMaxPolygonPoints + 1, many), 0u);
+  EXPECT_EQ(gfx::fill_polygon(canvas.surface(), outlined(), 0, line), 0u);
+}
+
+// ---- clipping -------------------------------------------------------------------
+
+// A shape drawn with its coordinates offset by (dx, dy).
+using Shape = std::function<void(const gfx::Surface&, int dx, int dy)>;
+
+struct ClipCase {
+  const char* name;
+  Shape draw;
+};
+
+gfx::State hatch() {
+  gfx::State state;
+  gfx::set_colour(state, 14);
+  gfx::set_fill_style(state, 7, 3);
+  gfx::set_text_style(state, gfx::kTriplexFont, gfx::kHorizontal, gfx::kUserCharSize);
+  gfx::set_user_char_size(state, 1, 2, 1, 2);
+  return state;
+}
+
+TEST(GraphicsClipping, ClippedShapeIsTheWindowOfTheWholeShape) {
+  // Each shape is drawn on a 24x24 surface reaching over its edges, and
+  // moved by (24, 24) onto a 72x72 surface that holds it whole: the small
+  // picture must be exactly that window of the large one. The offset is a
+  // multiple of 8, so the patterns line up too.
+  const gfx::State s = hatch();
+  const ClipCase cases[] = {
+      {"bar over the left edge", [&](auto& f, int dx, int dy) { gfx::bar(f, s, dx - 9, dy + 3, dx + 5, dy + 11); }},
+      {"bar over all edges", [&](auto& f, int dx, int dy) { gfx::bar(f, s, dx - 2, dy - 3, dx + 30, dy + 26); }},
+      {"bar3d over the top", [&](auto& f, int dx, int dy) { gfx::bar3d(f, s, dx + 3, dy + 2, dx + 12, dy + 20, 15, true); }},
+      {"ellipse over the right edge", [&](auto& f, int dx, int dy) { gfx::fill_ellipse(f, s, dx + 20, dy + 12, 10, 7); }},
+      {"ellipse over the bottom", [&](auto& f, int dx, int dy) { gfx::fill_ellipse(f, s, dx + 8, dy + 22, 6, 9); }},
+      {"circle over all edges", [&](auto& f, int dx, int dy) { gfx::fill_ellipse(f, s, dx + 12, dy + 12, 20, 20); }},
+      {"pie over the top left corner", [&](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 2, dy + 3, 30, 300, 12); }},
+      {"pie over the bottom", [&](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 12, dy + 20, 200, 340, 20); }},
+      {"polygon over three edges", [&](auto& f, int dx, int dy) {
+         const int16_t p[] = {static_cast<int16_t>(dx - 10), static_cast<int16_t>(dy + 5),
+                              static_cast<int16_t>(dx + 40), static_cast<int16_t>(dy - 8),
+                              static_cast<int16_t>(dx + 15), static_cast<int16_t>(dy + 35)};
+         gfx::fill_polygon(f, s, 3, p);
+       }},
+      {"line through the corners", [&](auto& f, int dx, int dy) { gfx::draw_line(f, dx - 20, dy - 15, dx + 43, dy + 40, 6); }},
+      {"bitmap text over the left edge", [&](auto& f, int dx, int dy) {
+         gfx::State t = s;
+         gfx::set_text_style(t, gfx::kBitmapFont, gfx::kHorizontal, 2);
+         gfx::draw_text(f, t, dx - 5, dy + 4, "AB");
+       }},
+      {"vertical text over the bottom", [&](auto& f, int dx, int dy) {
+         gfx::State t = s;
+         gfx::set_text_style(t, gfx::kBitmapFont, gfx::kVertical, 1);
+         gfx::draw_text(f, t, dx + 8, dy + 10, "Wxyz");
+       }},
+      {"stroked text over the right edge", [&](auto& f, int dx, int dy) { gfx::draw_text(f, s, dx + 6, dy + 2, "Kg"); }},
+  };
+  for (const ClipCase& c : cases) {
+    Canvas small(24, 24), large(72, 72);
+    c.draw(small.surface(), 0, 0);
+    c.draw(large.surface(), 24, 24);
+    EXPECT_EQ(small.picture(), large.window(24, 24, 24, 24)) << c.name;
+    EXPECT_TRUE(small.guard_intact()) << c.name;
+    EXPECT_TRUE(large.guard_intact()) << c.name << " does not fit the large surface";
+    // Something was cut off.
+    EXPECT_GT(72 * 72 - large.count(graphics_test::kUntouched),
+              24 * 24 - small.count(graphics_test::kUntouched))
+        << c.name;
+  }
+}
+
+TEST(GraphicsClipping, ShapesFarOffTheSurfaceWriteNothing) {
+  Canvas canvas(8, 8);
+  const gfx::State s = hatch();
+  const gfx::Surface f = canvas.surface();
+  EXPECT_EQ(gfx::fill_ellipse(f, s, -32768, 4, 32767, 3), 0u);
+  EXPECT_EQ(gfx::fill_ellipse(f, s, 4, 32767, 5, 32700), 0u);
+  EXPECT_EQ(gfx::pie_slice(f, s, 30000, -30000, 0, 90, 100), 0u);
+  EXPECT_EQ(gfx::draw_line(f, -32768, -32768, 32767, -5, 1), 0u);
+  EXPECT_TRUE(canvas.guard_intact());
+  // A huge circle centred off the surface still covers it exactly.
+  EXPECT_GT(gfx::fill_ellipse(f, s, -20000, 4, 20005, 20005), 0u);
+  EXPECT_TRUE(canvas.guard_intact());
+  EXPECT_EQ(canvas.at(5, 4), 14);  // the outline crosses row 4 at x = 5
+  EXPECT_FALSE(canvas.touched(6, 4));
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "support.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/machine.h"
+#include "platform/sim/profile.h"
+#include "platform/sim/sim_machine.h"
+
+namespace test_support {
+
+std::string temp_dir() {
+  std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+  pattern += "/kiv-test-XXXXXX";
+  char* made = mkdtemp(pattern.data());
+  EXPECT_NE(made, nullptr);
+  return pattern;
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void use_sim_machine(const std::string& profile_toml) {
+  std::string dir = temp_dir();
+  std::string path = dir + "/machine.toml";
+  write_file(path, profile_toml);
+  std::string error;
+  auto profile = platform::load_profile(path, error);
+  ASSERT_TRUE(profile) << error;
+  auto machine = std::make_unique<platform::SimMachine>(std::move(*profile));
+  machine->set_virtual_time(true);
+  platform::set_machine(std::move(machine));
+}
+
+std::string event_of(const std::string& line) {
+  size_t space = line.find(' ');
+  return space == std::string::npos ? "" : line.substr(space + 1);
+}
+
+long long time_of(const std::string& line) { return std::atoll(line.c_str()); }
+
+std::vector<std::string> RunResult::events(const std::string& prefix) const {
+  std::vector<std::string> found;
+  for (const std::string& line : trace)
+    if (event_of(line).rfind(prefix, 0) == 0) found.push_back(event_of(line));
+  return found;
+}
+
+long long RunResult::first_time(const std::string& prefix) const {
+  for (const std::string& line : trace)
+    if (event_of(line).rfind(prefix, 0) == 0) return time_of(line);
+  return -1;
+}
+
+RunResult run_kiv(const std::string& profile_toml, const std::vector<std::string>& arguments,
+                  const std::string& cfg, const std::vector<std::string>& options) {
+  std::string dir = temp_dir();
+  write_file(dir + "/machine.toml", profile_toml);
+  if (!cfg.empty()) write_file(dir + "/KIV.CFG", cfg);
+  const char* binary = std::getenv("KIV_BINARY");
+  std::string kiv = binary ? binary : KIV_BINARY;
+
+  std::vector<std::string> args{kiv, "--headless", "--machine", dir + "/machine.toml", "--trace",
+                                dir + "/trace.txt"};
+  args.insert(args.end(), options.begin(), options.end());
+  args.insert(args.end(), arguments.begin(), arguments.end());
+
+  RunResult result;
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    std::string out = dir + "/stdout.txt", err = dir + "/stderr.txt";
+    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
+    if (!freopen("/dev/null", "r", stdin)) _exit(126);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = read_file(dir + "/stdout.txt");
+  result.err = read_file(dir + "/stderr.txt");
+  std::istringstream trace(read_file(dir + "/trace.txt"));
+  for (std::string line; std::getline(trace, line);) result.trace.push_back(line);
+  return result;
+}
+
+}  // namespace test_support

@@ -1,0 +1,41 @@
+// Helpers shared by the tests: simulated machines from profile text, and
+// headless runs of the kiv program read back through their trace.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// Make a simulated PC from profile TOML text the machine of this process
+// (virtual time, no display). Fails the test on a bad profile.
+void use_sim_machine(const std::string& profile_toml = "");
+
+// A headless run of the kiv binary on a simulated PC.
+struct RunResult {
+  int exit_code = -1;
+  std::string out;                 // standard output
+  std::string err;                 // standard error
+  std::vector<std::string> trace;  // trace lines
+  // Lines whose event (the text after the time stamp) starts with `prefix`.
+  std::vector<std::string> events(const std::string& prefix) const;
+  // The virtual millisecond of the first event starting with `prefix`, or -1.
+  long long first_time(const std::string& prefix) const;
+};
+
+// Run kiv --headless --machine PROFILE --trace T [extra options] [DOS arguments].
+// `cfg` is written as KIV.CFG into the run's own working directory unless
+// empty.
+RunResult run_kiv(const std::string& profile_toml, const std::vector<std::string>& arguments,
+                  const std::string& cfg = "", const std::vector<std::string>& options = {});
+
+// A fresh empty directory for one test.
+std::string temp_dir();
+void write_file(const std::string& path, const std::string& text);
+std::string read_file(const std::string& path);
+
+// The event part of a trace line (after the time stamp) and its time.
+std::string event_of(const std::string& line);
+long long time_of(const std::string& line);
+
+}  // namespace test_support

@@ -1,0 +1,152 @@
+// The terminal is given back as it was found, however the program ends:
+// a child process takes over a pseudo-terminal and then leaves, exits or is
+// killed by a signal; the parent reads what it wrote and the modes after.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/display/terminal_mode.h"
+
+namespace {
+
+using platform::TerminalModeGuard;
+
+constexpr const char* kTakeOver = "\033[?1049h";
+constexpr const char* kGiveBack = "\033[?1049l";
+
+// How the child ends after taking the terminal over.
+enum class Ending { leave, exit, sigterm, sighup, abort };
+
+// Child exit codes for what it saw wrong itself.
+constexpr int kNotTaken = 90;
+constexpr int kNotRaw = 91;
+constexpr int kNotGivenBack = 92;
+
+[[noreturn]] void child(Ending ending) {
+  termios before{};
+  tcgetattr(STDIN_FILENO, &before);
+  TerminalModeGuard guard;
+  if (!guard.enter("PARTING")) _exit(kNotTaken);
+  termios raw{};
+  tcgetattr(STDIN_FILENO, &raw);
+  if ((raw.c_lflag & (ECHO | ICANON | ISIG)) || (raw.c_iflag & ICRNL)) _exit(kNotRaw);
+  switch (ending) {
+    case Ending::leave: {
+      guard.leave();
+      termios after{};
+      tcgetattr(STDIN_FILENO, &after);
+      bool same = after.c_lflag == before.c_lflag && after.c_iflag == before.c_iflag &&
+                  after.c_oflag == before.c_oflag && after.c_cflag == before.c_cflag &&
+                  std::memcmp(after.c_cc, before.c_cc, sizeof before.c_cc) == 0;
+      _exit(same ? 0 : kNotGivenBack);
+    }
+    case Ending::exit:
+      std::exit(3);
+    case Ending::sigterm:
+      std::raise(SIGTERM);
+      break;
+    case Ending::sighup:
+      std::raise(SIGHUP);
+      break;
+    case Ending::abort:
+      std::abort();
+  }
+  _exit(kNotGivenBack);  // the signal should have ended the child
+}
+
+struct Outcome {
+  int status = 0;
+  std::string output;
+  termios after{};
+};
+
+Outcome run_in_pty(Ending ending) {
+  Outcome outcome;
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) child(ending);
+  EXPECT_GT(pid, 0);
+  if (pid <= 0) return outcome;
+  char buffer[512];
+  for (;;) {
+    pollfd in{master, POLLIN, 0};
+    if (poll(&in, 1, 5000) <= 0) break;
+    ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // EIO once the child's side is closed
+    outcome.output.append(buffer, static_cast<size_t>(n));
+  }
+  waitpid(pid, &outcome.status, 0);
+  tcgetattr(master, &outcome.after);
+  close(master);
+  return outcome;
+}
+
+void expect_given_back(const Outcome& outcome) {
+  size_t taken = outcome.output.find(kTakeOver);
+  size_t parting = outcome.output.find("PARTING");
+  size_t given = outcome.output.find(kGiveBack);
+  ASSERT_NE(taken, std::string::npos);
+  ASSERT_NE(parting, std::string::npos);
+  ASSERT_NE(given, std::string::npos);
+  EXPECT_LT(taken, parting);
+  EXPECT_LT(parting, given);
+  EXPECT_NE(outcome.output.find("\033[?25h", parting), std::string::npos) << "cursor shown";
+  EXPECT_NE(outcome.output.find("\033[?1000l", parting), std::string::npos) << "mouse off";
+  // forkpty's terminal starts in cooked mode with echo.
+  EXPECT_TRUE(outcome.after.c_lflag & ECHO);
+  EXPECT_TRUE(outcome.after.c_lflag & ICANON);
+  EXPECT_TRUE(outcome.after.c_lflag & ISIG);
+  EXPECT_TRUE(outcome.after.c_iflag & ICRNL);
+}
+
+TEST(TerminalMode, LeaveGivesBackTheModesFound) {
+  Outcome outcome = run_in_pty(Ending::leave);
+  ASSERT_TRUE(WIFEXITED(outcome.status));
+  EXPECT_EQ(WEXITSTATUS(outcome.status), 0);
+  expect_given_back(outcome);
+}
+
+TEST(TerminalMode, ExitGivesTheTerminalBack) {
+  Outcome outcome = run_in_pty(Ending::exit);
+  ASSERT_TRUE(WIFEXITED(outcome.status));
+  EXPECT_EQ(WEXITSTATUS(outcome.status), 3);
+  expect_given_back(outcome);
+}
+
+TEST(TerminalMode, SignalsGiveTheTerminalBackThenEndAsUsual) {
+  for (auto [ending, signal_number] : {std::pair{Ending::sigterm, SIGTERM},
+                                       std::pair{Ending::sighup, SIGHUP},
+                                       std::pair{Ending::abort, SIGABRT}}) {
+    Outcome outcome = run_in_pty(ending);
+    ASSERT_TRUE(WIFSIGNALED(outcome.status)) << signal_number << " status " << outcome.status;
+    EXPECT_EQ(WTERMSIG(outcome.status), signal_number);
+    expect_given_back(outcome);
+  }
+}
+
+TEST(TerminalMode, NoTerminalNoTakeOver) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    TerminalModeGuard guard;
+    _exit(guard.enter() ? 1 : 0);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace

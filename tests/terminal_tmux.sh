@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The picture in a terminal, end to end: kiv runs on a simulated PC with
+# --display terminal inside a detached tmux session of 160x50. The test
+# reads the screen (capture-pane) and the pane's modes (tmux's format flags),
+# types a drive letter, clicks, types Esc, and checks that the drive screen
+# was drawn in colour, that the letter and the click each started a drive
+# pass (the trace's free-space calls), that Esc ended the run with exit
+# code 0, and that the terminal came back as it was found: the same stty
+# modes, the main screen, the cursor shown, no mouse reporting, no picture
+# left on the screen. A second run, without a desktop and without
+# --display, must choose the terminal, and killed by SIGTERM give the
+# terminal back the same way and end as killed.
+set -u
+export LC_ALL=C.UTF-8
+
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed"; exit 77; }
+kiv=${KIV_BINARY:?KIV_BINARY names the kiv binary}
+source_dir=${KIV_SOURCE_DIR:?KIV_SOURCE_DIR names the source tree}
+
+work=$(mktemp -d)
+socket="kiv-terminal-$$"
+tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tmx kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen"
+  tmx capture-pane -p -t kiv 2>/dev/null | head -60
+  exit 1
+}
+
+# Wait up to $1 seconds for the command after it to succeed.
+wait_for() {
+  local limit=$(($1 * 10))
+  shift
+  for ((i = 0; i < limit; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The 486 of machines/ with a second hard disk D to page to.
+profile="$work/486dx-with-d.toml"
+if [[ -f "$source_dir/machines/486dx.toml" ]]; then
+  cp "$source_dir/machines/486dx.toml" "$profile"
+else
+  cat >"$profile" <<'EOF'
+[cpu]
+flags = "486"
+fpu = "present"
+[dos]
+version = "6.22"
+current_drive = "C"
+program_path = 'C:\KIV\KIV.EXE'
+[mouse]
+present = true
+[drives.C]
+sectors_per_cluster = 4
+bytes_per_sector = 512
+total_clusters = 20000
+avail_clusters = 5000
+EOF
+fi
+cat >>"$profile" <<'EOF'
+
+[drives.D]
+sectors_per_cluster = 8
+bytes_per_sector = 512
+total_clusters = 30000
+avail_clusters = 20000
+EOF
+
+cat >"$work/run.sh" <<EOF
+cd "$work"
+export LANG=C.UTF-8
+unset COLORTERM
+stty -a > stty-before.txt
+"$kiv" --machine "$profile" --display terminal --trace trace.txt 2> stderr.txt
+echo \$? > exit-code.txt
+stty -a > stty-after.txt
+# The second run, killed by SIGTERM, once the first one has been checked;
+# without a desktop the terminal is the display chosen by default.
+while [ ! -e go ]; do sleep 0.1; done
+unset DISPLAY WAYLAND_DISPLAY
+"$kiv" --machine "$profile" 2> stderr-2.txt
+echo \$? > exit-code-2.txt
+stty -a > stty-after-2.txt
+exec sleep 600
+EOF
+
+tmx -u new-session -d -s kiv -x 160 -y 50 "bash $work/run.sh" || fail "tmux cannot start a session"
+
+pane_flag() { tmx display-message -p -t kiv "#{$1}"; }
+screen() { tmx capture-pane -p -e -t kiv; }
+# Rows of the screen holding block symbols (U+2580 to U+259F, in UTF-8
+# E2 96 80 to E2 96 9F).
+picture_rows() { tmx capture-pane -p -t kiv | LC_ALL=C grep -c $'\xe2\x96[\x80-\x9f]'; }
+# The drive screen is up: most rows hold part of the picture.
+drive_screen_drawn() { (($(picture_rows) >= 30)); }
+
+wait_for 30 drive_screen_drawn || fail "the drive screen was not drawn"
+[[ $(pane_flag alternate_on) == 1 ]] || fail "the picture is not on the alternate screen"
+[[ $(pane_flag mouse_sgr_flag) == 1 ]] || fail "SGR mouse reports are not on"
+[[ $(pane_flag cursor_flag) == 0 ]] || fail "the cursor is not hidden"
+# In colour: the pie, bars and texts give many colours (tmux's default
+# terminal has 256).
+colours=$(screen | grep -o $'\e\\[[0-9;]*m' | grep -oE '(38|48);5;[0-9]+' | sort -u | wc -l)
+((colours >= 6)) || fail "only $colours colours on the screen"
+
+# A letter pages to drive D; a left click in the picture to the next drive.
+sleep 1
+tmx send-keys -t kiv d
+sleep 2
+tmx send-keys -t kiv -l $'\e[<0;80;25M\e[<0;80;25m'
+sleep 2
+tmx send-keys -t kiv Escape
+wait_for 15 test -s "$work/exit-code.txt" || fail "Esc did not end the program"
+
+code=$(cat "$work/exit-code.txt")
+[[ $code == 0 ]] || fail "exit code $code: $(cat "$work/stderr.txt")"
+trace="$work/trace.txt"
+grep -q ' int 16.00 -> ax=2064$' "$trace" || fail "the letter d was not read"
+grep -q ' int 16.00 -> ax=011b$' "$trace" || fail "Esc was not read as 011Bh"
+passes=$(grep -c ' int 21.36 ' "$trace")
+after_d=$(sed -n '/ int 16.00 -> ax=2064$/,$p' "$trace" | grep ' int 21.36 ' | head -1)
+[[ $after_d == *" int 21.36 dl=4 "* ]] || fail "typing d did not show drive D: $after_d"
+((passes >= 3)) || fail "the click did not start a drive pass ($passes passes)"
+
+# The terminal as it was found: the stty modes, and tmux's view of the
+# pane's modes.
+given_back() {
+  diff "$work/stty-before.txt" "$work/$1" || fail "stty modes differ after the $2"
+  [[ $(pane_flag alternate_on) == 0 ]] || fail "still on the alternate screen after the $2"
+  [[ $(pane_flag cursor_flag) == 1 ]] || fail "the cursor stays hidden after the $2"
+  [[ $(pane_flag mouse_any_flag) == 0 && $(pane_flag mouse_sgr_flag) == 0 ]] ||
+    fail "mouse reporting stays on after the $2"
+  [[ $(pane_flag wrap_flag) == 1 ]] || fail "line wrap stays off after the $2"
+  (($(picture_rows) == 0)) || fail "the picture is left on the screen after the $2"
+}
+
+wait_for 5 test -s "$work/stty-after.txt"
+given_back stty-after.txt "Esc"
+touch "$work/go"
+
+# The second run: killed by SIGTERM once drawn, it gives the terminal back
+# and ends as killed (status 128 + 15).
+wait_for 30 drive_screen_drawn || fail "the second run drew nothing"
+pane_shell=$(pane_flag pane_pid)
+kiv_pid=$(pgrep -P "$pane_shell" -x kiv) || fail "no kiv process under the pane's shell"
+kill -TERM "$kiv_pid"
+wait_for 15 test -s "$work/exit-code-2.txt" || fail "SIGTERM did not end the program"
+code=$(cat "$work/exit-code-2.txt")
+[[ $code == 143 ]] || fail "exit code $code after SIGTERM: $(cat "$work/stderr-2.txt")"
+wait_for 5 test -s "$work/stty-after-2.txt"
+given_back stty-after-2.txt "SIGTERM"
+
+echo "ok: drawn in $colours colours, $passes drive passes, terminal given back after Esc and SIGTERM"
