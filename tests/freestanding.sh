@@ -9,10 +9,13 @@ lib="${KIV_CORE_LIB:?}"
 
 # Hosted symbols: operator new/delete, the exception and RTTI runtime, stdio,
 # the C heap, and anything from namespace std that is not inline.
-forbidden='(_Znw|_Zna|_Zdl|_Zda|__cxa_|_Unwind_|__gxx_personality|_ZTI|_ZTS|typeinfo|printf|puts|fopen|fgets|fputs|malloc|calloc|realloc|free$|^_ZSt|^_ZNSt|__throw_|std::)'
-bad=$(nm -u -C --format=posix "$lib" 2>/dev/null | awk '{print $1}' | sort -u | grep -E "$forbidden" || true)
+# The sanitizer build's own runtime hooks (__asan_*, __ubsan_*) are allowed.
+forbidden='(_Znw|_Zna|_Zdl|_Zda|__cxa_|_Unwind_|__gxx_personality|_ZTI|_ZTS|typeinfo|printf|^puts$|^fopen|^fgets|^fputs|^malloc$|^calloc$|^realloc$|^free$|^_ZSt|^_ZNSt|__throw_|std::)'
+undefined() { nm -u "$@" --format=posix "$lib" 2>/dev/null | awk '{print $1}' | sort -u |
+  grep -vE '^__(asan|ubsan|sanitizer|lsan)_' || true; }
+bad=$(undefined -C | grep -E "$forbidden" || true)
 # nm -C demangles; check the raw names as well.
-raw=$(nm -u --format=posix "$lib" 2>/dev/null | awk '{print $1}' | sort -u | grep -E "$forbidden" || true)
+raw=$(undefined | grep -E "$forbidden" || true)
 if [[ -n "$bad$raw" ]]; then
   echo "hosted symbols referenced by the core:"
   printf '%s\n' $bad $raw | sort -u

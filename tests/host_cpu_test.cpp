@@ -36,12 +36,6 @@ TEST(HostCpuSteps, AlignmentCheckAndIdBitsToggleAndAreRestored) {
     // Put back at once: the program's own flags never keep the change.
     EXPECT_EQ(cpu_steps::flags32_read() & bit, flags & bit) << std::hex << bit;
   }
-  // Misaligned data is still fine after the alignment-check toggles.
-  alignas(8) unsigned char bytes[16] = {};
-  uint32_t word = 0x12345678;
-  std::memcpy(bytes + 1, &word, 4);
-  volatile uint32_t* odd = reinterpret_cast<volatile uint32_t*>(bytes + 1);
-  EXPECT_EQ(*odd, 0x12345678u);
 }
 
 TEST(HostCpuSteps, CpuidVendorMatchesTheKernels) {

@@ -107,6 +107,8 @@ TEST(TerminalKeys, SequencesBecomeBiosCodes) {
       {"Esc then a late [", {{0, esc}, {60, "["}}, 60, {0x011B, 0x1A5B}},
       {"Esc then a late letter", {{0, esc}, {80, "a"}}, 80, {0x011B, 0x1E61}},
       {"ESC [ cut short is Alt+[", {{0, esc + "["}}, 100, {0x1A00}},
+      {"a longer sequence waits for the link", {{0, esc + "[1"}, {300, "1~"}}, 300, {0x3B00}},
+      {"a longer sequence cut short", {{0, esc + "[1"}}, 500, {0x011B, 0x1A5B, 0x0231}},
       {"sequence broken by a control byte", {{0, esc + "[1\r"}}, 0, {0x011B, 0x1A5B, 0x0231, 0x1C0D}},
       // Split across reads within the wait: one key.
       {"F1 byte by byte",
@@ -124,6 +126,7 @@ TEST(TerminalKeys, SequencesBecomeBiosCodes) {
       {"no code-page byte for the euro", {{0, "\xe2\x82\xac" "b"}}, 0, {0x3062}},
       {"malformed UTF-8", {{0, "\xc3" "a"}}, 0, {0x1E61}},
       {"UTF-8 cut short", {{0, "\xe2\x82"}}, 100, {}},
+      {"UTF-8 cut short by Esc", {{0, "\xe2\x1b"}}, 100, {0x011B}},
   };
   for (const KeyCase& c : cases) {
     EXPECT_EQ(hex(keys_of(decode(c.reads, c.flush_at))), hex(c.keys)) << c.what;
@@ -158,6 +161,7 @@ TEST(TerminalKeys, SgrMouseReportsTrackTheButtons) {
       {"motion keeps the buttons", {{0, "\033[<0;2;2M\033[<32;9;8M"}}, {{2, 2, 1}, {9, 8, 1}}},
       {"modifier bits ignored", {{0, "\033[<16;5;6M"}}, {{5, 6, 1}}},
       {"split report", {{0, "\033[<0;1"}, {3, "20;4"}, {6, "5M"}}, {{120, 45, 1}}},
+      {"report held up by the link", {{0, "\033[<0;7;"}, {400, "8M"}}, {{7, 8, 1}}},
   };
   for (const MouseCase& c : cases) {
     std::vector<std::array<int, 3>> reports;

@@ -1,6 +1,7 @@
 // The terminal is given back as it was found, however the program ends:
 // a child process takes over a pseudo-terminal and then leaves, exits or is
-// killed by a signal; the parent reads what it wrote and the modes after.
+// killed by a signal, also while blocked writing to a terminal that reads
+// nothing; the parent reads what it wrote and the modes after.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -25,7 +26,7 @@ constexpr const char* kTakeOver = "\033[?1049h";
 constexpr const char* kGiveBack = "\033[?1049l";
 
 // How the child ends after taking the terminal over.
-enum class Ending { leave, exit, sigterm, sighup, abort };
+enum class Ending { leave, exit, sigterm, sighup, abort, stalled };
 
 // Child exit codes for what it saw wrong itself.
 constexpr int kNotTaken = 90;
@@ -60,6 +61,13 @@ constexpr int kNotGivenBack = 92;
       break;
     case Ending::abort:
       std::abort();
+    case Ending::stalled: {
+      // Far more than the terminal holds while nobody reads it: the write
+      // blocks until the parent's SIGTERM.
+      std::string picture(1 << 22, 'x');
+      platform::write_to_terminal(picture);
+      break;
+    }
   }
   _exit(kNotGivenBack);  // the signal should have ended the child
 }
@@ -78,6 +86,20 @@ Outcome run_in_pty(Ending ending) {
   EXPECT_GT(pid, 0);
   if (pid <= 0) return outcome;
   char buffer[512];
+  if (ending == Ending::stalled) {
+    // Read nothing, like a terminal behind a stalled link, then kill.
+    usleep(300'000);
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 500 && waitpid(pid, &outcome.status, WNOHANG) == 0; ++i) usleep(10'000);
+    if (waitpid(pid, &outcome.status, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &outcome.status, 0);
+      ADD_FAILURE() << "SIGTERM did not end a program writing to a stalled terminal";
+    }
+    tcgetattr(master, &outcome.after);
+    close(master);
+    return outcome;
+  }
   for (;;) {
     pollfd in{master, POLLIN, 0};
     if (poll(&in, 1, 5000) <= 0) break;
@@ -132,6 +154,14 @@ TEST(TerminalMode, SignalsGiveTheTerminalBackThenEndAsUsual) {
     EXPECT_EQ(WTERMSIG(outcome.status), signal_number);
     expect_given_back(outcome);
   }
+}
+
+TEST(TerminalMode, SignalEndsTheProgramEvenWhenTheTerminalReadsNothing) {
+  Outcome outcome = run_in_pty(Ending::stalled);
+  ASSERT_TRUE(WIFSIGNALED(outcome.status)) << "status " << outcome.status;
+  EXPECT_EQ(WTERMSIG(outcome.status), SIGTERM);
+  EXPECT_TRUE(outcome.after.c_lflag & ECHO);
+  EXPECT_TRUE(outcome.after.c_lflag & ICANON);
 }
 
 TEST(TerminalMode, NoTerminalNoTakeOver) {

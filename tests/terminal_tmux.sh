@@ -18,8 +18,8 @@ kiv=${KIV_BINARY:?KIV_BINARY names the kiv binary}
 source_dir=${KIV_SOURCE_DIR:?KIV_SOURCE_DIR names the source tree}
 
 work=$(mktemp -d)
-socket="kiv-terminal-$$"
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+# A server of our own, its socket in the work directory so nothing is left.
+tmx() { tmux -S "$work/tmux.socket" -f /dev/null "$@"; }
 cleanup() {
   tmx kill-server >/dev/null 2>&1
   rm -rf "$work"
@@ -103,7 +103,10 @@ picture_rows() { tmx capture-pane -p -t kiv | LC_ALL=C grep -c $'\xe2\x96[\x80-\
 # The drive screen is up: most rows hold part of the picture.
 drive_screen_drawn() { (($(picture_rows) >= 30)); }
 
-wait_for 30 drive_screen_drawn || fail "the drive screen was not drawn"
+drawn_or_ended() { drive_screen_drawn || test -s "$work/exit-code.txt"; }
+wait_for 30 drawn_or_ended || fail "the drive screen was not drawn"
+[[ -s "$work/exit-code.txt" ]] &&
+  fail "the program ended early, exit code $(cat "$work/exit-code.txt"): $(cat "$work/stderr.txt")"
 [[ $(pane_flag alternate_on) == 1 ]] || fail "the picture is not on the alternate screen"
 [[ $(pane_flag mouse_sgr_flag) == 1 ]] || fail "SGR mouse reports are not on"
 [[ $(pane_flag cursor_flag) == 0 ]] || fail "the cursor is not hidden"

@@ -34,7 +34,8 @@ fail() {
 
 # ---- the X server ---------------------------------------------------------------
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# Without key repeat: a key held long on a busy machine must not type twice.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -r 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [[ -s $work/display ]] && break
@@ -77,6 +78,8 @@ class ClientMessage(ctypes.Structure):  # one XEvent: 24 longs
                 ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
                 ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
 display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("close_window: unable to open display")
 window = int(sys.argv[1])
 event = ClientMessage(type=33, window=window, format=32,
                       message_type=x.XInternAtom(display, b"WM_PROTOCOLS", 0))
@@ -88,6 +91,18 @@ EOF
 
 # ---- helpers --------------------------------------------------------------------
 
+# Run an X client, again when the server turned its connection away (some
+# sandboxes' X servers reset a share of new connections).
+x() {
+  for _ in 1 2 3 4 5 6 7 8; do
+    "$@" 2>"$work/x.err" && return 0
+    grep -qiE "open display|open X server" "$work/x.err" || break
+    sleep 0.1
+  done
+  cat "$work/x.err" >&2
+  return 1
+}
+
 # The trace is written in blocks, so a running program is followed by time:
 # each run writes a snapshot at 1.5 s, when its first drive screen (ready
 # after about 0.3 s) is long complete and its event loop polls; every step
@@ -98,23 +113,39 @@ start_kiv() {
   local name=$1
   shift
   printf '[[input]]\nat = 1500\nsnapshot = "%s"\n' "$work/$name.png" >"$work/$name.toml"
+  for _ in 1 2 3 4 5; do
+    open_window "$name" "$@" && break
+    # Only a connection the X server turned away is tried again.
+    grep -q "cannot open a window" "$work/$name.err" || fail "$name: kiv ended before its window opened"
+  done
+  [[ -n $window ]] || fail "$name: no window titled KIV"
+  x xdotool windowfocus --sync "$window"
+  for _ in $(seq 200); do
+    [[ -s $work/$name.png ]] && return 0
+    sleep 0.05
+  done
+  fail "$name: no snapshot written"
+}
+
+# Run kiv and wait for its window: open_window NAME [DOS arguments].
+open_window() {
+  local name=$1
+  shift
   "$KIV" --machine "$work/pc.toml" --input "$work/$name.toml" --trace "$work/$name.trace" \
     --display window "$@" >"$work/$name.out" 2>"$work/$name.err" &
   kiv_pid=$!
   window=""
   for _ in $(seq 200); do
     window=$(xdotool search --name '^KIV$' 2>/dev/null | head -n 1 || true)
-    [[ -n $window ]] && break
-    kill -0 "$kiv_pid" 2>/dev/null || fail "$name: kiv ended before its window opened"
+    [[ -n $window ]] && return 0
+    if ! kill -0 "$kiv_pid" 2>/dev/null; then
+      wait "$kiv_pid" || true
+      kiv_pid=""
+      return 1
+    fi
     sleep 0.1
   done
-  [[ -n $window ]] || fail "$name: no window titled KIV"
-  xdotool windowfocus --sync "$window"
-  for _ in $(seq 200); do
-    [[ -s $work/$name.png ]] && return 0
-    sleep 0.05
-  done
-  fail "$name: no snapshot written"
+  return 0
 }
 
 # Check that kiv still runs: running NAME WHY.
@@ -158,7 +189,7 @@ done
 # ---- 1: the picture, letters, clicks --------------------------------------------------
 
 start_kiv picture C
-import -window "$window" "$work/window.png"
+x import -window "$window" "$work/window.png"
 size=$(identify -format '%wx%h' "$work/window.png")
 [[ $size == 1280x960 ]] || fail "picture: window is $size, not twice 640x480"
 convert "$work/window.png" -sample 640x480 "$work/window_small.png"
@@ -170,31 +201,33 @@ drawn=$(differing "$work/black.png" "$work/picture.png")
 ((shown < 4000)) || fail "picture: $shown pixels of the window differ from the framebuffer"
 
 # Two letters: drive D, then drive E.
-xdotool key d shift+e
+x xdotool key d shift+e
 sleep 1.5
 # Window point (70, 70) is screen pixel (35, 35): inside the scan box only
 # when the window's scale is undone. A quick click: press and release at once.
-xdotool mousemove --window "$window" 70 70 click 1
+x xdotool mousemove --window "$window" 70 70 click 1
 sleep 1
 # The middle button changes nothing; the right one ends the program.
-xdotool mousemove --window "$window" 900 700 click 2
+x xdotool mousemove --window "$window" 900 700 click 2
 sleep 0.5
 running picture "the middle button ended the program"
-xdotool mousedown 3 sleep 0.2 mouseup 3
+x xdotool mousedown 3 sleep 0.2 mouseup 3
 finish picture
 [[ $(keys_read picture) == "2064 1245" ]] || fail "picture: keys read: $(keys_read picture)"
 has picture -E '^int 21\.36 dl=5 ' || fail "picture: drive E was not shown"
-has picture -Fx 'gfx outtext " SCAN ON "' || fail "picture: the click missed the scan box"
+clicks=$(grep -cFx 'gfx outtext " SCAN ON "' "$work/picture.events" || true)
+((clicks > 0)) || fail "picture: the click missed the scan box"
+((clicks == 1)) || fail "picture: one click in the scan box acted $clicks times"
 has picture -Fx 'exit 0 pending=0' || fail "picture: did not end through the exit steps"
 
 # ---- 2: Alt+letter once, then a cursor key stops the savers ---------------------------
 
 start_kiv alt C
-xdotool key alt+x
+x xdotool key alt+x
 # Had the x also arrived as text, the savers would stop on it at once.
 sleep 1.5
 running alt "the savers stopped without a key"
-xdotool key Up
+x xdotool key Up
 finish alt
 [[ $(keys_read alt) == "2d00" ]] || fail "alt: keys read: $(keys_read alt)"
 has alt -Fx 'exit 0 pending=1' || fail "alt: the savers' key is not the one waiting"
@@ -202,9 +235,9 @@ has alt -Fx 'exit 0 pending=1' || fail "alt: the savers' key is not the one wait
 # ---- 3: F1, then closing the window ends the help screen --------------------------------
 
 start_kiv close C
-xdotool key F1
+x xdotool key F1
 sleep 0.5
-python3 "$work/close_window.py" "$window"
+x python3 "$work/close_window.py" "$window"
 finish close
 [[ $(keys_read close) == "3b00 011b" ]] || fail "close: keys read: $(keys_read close)"
 has close -Fx 'exit 0 pending=0' || fail "close: did not end through the exit steps"

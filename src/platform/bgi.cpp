@@ -43,8 +43,6 @@ void finish(uint32_t pixels) {
   platform::machine().charge_drawing(pixels);
 }
 
-void refuse(int16_t code) { last_result = code; }
-
 // The trace line of a call with a text argument.
 void trace_text(const char* name, const std::string& numbers, const char* text) {
   if (!platform::trace().enabled()) return;
@@ -57,6 +55,19 @@ void trace_text(const char* name, const std::string& numbers, const char* text) 
   line += ' ';
   line += platform::quote_text(text ? text : "");
   platform::trace().event(line);
+}
+
+// Size the screen for the adapter, clear it, reset the drawing state and
+// open the display if the run has one; false when the mode cannot be entered.
+bool enter_mode(bool ega) {
+  platform::Machine& m = platform::machine();
+  platform::Framebuffer& fb = m.framebuffer();
+  fb.width = kScreenWidth;
+  fb.height = ega ? kEgaHeight : kVgaHeight;
+  if (m.graphics_failure() == GraphicsFailure::init) return false;
+  fb.pixels.fill(0);
+  gfx::reset_state(the_state);
+  return m.display() == nullptr || m.open_display();
 }
 
 }  // namespace
@@ -85,27 +96,16 @@ void initgraph(int16_t* driver, int16_t* mode, const char* path) {
   int16_t asked_driver = driver ? *driver : 0;
   int16_t asked_mode = mode ? *mode : 0;
   trace_text("initgraph", std::to_string(asked_driver) + " " + std::to_string(asked_mode), path);
-  platform::Machine& m = platform::machine();
-  bool ega = m.ega_screen();
-  platform::Framebuffer& fb = m.framebuffer();
-  fb.width = kScreenWidth;
-  fb.height = ega ? kEgaHeight : kVgaHeight;
-  if (m.graphics_failure() == GraphicsFailure::init) {
+  bool ega = platform::machine().ega_screen();
+  if (!enter_mode(ega)) {
     last_result = grNotDetected;
-  } else {
-    fb.pixels.fill(0);
-    gfx::reset_state(the_state);
-    if (m.display() != nullptr && !m.open_display()) {
-      last_result = grNotDetected;
-    } else {
-      last_result = grOk;
-      if (driver) *driver = ega ? EGA : VGA;
-      if (mode) *mode = ega ? EGAHI : VGAHI;
-      finish(static_cast<uint32_t>(fb.width) * static_cast<uint32_t>(fb.height));
-      return;
-    }
+    if (driver) *driver = last_result;
+    return;
   }
-  if (driver) *driver = last_result;
+  last_result = grOk;
+  if (driver) *driver = ega ? EGA : VGA;
+  if (mode) *mode = ega ? EGAHI : VGAHI;
+  finish(static_cast<uint32_t>(framebuffer().width) * static_cast<uint32_t>(framebuffer().height));
 }
 
 int16_t graphresult() {
@@ -147,7 +147,7 @@ void setcolor(int16_t color) {
 
 void setfillstyle(int16_t pattern, int16_t color) {
   platform::trace().printf_event("gfx setfillstyle %d %d", pattern, color);
-  if (!gfx::set_fill_style(the_state, pattern, color)) refuse(grError);
+  if (!gfx::set_fill_style(the_state, pattern, color)) last_result = grError;
   finish(0);
 }
 
@@ -172,14 +172,15 @@ void moveto(int16_t x, int16_t y) {
 void settextstyle(int16_t font, int16_t direction, int16_t size) {
   platform::trace().printf_event("gfx settextstyle %d %d %d", font, direction, size);
   if (!gfx::set_text_style(the_state, font, direction, size))
-    refuse(font < DEFAULT_FONT || font > SMALL_FONT ? grInvalidFontNum : grError);
+    last_result = font < DEFAULT_FONT || font > SMALL_FONT ? grInvalidFontNum : grError;
   finish(0);
 }
 
 void setusercharsize(int16_t mult_x, int16_t div_x, int16_t mult_y, int16_t div_y) {
   platform::trace().printf_event("gfx setusercharsize %d %d %d %d", mult_x, div_x, mult_y,
                                  div_y);
-  if (!gfx::set_user_char_size(the_state, mult_x, div_x, mult_y, div_y)) refuse(grError);
+  if (!gfx::set_user_char_size(the_state, mult_x, div_x, mult_y, div_y))
+    last_result = grError;
   finish(0);
 }
 

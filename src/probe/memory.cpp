@@ -38,7 +38,10 @@ uint32_t conventional_memory_kb() { return pc::bios_memory_kb(); }
 uint32_t extended_memory_kb() {
   const uint32_t high = pc::cmos_read(0x18);
   const uint32_t low = pc::cmos_read(0x17);
-  return high * 256 + low;
+  const uint32_t kb = high * 256 + low;
+  // The two CMOS bytes top out at 65535 K; a machine with more memory than
+  // that tells its whole size through the widened service.
+  return kb == 0xFFFF ? pc::extended_memory_kb_wide() : kb;
 }
 
 // Keep the extended memory size and its decimal text.

@@ -121,7 +121,7 @@ class TerminalDisplay final : public Display {
       refit(framebuffer);
     }
     bool changed = framebuffer.generation != shown_generation_ || !shown_;
-    if (changed && now - last_frame_ms_ >= std::max(kFrameMs, 2 * frame_work_ms_))
+    if (changed && now - last_frame_ms_ >= std::max(kFrameMs, 3 * frame_work_ms_))
       show(framebuffer, now, sink);
   }
 

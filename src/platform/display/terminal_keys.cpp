@@ -174,7 +174,9 @@ void TerminalKeyDecoder::feed(std::string_view bytes, uint64_t now_ms,
 }
 
 void TerminalKeyDecoder::flush(uint64_t now_ms, std::vector<TerminalEvent>& out) {
-  if (!pending_.empty() && now_ms - last_byte_ms_ >= kEscapeWaitMs) decode_pending(true, out);
+  if (pending_.empty()) return;
+  uint64_t wait = pending_.size() <= 2 ? kEscapeWaitMs : kSequenceWaitMs;
+  if (now_ms - last_byte_ms_ >= wait) decode_pending(true, out);
 }
 
 void TerminalKeyDecoder::decode_pending(bool forced, std::vector<TerminalEvent>& out) {
@@ -229,7 +231,7 @@ size_t TerminalKeyDecoder::decode_one(std::string_view bytes, bool forced,
   // A character beyond ASCII (UTF-8): the code-page byte where the PC has
   // the character, as entered with Alt and the keypad.
   size_t length = utf8_length(first);
-  if (bytes.size() < length) return forced ? bytes.size() : 0;
+  if (bytes.size() < length) return forced ? 1 : 0;  // cut short: the rest is read anew
   if (length == 1) return 1;  // a stray byte
   uint32_t code_point = utf8_code_point(bytes.substr(0, length));
   if (code_point == 0) return 1;  // malformed: the bytes after the lead are read anew

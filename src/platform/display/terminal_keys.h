@@ -5,7 +5,8 @@
 // split across reads (over a slow link, or when the reader is quick). The
 // decoder keeps an unfinished sequence until the rest comes; an Esc on its
 // own is only known to be the Esc key once nothing has followed it for
-// kEscapeWaitMs.
+// kEscapeWaitMs. A longer unfinished sequence (ESC [ and more) is surely one
+// on its way, held up by the link: it waits kSequenceWaitMs.
 #pragma once
 
 #include <cstdint>
@@ -39,12 +40,13 @@ struct TerminalEvent {
 class TerminalKeyDecoder {
  public:
   static constexpr uint64_t kEscapeWaitMs = 50;
+  static constexpr uint64_t kSequenceWaitMs = 500;
 
   // Decode the bytes read at `now_ms`, appending what they complete.
   void feed(std::string_view bytes, uint64_t now_ms, std::vector<TerminalEvent>& out);
-  // An Esc (or a sequence cut short) with nothing after it for
-  // kEscapeWaitMs is taken as typed: the Esc key, Alt with a character,
-  // or Esc followed by the characters.
+  // An Esc with nothing after it for kEscapeWaitMs, or a sequence cut
+  // short for kSequenceWaitMs, is taken as typed: the Esc key, Alt with a
+  // character, or Esc followed by the characters.
   void flush(uint64_t now_ms, std::vector<TerminalEvent>& out);
   // Bytes waiting for the rest of their sequence.
   bool waiting() const { return !pending_.empty(); }

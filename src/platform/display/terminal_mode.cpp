@@ -18,10 +18,16 @@ namespace {
 // reports (1000) in SGR form (1006), plain colours, an empty screen.
 constexpr std::string_view kTakeOver =
     "\033[?1049h\033[?25l\033[?7l\033[?1000h\033[?1006h\033[0m\033[H\033[2J";
-// The same undone, the alternate screen last so that the shell's screen and
-// cursor come back as they were.
+// Ends an image or other string the terminal may be in the middle of (a
+// signal can cut a picture short); ignored elsewhere.
+constexpr std::string_view kEndString = "\033\\";
+// The take-over undone, the alternate screen last so that the shell's
+// screen and cursor come back as they were.
 constexpr std::string_view kGiveBack =
     "\033[?1006l\033[?1000l\033[0m\033[?7h\033[?25h\033[?1049l";
+// How long giving back waits for a terminal that reads nothing (a stalled
+// link) before it gives up writing: a signal must still end the program.
+constexpr int kGiveBackWaitMs = 500;
 
 // The signals after which the terminal must not stay taken over.
 constexpr std::array<int, 9> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
@@ -31,7 +37,8 @@ constexpr std::array<int, 9> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGAB
 struct Saved {
   volatile std::sig_atomic_t taken = 0;
   termios modes{};
-  std::array<char, TerminalModeGuard::kMaxParting + kGiveBack.size()> give_back{};
+  std::array<char, kEndString.size() + TerminalModeGuard::kMaxParting + kGiveBack.size()>
+      give_back{};
   size_t give_back_length = 0;
   std::array<struct sigaction, kSignals.size()> old_actions{};
   std::array<bool, kSignals.size()> handled{};
@@ -40,20 +47,22 @@ struct Saved {
 Saved saved;
 
 // Only async-signal-safe calls from here to restore_handlers().
-bool write_all(const char* data, size_t length) {
+
+// Write everything, waiting up to `wait_ms` (-1: as long as it takes) each
+// time the terminal takes nothing.
+bool write_all(const char* data, size_t length, int wait_ms) {
   while (length > 0) {
+    pollfd out{STDOUT_FILENO, POLLOUT, 0};
+    int ready = ::poll(&out, 1, wait_ms);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (out.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
     ssize_t n = ::write(STDOUT_FILENO, data, length);
     if (n > 0) {
       data += n;
       length -= static_cast<size_t>(n);
-      continue;
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+      return false;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd out{STDOUT_FILENO, POLLOUT, 0};
-      if (::poll(&out, 1, 1000) > 0) continue;
-    }
-    return false;
   }
   return true;
 }
@@ -61,10 +70,12 @@ bool write_all(const char* data, size_t length) {
 void give_back() {
   if (!saved.taken) return;
   saved.taken = 0;
-  write_all(saved.give_back.data(), saved.give_back_length);
+  write_all(saved.give_back.data(), saved.give_back_length, kGiveBackWaitMs);
   // Keys typed but not read, and late answers to queries, would otherwise
-  // land in the shell.
-  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved.modes);
+  // land in the shell. The modes change at once: waiting for the output to
+  // drain could wait forever on a stalled link.
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved.modes);
 }
 
 void restore_handlers() {
@@ -114,9 +125,13 @@ bool TerminalModeGuard::enter(std::string_view parting) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return false;
   if (::tcgetattr(STDIN_FILENO, &saved.modes) != 0) return false;
 
-  std::memcpy(saved.give_back.data(), parting.data(), parting.size());
-  std::memcpy(saved.give_back.data() + parting.size(), kGiveBack.data(), kGiveBack.size());
-  saved.give_back_length = parting.size() + kGiveBack.size();
+  char* text = saved.give_back.data();
+  for (std::string_view part : {kEndString, parting, kGiveBack}) {
+    if (part.empty()) continue;  // an empty view may have no data at all
+    std::memcpy(text, part.data(), part.size());
+    text += part.size();
+  }
+  saved.give_back_length = static_cast<size_t>(text - saved.give_back.data());
   if (!saved.atexit_registered) saved.atexit_registered = std::atexit(give_back_at_exit) == 0;
   install_handlers();
 
@@ -132,7 +147,7 @@ bool TerminalModeGuard::enter(std::string_view parting) {
   held_ = true;
   std::fflush(stdout);
   if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0 ||
-      !write_all(kTakeOver.data(), kTakeOver.size())) {
+      !write_all(kTakeOver.data(), kTakeOver.size(), -1)) {
     leave();
     return false;
   }
@@ -146,6 +161,6 @@ void TerminalModeGuard::leave() {
   restore_handlers();
 }
 
-bool write_to_terminal(std::string_view bytes) { return write_all(bytes.data(), bytes.size()); }
+bool write_to_terminal(std::string_view bytes) { return write_all(bytes.data(), bytes.size(), -1); }
 
 }  // namespace platform

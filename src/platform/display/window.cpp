@@ -25,9 +25,12 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kInputInterval = std::chrono::microseconds(1000);
 // Frames at most this often: about 60 a second.
 constexpr auto kFrameInterval = std::chrono::microseconds(16667);
-// The shortest press the program sees: a release that comes sooner waits,
-// so that a click made while the program was busy drawing is not lost.
+// The shortest press the program sees: a release that comes sooner, or
+// before the program has polled a few more times, waits, so that a click is
+// not lost while the program was busy drawing or kept from the processor.
+// (Its event loop reads the mouse within four polls: peek, read, a wait.)
 constexpr auto kShortestClick = std::chrono::milliseconds(50);
+constexpr uint64_t kShortestClickPolls = 4;
 // Desktop height left for the window's title bar and frame.
 constexpr int kDecorationRoom = 64;
 
@@ -73,15 +76,21 @@ struct WindowDisplay::Window {
   bool stale = true;
   Clock::time_point last_input{};
   Clock::time_point last_frame{};
-  // The pointer in screen pixels and the buttons held, as last delivered;
-  // the program's pointer is drawn there while shown.
+  // The pointer in screen pixels, as last delivered; the program's pointer
+  // is drawn there while shown.
   int16_t x = 0, y = 0;
   bool pointer_visible = false;
+  // The buttons held, and those the mouse driver reports: the same, except
+  // that a reset of the driver lets go of them until a button changes.
   uint16_t buttons = 0;
+  uint16_t reported = 0;
+  bool report_due = false;
   KeyTranslator keys;
   std::vector<uint16_t> codes;
-  // When each button (bit 0, 1, 2) was last pressed.
+  // Polls so far, and when each button (bit 0, 1, 2) was last pressed.
+  uint64_t polls = 0;
   std::array<Clock::time_point, 3> pressed_at{};
+  std::array<uint64_t, 3> pressed_poll{};
   // Events put off to a later fetch (see handle).
   std::deque<SDL_Event> held;
 
@@ -185,23 +194,18 @@ WindowRect WindowDisplay::Window::place_in_output() const {
 
 // ---- input ----------------------------------------------------------------------
 
-// Fetch SDL's events and hand them to the sink, in order; an event that must
-// wait keeps the ones after it waiting too.
+// Fetch SDL's events and hand them to the sink, in order: events put off
+// earlier go first, and one that must wait keeps those after it waiting.
 void WindowDisplay::Window::take_input(InputSink& sink, Clock::time_point now) {
-  std::deque<SDL_Event> pending;
-  pending.swap(held);
+  while (!held.empty()) {
+    if (!handle(held.front(), sink, now)) return;
+    held.pop_front();
+  }
   SDL_PumpEvents();
   SDL_Event event;
-  for (;;) {
-    if (!pending.empty()) {
-      event = pending.front();
-      pending.pop_front();
-    } else if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) {
-      break;
-    }
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     if (!handle(event, sink, now)) {
       held.push_back(event);
-      held.insert(held.end(), pending.begin(), pending.end());
       return;
     }
   }
@@ -233,14 +237,18 @@ bool WindowDisplay::Window::handle(const SDL_Event& event, InputSink& sink, Cloc
     case SDL_MOUSEBUTTONUP: {
       uint16_t bit = button_bit(event.button.button);
       if (!bit) break;
-      Clock::time_point& pressed = pressed_at[static_cast<size_t>(std::countr_zero(bit))];
+      auto index = static_cast<size_t>(std::countr_zero(bit));
       if (event.type == SDL_MOUSEBUTTONDOWN) {
-        pressed = now;
+        pressed_at[index] = now;
+        pressed_poll[index] = polls;
         buttons |= bit;
       } else {
-        if (now - pressed < kShortestClick) return false;
+        if (now - pressed_at[index] < kShortestClick ||
+            polls - pressed_poll[index] < kShortestClickPolls)
+          return false;
         buttons &= static_cast<uint16_t>(~bit);
       }
+      reported = buttons;
       move_pointer(event.button.x, event.button.y, sink, true);
       break;
     }
@@ -257,7 +265,7 @@ void WindowDisplay::Window::move_pointer(int window_x, int window_y, InputSink& 
   x = static_cast<int16_t>(p.x);
   y = static_cast<int16_t>(p.y);
   if (pointer_visible) stale = true;
-  sink.mouse(x, y, buttons);
+  sink.mouse(x, y, reported);
 }
 
 // ---- output ---------------------------------------------------------------------
@@ -328,6 +336,11 @@ void WindowDisplay::close() { window_.reset(); }
 void WindowDisplay::pump(const Framebuffer& framebuffer, InputSink& sink) {
   if (!window_) return;
   Window& w = *window_;
+  ++w.polls;
+  if (w.report_due) {
+    w.report_due = false;
+    sink.mouse(w.x, w.y, w.reported);
+  }
   Clock::time_point now = Clock::now();
   if (now - w.last_input >= kInputInterval) {
     w.last_input = now;
@@ -348,11 +361,18 @@ void WindowDisplay::set_pointer_visible(bool visible) {
   window_->stale = true;
 }
 
+// Called by the mouse driver's reset. Besides centring the pointer, the reset
+// lets go of the buttons until one changes, as a driver does until the mouse
+// reports again: the program acts on a click and resets the mouse, and on
+// this fast machine would otherwise act again on the same press many times.
+// The release reaches the driver's state at the next poll, before any read.
 void WindowDisplay::warp_pointer(int16_t x, int16_t y) {
   if (!window_) return;
   Window& w = *window_;
   w.x = x;
   w.y = y;
+  w.reported = 0;
+  w.report_due = true;
   if (w.pointer_visible) w.stale = true;
   // Move the desktop's pointer only while it is over the window: a reset
   // should not pull it away from another application.
