@@ -1,17 +1,11 @@
 #include "platform/host/clock_chains.h"
 
-#include <time.h>
+#include "platform/host/monotonic.h"
 
 #include <algorithm>
 
 namespace platform {
 namespace {
-
-uint64_t monotonic_ns() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint64_t>(ts.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(ts.tv_nsec);
-}
 
 #if defined(__x86_64__)
 

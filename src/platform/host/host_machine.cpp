@@ -12,6 +12,7 @@
 #include "platform/host/kernel_version.h"
 #include "platform/host/memory_facts.h"
 #include "platform/host/timed_runs.h"
+#include "platform/local_time.h"
 
 namespace platform {
 namespace {
@@ -211,12 +212,7 @@ pc::LocalTime HostMachine::local_time() {
   std::time_t t = virtual_time()
                       ? start_time_ + static_cast<std::time_t>(now_us() / 1'000'000)
                       : std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return {static_cast<int16_t>(tm.tm_year + 1900), static_cast<int16_t>(tm.tm_mon),
-          static_cast<int16_t>(tm.tm_mday),        static_cast<int16_t>(tm.tm_wday),
-          static_cast<int16_t>(tm.tm_hour),        static_cast<int16_t>(tm.tm_min),
-          static_cast<int16_t>(tm.tm_sec)};
+  return to_local_time(t);
 }
 
 }  // namespace platform

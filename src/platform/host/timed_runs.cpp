@@ -1,17 +1,8 @@
 #include "platform/host/timed_runs.h"
 
-#include <time.h>
+#include "platform/host/monotonic.h"
 
 namespace platform {
-namespace {
-
-uint64_t monotonic_ns() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint64_t>(ts.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(ts.tv_nsec);
-}
-
-}  // namespace
 
 uint16_t ns_to_timer_ticks(uint64_t ns) {
   // Split so that the product cannot overflow for any span of the clock.

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/local_time.h"
+
 namespace platform {
 namespace {
 
@@ -128,12 +130,7 @@ uint16_t SimMachine::fpu_infinity_compare() {
 pc::LocalTime SimMachine::local_time() {
   std::time_t t = static_cast<std::time_t>(profile_.clock_start +
                                            static_cast<int64_t>(now_us() / 1'000'000));
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return {static_cast<int16_t>(tm.tm_year + 1900), static_cast<int16_t>(tm.tm_mon),
-          static_cast<int16_t>(tm.tm_mday),        static_cast<int16_t>(tm.tm_wday),
-          static_cast<int16_t>(tm.tm_hour),        static_cast<int16_t>(tm.tm_min),
-          static_cast<int16_t>(tm.tm_sec)};
+  return to_local_time(t);
 }
 
 void SimMachine::charge_drawing(uint64_t pixels) {
