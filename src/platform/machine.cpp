@@ -52,6 +52,12 @@ void Machine::wait_us(uint64_t microseconds) {
     return;
   }
   uint64_t deadline = now_us() + microseconds;
+  // A watched run writes its trace out as it goes, so that it can be
+  // followed while the program runs.
+  if (deadline >= last_trace_flush_us_ + 100'000) {
+    trace().flush();
+    last_trace_flush_us_ = deadline;
+  }
   for (;;) {
     apply_due_input();
     if (display_open_ && display_) display_->pump(framebuffer_, *this);

@@ -140,6 +140,7 @@ class Machine : public InputSink {
   bool virtual_time_ = true;
   uint64_t virtual_us_ = 0;
   uint64_t real_start_us_ = 0;
+  uint64_t last_trace_flush_us_ = 0;
   uint64_t until_ms_ = 24ull * 3600 * 1000;
   uint64_t idle_polls_ = 0;
   KeyboardBuffer keyboard_;
