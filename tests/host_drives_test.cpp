@@ -159,12 +159,12 @@ TEST(HostDriveMap, ContainerRootIsDriveCWhateverItsType) {
   DriveMap map(table_of({
                    "600 550 0:60 / / rw,relatime - overlay overlay rw,lowerdir=/a",
                    "601 600 0:63 / /proc rw - proc proc rw",
-                   "613 600 8:1 /home/u/project /work rw - ext4 /dev/sda1 rw",
+                   "613 600 8:1 /home/u/project /srv rw - ext4 /dev/sda1 rw",
                }),
                0);
-  EXPECT_EQ(letters_and_places(map), "C=/ D=/work ");
+  EXPECT_EQ(letters_and_places(map), "C=/ D=/srv ");
   EXPECT_EQ(map.drive(3)->kind, FsKind::local);
-  EXPECT_EQ(map.dos_path("/work/build/kiv"), "D:\\build\\kiv");
+  EXPECT_EQ(map.dos_path("/srv/build/kiv"), "D:\\build\\kiv");
 }
 
 TEST(HostDriveMap, TableWithoutRootStillHasC) {

@@ -13,7 +13,7 @@ struct saver_state {
   int16_t char_code = 0;   // the number shown on the counter pages
 };
 
-// Draw the seed and the first shape values; the first use of the generator.
+// Set the savers' starting values: the first use of the generator.
 void saver_state_init();
 
 }  // namespace kiv
