@@ -7,16 +7,13 @@
 #include <thread>
 
 #include "platform/display/png.h"
+#include "platform/monotonic.h"
 #include "platform/trace.h"
 
 namespace platform {
 namespace {
 
-uint64_t steady_us() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(
-      duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
-}
+uint64_t steady_us() { return monotonic_ns() / 1000; }
 
 // Polls in a row without the clock moving before a run counts as frozen.
 constexpr uint64_t kFrozenPolls = 20'000'000;

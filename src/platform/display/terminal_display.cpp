@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <deque>
 #include <string>
@@ -16,6 +15,7 @@
 #include "platform/display/terminal_keys.h"
 #include "platform/display/terminal_mode.h"
 #include "platform/display/terminal_picture.h"
+#include "platform/monotonic.h"
 
 extern char** environ;
 
@@ -42,11 +42,7 @@ constexpr uint64_t kMouseChangeMs = 50;
 volatile std::sig_atomic_t resized = 0;
 void on_resize(int) { resized = 1; }
 
-uint64_t now_ms() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+uint64_t now_ms() { return monotonic_ns() / 1'000'000; }
 
 struct TerminalSize {
   int columns = 80;

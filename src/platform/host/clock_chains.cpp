@@ -1,6 +1,6 @@
 #include "platform/host/clock_chains.h"
 
-#include "platform/host/monotonic.h"
+#include "platform/monotonic.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "platform/host/timed_runs.h"
 
-#include "platform/host/monotonic.h"
+#include "platform/monotonic.h"
 
 namespace platform {
 

@@ -1,4 +1,5 @@
-// The host's monotonic clock in nanoseconds, for timing short runs.
+// The monotonic clock in nanoseconds: real time for waits, frames and
+// timing short runs, never set back.
 #pragma once
 
 #include <time.h>
