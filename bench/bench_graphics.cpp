@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
-#include "platform/graphics/arith.h"
-#include "platform/graphics/bars.h"
-#include "platform/graphics/ellipse.h"
-#include "platform/graphics/fonts.h"
-#include "platform/graphics/pie.h"
-#include "platform/graphics/polygon.h"
-#include "platform/graphics/state.h"
-#include "platform/graphics/text.h"
+#include "graphics/arith.h"
+#include "graphics/bars.h"
+#include "graphics/ellipse.h"
+#include "graphics/fonts.h"
+#include "graphics/pie.h"
+#include "graphics/polygon.h"
+#include "graphics/state.h"
+#include "graphics/text.h"
 
 #ifdef KIV_HAVE_SDL2_GFX
 #include <SDL.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/surface.h"
+#include "graphics/surface.h"
 
 namespace graphics_test {
 

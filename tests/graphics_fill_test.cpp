@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "graphics_canvas.h"
-#include "platform/graphics/bars.h"
-#include "platform/graphics/fill.h"
-#include "platform/graphics/state.h"
+#include "graphics/bars.h"
+#include "graphics/fill.h"
+#include "graphics/state.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "graphics_canvas.h"
-#include "platform/graphics/ellipse.h"
-#include "platform/graphics/pie.h"
-#include "platform/graphics/state.h"
+#include "graphics/ellipse.h"
+#include "graphics/pie.h"
+#include "graphics/state.h"
 
 namespace {
 

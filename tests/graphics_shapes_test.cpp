@@ -6,13 +6,13 @@
 #include <functional>
 
 #include "graphics_canvas.h"
-#include "platform/graphics/bars.h"
-#include "platform/graphics/ellipse.h"
-#include "platform/graphics/lines.h"
-#include "platform/graphics/pie.h"
-#include "platform/graphics/polygon.h"
-#include "platform/graphics/state.h"
-#include "platform/graphics/text.h"
+#include "graphics/bars.h"
+#include "graphics/ellipse.h"
+#include "graphics/lines.h"
+#include "graphics/pie.h"
+#include "graphics/polygon.h"
+#include "graphics/state.h"
+#include "graphics/text.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "graphics_canvas.h"
-#include "platform/graphics/fonts.h"
-#include "platform/graphics/state.h"
-#include "platform/graphics/text.h"
+#include "graphics/fonts.h"
+#include "graphics/state.h"
+#include "graphics/text.h"
 
 namespace {
 

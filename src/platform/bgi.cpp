@@ -5,13 +5,13 @@
 #include <string>
 
 #include "platform/graphics.h"
-#include "platform/graphics/bars.h"
-#include "platform/graphics/ellipse.h"
-#include "platform/graphics/lines.h"
-#include "platform/graphics/pie.h"
-#include "platform/graphics/polygon.h"
-#include "platform/graphics/state.h"
-#include "platform/graphics/text.h"
+#include "graphics/bars.h"
+#include "graphics/ellipse.h"
+#include "graphics/lines.h"
+#include "graphics/pie.h"
+#include "graphics/polygon.h"
+#include "graphics/state.h"
+#include "graphics/text.h"
 #include "platform/machine.h"
 #include "platform/trace.h"
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "platform/graphics/state.h"
-#include "platform/graphics/surface.h"
+#include "graphics/state.h"
+#include "graphics/surface.h"
 
 namespace gfx {
 

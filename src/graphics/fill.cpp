@@ -1,4 +1,4 @@
-#include "platform/graphics/fill.h"
+#include "graphics/fill.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,8 +1,8 @@
-#include "platform/graphics/ellipse.h"
+#include "graphics/ellipse.h"
 
 #include <algorithm>
 
-#include "platform/graphics/lines.h"
+#include "graphics/lines.h"
 
 namespace gfx {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "control/main_routine.h"
 #include "platform/display/choose.h"
-#include "platform/harness/options.h"
+#include "harness/options.h"
 #include "platform/host/host_machine.h"
 #include "platform/machine.h"
 #include "platform/sim/profile.h"

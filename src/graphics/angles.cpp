@@ -1,9 +1,9 @@
-#include "platform/graphics/angles.h"
+#include "graphics/angles.h"
 
 #include <array>
 #include <cstddef>
 
-#include "platform/graphics/arith.h"
+#include "graphics/arith.h"
 
 namespace gfx {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/graphics/lines.h"
+#include "graphics/lines.h"
 
 #include <algorithm>
 

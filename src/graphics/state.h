@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/graphics/fill.h"
+#include "graphics/fill.h"
 
 namespace gfx {
 

@@ -1,9 +1,9 @@
-#include "platform/graphics/polygon.h"
+#include "graphics/polygon.h"
 
 #include <algorithm>
 
-#include "platform/graphics/arith.h"
-#include "platform/graphics/lines.h"
+#include "graphics/arith.h"
+#include "graphics/lines.h"
 
 namespace gfx {
 namespace {

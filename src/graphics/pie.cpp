@@ -1,10 +1,10 @@
-#include "platform/graphics/pie.h"
+#include "graphics/pie.h"
 
 #include <algorithm>
 
-#include "platform/graphics/arith.h"
-#include "platform/graphics/ellipse.h"
-#include "platform/graphics/lines.h"
+#include "graphics/arith.h"
+#include "graphics/ellipse.h"
+#include "graphics/lines.h"
 
 namespace gfx {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/graphics/bars.h"
+#include "graphics/bars.h"
 
 #include <algorithm>
 
-#include "platform/graphics/lines.h"
+#include "graphics/lines.h"
 
 namespace gfx {
 

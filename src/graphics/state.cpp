@@ -1,4 +1,4 @@
-#include "platform/graphics/state.h"
+#include "graphics/state.h"
 
 namespace gfx {
 

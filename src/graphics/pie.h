@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/graphics/angles.h"
-#include "platform/graphics/state.h"
-#include "platform/graphics/surface.h"
+#include "graphics/angles.h"
+#include "graphics/state.h"
+#include "graphics/surface.h"
 
 namespace gfx {
 

@@ -1,12 +1,12 @@
-#include "platform/graphics/text.h"
+#include "graphics/text.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 
-#include "platform/graphics/arith.h"
-#include "platform/graphics/fonts.h"
-#include "platform/graphics/lines.h"
+#include "graphics/arith.h"
+#include "graphics/fonts.h"
+#include "graphics/lines.h"
 
 namespace gfx {
 namespace {

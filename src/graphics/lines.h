@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/graphics/surface.h"
+#include "graphics/surface.h"
 
 namespace gfx {
 

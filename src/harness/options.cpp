@@ -1,4 +1,4 @@
-#include "platform/harness/options.h"
+#include "harness/options.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The libraries depend one way: the program (kiv_core) on the platform
+# (kiv_platform), the platform on the graphics library (kiv_graphics), and
+# the graphics library on nothing of ours. A library may not need a symbol
+# that only a library above it defines, and no source may include a header
+# of a layer above its own.
+set -euo pipefail
+src="${KIV_SOURCE_DIR:?}/src"
+core="${KIV_CORE_LIB:?}"
+platform="${KIV_PLATFORM_LIB:?}"
+graphics="${KIV_GRAPHICS_LIB:?}"
+failed=0
+
+defined() { nm --defined-only --format=posix "$1" 2>/dev/null | awk '$2 ~ /[TDBRVW]/ {print $1}' | sort -u; }
+needed() { nm -u --format=posix "$1" 2>/dev/null | awk '{print $1}' | sort -u; }
+
+# needs_nothing_from LIB ABOVE...: LIB's undefined symbols are defined by none of ABOVE.
+needs_nothing_from() {
+  local lib=$1; shift
+  local above
+  for above in "$@"; do
+    local wrong
+    wrong=$(comm -12 <(needed "$lib") <(defined "$above"))
+    if [[ -n "$wrong" ]]; then
+      echo "$(basename "$lib") needs symbols of $(basename "$above"):"
+      echo "$wrong" | head -20 | c++filt | sed 's/^/  /'
+      failed=1
+    fi
+  done
+}
+needs_nothing_from "$graphics" "$platform" "$core"
+needs_nothing_from "$platform" "$core"
+
+# includes_nothing_from DIR PREFIX...: no file under DIR includes "PREFIX/...".
+includes_nothing_from() {
+  local dir=$1; shift
+  local prefix
+  for prefix in "$@"; do
+    local wrong
+    wrong=$(grep -rn "#include \"$prefix/" "$src/$dir" || true)
+    if [[ -n "$wrong" ]]; then
+      echo "src/$dir includes headers of src/$prefix:"
+      echo "${wrong//$src\//src/}" | sed 's/^/  /'
+      failed=1
+    fi
+  done
+}
+includes_nothing_from graphics platform control drive probe screen saver harness
+includes_nothing_from platform control drive probe screen saver harness
+for subsystem in control drive probe screen saver; do
+  includes_nothing_from "$subsystem" harness
+done
+
+((failed == 0)) && echo "layers depend one way"
+exit "$failed"
