@@ -14,7 +14,7 @@
 #include "control/random.h"
 #include "control/run_state.h"
 #include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/session.h"
 #include "platform/sim/profile.h"
 #include "platform/sim/sim_machine.h"
 #include "saver/scatter_savers.h"
@@ -32,8 +32,7 @@ void start_pc(bool free_drawing) {
     profile.pixel_ns = 0;
   }
   auto machine = std::make_unique<platform::SimMachine>(std::move(profile));
-  machine->set_virtual_time(true);
-  platform::set_machine(std::move(machine));
+  platform::start_session(std::move(machine));
 
   registerbgidriver(&egavga_driver);
   registerbgifont(&trip_font);
@@ -60,9 +59,9 @@ void run_cycle() {
 // The virtual seconds one cycle takes on a PC with the given drawing costs.
 double cycle_virtual_s(bool free_drawing) {
   start_pc(free_drawing);
-  uint64_t before = platform::machine().now_us();
+  uint64_t before = platform::session().clock().now_us();
   run_cycle();
-  return static_cast<double>(platform::machine().now_us() - before) / 1e6;
+  return static_cast<double>(platform::session().clock().now_us() - before) / 1e6;
 }
 
 void BM_SaverCycle(benchmark::State& state) {
@@ -74,9 +73,9 @@ void BM_SaverCycle(benchmark::State& state) {
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     std::clock_t cpu_start = std::clock();
-    uint64_t before = platform::machine().now_us();
+    uint64_t before = platform::session().clock().now_us();
     run_cycle();
-    virtual_us = platform::machine().now_us() - before;
+    virtual_us = platform::session().clock().now_us() - before;
     drawing_cpu_s += static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
     drawing_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }

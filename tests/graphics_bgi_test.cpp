@@ -10,14 +10,14 @@
 #include "in_process_trace.h"
 #include "platform/display/png.h"
 #include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/session.h"
 #include "support.h"
 
 namespace {
 
 using test_support::use_sim_machine;
 
-platform::Framebuffer& screen() { return platform::machine().framebuffer(); }
+platform::Framebuffer& screen() { return platform::session().framebuffer(); }
 uint8_t pixel(int x, int y) { return screen().pixels[static_cast<size_t>(y * screen().width + x)]; }
 
 // Enter graphics mode on a fresh simulated PC; the mode's result is checked.
@@ -131,7 +131,7 @@ TEST(GraphicsCalls, ModeEntryFailsWhenForcedOrWhenTheDisplayCannotOpen) {
   EXPECT_EQ(graphresult(), grOk);  // read once
 
   use_sim_machine();
-  platform::machine().set_display(std::make_unique<FailingDisplay>());
+  platform::session().video().set_display(std::make_unique<FailingDisplay>());
   initgraph(&driver, &mode, " ");
   EXPECT_EQ(graphresult(), grNotDetected);
 }
@@ -177,7 +177,7 @@ TEST(GraphicsCalls, ClearScreenBlanksEveryModeAndChargesDrawingTime) {
     enter_graphics(profile);
     setfillstyle(1, 12);
     bar(0, 0, 639, 479);
-    uint64_t before = platform::machine().now_us();
+    uint64_t before = platform::session().clock().now_us();
     uint64_t generation = screen().generation;
     setcolor(0);
     setfillstyle(1, 0);
@@ -189,7 +189,7 @@ TEST(GraphicsCalls, ClearScreenBlanksEveryModeAndChargesDrawingTime) {
     // Three calls, one of them writing the whole screen.
     uint64_t pixels = uint64_t(screen().width) * uint64_t(screen().height);
     uint64_t expected = *profile ? 3 * 50 + pixels * 10 / 1000 : 3 * 60 + pixels * 40 / 1000;
-    EXPECT_EQ(platform::machine().now_us() - before, expected) << profile;
+    EXPECT_EQ(platform::session().clock().now_us() - before, expected) << profile;
   }
 }
 

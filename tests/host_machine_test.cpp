@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/host/host_machine.h"
 #include "platform/host/kernel_version.h"
 #include "platform/host/memory_facts.h"
@@ -247,9 +248,10 @@ TEST(HostMachine, NothingAnswersForWindowsAndTheMouseNeedsADisplay) {
 TEST(HostMachine, VirtualClockRunsFromTheRealStart) {
   std::time_t before = std::time(nullptr);
   HostMachine host(desktop_options({}));
-  host.set_virtual_time(true);
-  host.advance_us(uint64_t{3 * 3600 + 61} * 1'000'000);
-  pc::LocalTime t = host.local_time();
+  platform::Clock clock;
+  clock.set_virtual_time(true);
+  clock.advance_us(uint64_t{3 * 3600 + 61} * 1'000'000);
+  pc::LocalTime t = host.local_time(clock);
   bool matched = false;
   for (std::time_t s = before; s <= std::time(nullptr) + 1 && !matched; ++s) {
     std::time_t expected = s + 3 * 3600 + 61;

@@ -10,7 +10,7 @@
 
 #include "control/run_state.h"
 #include "in_process_trace.h"
-#include "platform/machine.h"
+#include "platform/session.h"
 #include "platform/sim/profile.h"
 #include "platform/sim/sim_machine.h"
 #include "probe/speed.h"
@@ -23,9 +23,7 @@ using test_support::in_process_trace;
 // clock rate otherwise.
 class clocked_machine : public platform::SimMachine {
  public:
-  clocked_machine(uint16_t ticks, uint64_t hz) : SimMachine(profile(ticks)), hz_(hz) {
-    set_virtual_time(true);
-  }
+  clocked_machine(uint16_t ticks, uint64_t hz) : SimMachine(profile(ticks)), hz_(hz) {}
   uint64_t clock_hz() override { return hz_; }
 
  private:
@@ -68,7 +66,7 @@ TEST(SpeedLine, RunRateAndText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::set_machine(std::make_unique<clocked_machine>(c.ticks, c.clock_hz));
+    platform::start_session(std::make_unique<clocked_machine>(c.ticks, c.clock_hz));
     kiv::the_run = kiv::run_state{};
     kiv::the_run.screen_geom.midy = 239;
     in_process_trace trace;
@@ -82,7 +80,7 @@ TEST(SpeedLine, RunRateAndText) {
 }
 
 TEST(SpeedLine, StyleColoursAndPosition) {
-  platform::set_machine(std::make_unique<clocked_machine>(74, 0));
+  platform::start_session(std::make_unique<clocked_machine>(74, 0));
   kiv::the_run = kiv::run_state{};
   kiv::the_run.screen_geom.midy = 174;  // 640 by 350
   in_process_trace trace;

@@ -8,7 +8,7 @@
 
 #include "control/run_state.h"
 #include "in_process_trace.h"
-#include "platform/machine.h"
+#include "platform/session.h"
 #include "probe/cdrom.h"
 #include "probe/dos_windows.h"
 #include "probe/memory.h"
@@ -191,7 +191,7 @@ TEST(MouseWrappers, ResetAndReadOrder) {
   EXPECT_EQ(kiv::mouse_reset(), 0);
   start_machine("");
   EXPECT_EQ(kiv::mouse_reset(), 0xFFFF);
-  auto& driver = platform::machine().mouse_driver();
+  auto& driver = platform::session().mouse_driver();
   driver.x = 300;
   driver.y = 20;
   driver.buttons = 2;

@@ -9,7 +9,7 @@
 
 #include "control/run_state.h"
 #include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/session.h"
 #include "saver/help_screen.h"
 #include "saver_support.h"
 #include "screen/screen_geom.h"
@@ -127,7 +127,7 @@ void draw_help_in_process(const std::string& graphics) {
 }
 
 uint8_t pixel(int x, int y) {
-  const auto& fb = platform::machine().framebuffer();
+  const auto& fb = platform::session().framebuffer();
   return fb.pixels[static_cast<size_t>(y) * static_cast<size_t>(fb.width) + static_cast<size_t>(x)];
 }
 
@@ -156,7 +156,7 @@ TEST(HelpScreen, TextSpanAndClipping) {
     ASSERT_NO_FATAL_FAILURE(draw_help_in_process(c.graphics));
     setcolor(14);
     kiv::draw_usage_text();
-    const auto& fb = platform::machine().framebuffer();
+    const auto& fb = platform::session().framebuffer();
     int left = fb.width, right = -1, top = fb.height, bottom = -1;
     for (int y = 0; y < fb.height; ++y)
       for (int x = 0; x < fb.width; ++x) {

@@ -11,7 +11,7 @@
 #include "control/run_state.h"
 #include "in_process_trace.h"
 #include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/session.h"
 #include "saver/saver_state.h"
 #include "saver/sweep_savers.h"
 #include "saver_support.h"
@@ -262,7 +262,7 @@ void start_savers_in_process(const std::string& more) {
 }
 
 uint8_t pixel(int x, int y) {
-  const auto& fb = platform::machine().framebuffer();
+  const auto& fb = platform::session().framebuffer();
   return fb.pixels[static_cast<size_t>(y) * static_cast<size_t>(fb.width) + static_cast<size_t>(x)];
 }
 

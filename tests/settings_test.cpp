@@ -13,8 +13,10 @@ namespace {
 
 using kiv::the_run;
 
-// Read `text` as KIV.CFG from a directory of its own.
+// Read `text` as KIV.CFG from a directory of its own, on a simulated PC
+// whose files are those of the working directory.
 kiv::settings settings_from(const std::string& text) {
+  test_support::use_sim_machine("");
   std::string dir = test_support::temp_dir();
   test_support::write_file(dir + "/KIV.CFG", text);
   char here[4096];
@@ -74,6 +76,7 @@ TEST(ReadConfig, MalformedFilesNeitherCrashNorHang) {
   EXPECT_EQ(s.colors.used_color, 6);
 
   // A directory named KIV.CFG opens but cannot be read: the defaults stay.
+  test_support::use_sim_machine("");
   std::string dir = test_support::temp_dir();
   ASSERT_EQ(mkdir((dir + "/KIV.CFG").c_str(), 0755), 0);
   char here[4096];
@@ -83,6 +86,42 @@ TEST(ReadConfig, MalformedFilesNeitherCrashNorHang) {
   kiv::read_config();
   ASSERT_EQ(chdir(here), 0);
   EXPECT_EQ(the_run.settings.wrap_drive, 3);
+}
+
+TEST(ReadConfig, AProfileGivesTheFileAndTheTraceShowsItsReading) {
+  // With a [files] table the profile's files are the only ones: a KIV.CFG in
+  // the working directory is not seen.
+  std::string dir = test_support::temp_dir();
+  test_support::write_file(dir + "/KIV.CFG", "SMALLTIME\n");
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  struct {
+    const char* files;
+    bool detail, small_time;
+  } cases[] = {
+      {"[files]\n\"KIV.CFG\" = \"DETAIL\\r\\nALTCOLOR1\\n\"\n", true, false},
+      {"[files]\n", false, false},
+      {"", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.files);
+    test_support::use_sim_machine(c.files);
+    the_run = kiv::run_state{};
+    kiv::read_config();
+    EXPECT_EQ(the_run.settings.detail, c.detail);
+    EXPECT_EQ(the_run.settings.small_time, c.small_time);
+  }
+  ASSERT_EQ(chdir(here), 0);
+
+  // The settings are read at the start; the runs stop soon after.
+  const std::vector<std::string> soon = {"--until", "50"};
+  auto run = test_support::run_kiv("[files]\n\"KIV.CFG\" = \"DETAIL\\nSMALLTIME\"\n", {}, "", soon);
+  EXPECT_EQ(run.events("file "),
+            (std::vector<std::string>{"file open \"KIV.CFG\" -> 1", "file read 1 -> 7",
+                                      "file read 1 -> 9", "file read 1 -> 0", "file close 1"}));
+  auto missing = test_support::run_kiv("[files]\n", {}, "", soon);
+  EXPECT_EQ(missing.events("file "), (std::vector<std::string>{"file open \"KIV.CFG\" -> 0"}));
 }
 
 struct CommandCase {

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/session.h"
 #include "platform/pc.h"
 #include "support.h"
 
 namespace {
 
-using platform::machine;
+using platform::session;
 
 // A simulated PC with these drawing costs, in graphics mode; its clock now.
 uint64_t start_graphics(const std::string& costs) {
@@ -19,25 +19,25 @@ uint64_t start_graphics(const std::string& costs) {
   int16_t driver = DETECT, mode = 0;
   initgraph(&driver, &mode, " ");
   setfillstyle(SOLID_FILL, 4);
-  return machine().now_us();
+  return session().clock().now_us();
 }
 
 TEST(SimClock, DrawingIsChargedPerCallAndPerPixel) {
   uint64_t before = start_graphics("call_us = 100\npixel_ns = 1000\n");
   bar(0, 0, 9, 9);  // 100 pixels
-  EXPECT_EQ(machine().now_us() - before, 100u + 100u);
-  before = machine().now_us();
+  EXPECT_EQ(session().clock().now_us() - before, 100u + 100u);
+  before = session().clock().now_us();
   bar(-20, -20, -10, -10);  // wholly clipped: the call alone
-  EXPECT_EQ(machine().now_us() - before, 100u);
-  before = machine().now_us();
+  EXPECT_EQ(session().clock().now_us() - before, 100u);
+  before = session().clock().now_us();
   pc::wait_ms(7);
-  EXPECT_EQ(machine().now_us() - before, 7000u);
+  EXPECT_EQ(session().clock().now_us() - before, 7000u);
 }
 
 TEST(SimClock, FreeDrawingLeavesOnlyTheWaits) {
   uint64_t before = start_graphics("call_us = 0\npixel_ns = 0\n");
   bar(0, 0, 639, 479);
-  EXPECT_EQ(machine().now_us(), before);
+  EXPECT_EQ(session().clock().now_us(), before);
 }
 
 TEST(SimClockDeathTest, ARunThatStopsMovingInTimeEnds) {

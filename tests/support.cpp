@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/machine.h"
+#include "platform/session.h"
 #include "platform/sim/profile.h"
 #include "platform/sim/sim_machine.h"
 
@@ -41,9 +41,9 @@ void use_sim_machine(const std::string& profile_toml) {
   std::string error;
   auto profile = platform::load_profile(path, error);
   ASSERT_TRUE(profile) << error;
+  std::vector<platform::InputEvent> input = profile->input;
   auto machine = std::make_unique<platform::SimMachine>(std::move(*profile));
-  machine->set_virtual_time(true);
-  platform::set_machine(std::move(machine));
+  platform::start_session(std::move(machine)).add_input(std::move(input));
 }
 
 std::string event_of(const std::string& line) {

@@ -12,7 +12,7 @@
 #include "graphics/polygon.h"
 #include "graphics/state.h"
 #include "graphics/text.h"
-#include "platform/machine.h"
+#include "platform/session.h"
 #include "platform/trace.h"
 
 const bgi_resource egavga_driver{"EGAVGA"};
@@ -30,7 +30,7 @@ constexpr int16_t kVgaHeight = 480;
 constexpr int16_t kEgaHeight = 350;
 constexpr int16_t kScreenWidth = 640;
 
-platform::Framebuffer& framebuffer() { return platform::machine().framebuffer(); }
+platform::Framebuffer& framebuffer() { return platform::session().framebuffer(); }
 
 gfx::Surface screen() {
   platform::Framebuffer& fb = framebuffer();
@@ -40,7 +40,7 @@ gfx::Surface screen() {
 // Charge one call and note a changed picture.
 void finish(uint32_t pixels) {
   if (pixels > 0) ++framebuffer().generation;
-  platform::machine().charge_drawing(pixels);
+  platform::session().advance_us(platform::machine().drawing_us(pixels));
 }
 
 // The trace line of a call with a text argument.
@@ -60,14 +60,14 @@ void trace_text(const char* name, const std::string& numbers, const char* text) 
 // Size the screen for the adapter, clear it, reset the drawing state and
 // open the display if the run has one; false when the mode cannot be entered.
 bool enter_mode(bool ega) {
-  platform::Machine& m = platform::machine();
-  platform::Framebuffer& fb = m.framebuffer();
+  platform::Video& video = platform::session().video();
+  platform::Framebuffer& fb = video.framebuffer();
   fb.width = kScreenWidth;
   fb.height = ega ? kEgaHeight : kVgaHeight;
-  if (m.graphics_failure() == GraphicsFailure::init) return false;
+  if (platform::machine().graphics_failure() == GraphicsFailure::init) return false;
   fb.pixels.fill(0);
   gfx::reset_state(the_state);
-  return m.display() == nullptr || m.open_display();
+  return video.display() == nullptr || video.open();
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ const char* grapherrormsg(int16_t code) {
 
 void closegraph() {
   platform::trace().event("gfx closegraph");
-  platform::machine().close_display();
+  platform::session().video().close();
 }
 
 int16_t getmaxx() { return static_cast<int16_t>(framebuffer().width - 1); }

@@ -6,13 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/session.h"
 #include "platform/trace.h"
 
 namespace pc {
 namespace {
 
 using platform::machine;
+using platform::session;
 using platform::trace;
 
 unsigned long long wide(uint64_t value) { return static_cast<unsigned long long>(value); }
@@ -25,15 +26,15 @@ uint8_t dos_read_key() {
   uint8_t ch = 0;
   // The whole key is taken: the program reads one key and ends, so the
   // scan code DOS would hand out on a second read is never asked for.
-  if (machine().wait_for_key()) ch = static_cast<uint8_t>(machine().keyboard().pop() & 0xFF);
+  if (session().wait_for_key()) ch = static_cast<uint8_t>(session().keyboard().pop() & 0xFF);
   trace().printf_event("int 21.07 -> al=%02x", ch);
   return ch;
 }
 
 bool dos_console_ready() {
-  machine().poll();
-  machine().on_key_peek();
-  return !machine().keyboard().empty();
+  session().poll();
+  session().key_peeked();
+  return !session().keyboard().empty();
 }
 
 void dos_select_drive(uint8_t drive) {
@@ -82,58 +83,56 @@ void dos_release(uint16_t segment) {
 
 uint64_t program_footprint() { return machine().program_footprint(); }
 
-const char* program_path() {
-  static std::string path;
-  path = machine().program_path();
-  return path.c_str();
-}
-
-// Open files by handle: small positive numbers standing for FILE pointers.
+// Open files by handle: small positive numbers, each standing for a file's
+// contents as the machine gave them and how far they were read.
 namespace {
+struct OpenFile {
+  bool open = false;
+  std::string contents;
+  size_t read = 0;
+};
 constexpr int kMaxFiles = 8;
-std::FILE* open_files[kMaxFiles];
+OpenFile open_files[kMaxFiles];
 
-std::FILE* file_of(FileHandle handle) {
-  if (handle < 1 || handle > kMaxFiles) return nullptr;
-  return open_files[handle - 1];
+OpenFile* file_of(FileHandle handle) {
+  if (handle < 1 || handle > kMaxFiles || !open_files[handle - 1].open) return nullptr;
+  return &open_files[handle - 1];
 }
 }  // namespace
 
 FileHandle file_open_read(const char* name) {
-  std::FILE* file = std::fopen(name, "rb");
-  if (!file) return 0;
-  for (int i = 0; i < kMaxFiles; ++i) {
-    if (!open_files[i]) {
-      open_files[i] = file;
-      return i + 1;
+  FileHandle handle = 0;
+  if (auto contents = machine().read_file(name)) {
+    for (int i = 0; i < kMaxFiles && handle == 0; ++i) {
+      if (open_files[i].open) continue;
+      open_files[i] = {true, std::move(*contents), 0};
+      handle = i + 1;
     }
   }
-  std::fclose(file);
-  return 0;
+  trace().printf_event("file open %s -> %d", platform::quote_text(name).c_str(), handle);
+  return handle;
 }
 
 int32_t file_read_piece(FileHandle handle, char* buffer, int32_t size) {
-  std::FILE* file = file_of(handle);
+  OpenFile* file = file_of(handle);
   if (!file || size < 2) return 0;
-  // fgets, but counting what was read so that NUL bytes cannot hide a piece;
-  // a read error (a directory, a failing disk) ends the reading like the end
-  // of the file does, so that a bad file can never keep the reader spinning.
+  // fgets, but counting what was read so that NUL bytes cannot hide a piece.
   int32_t length = 0;
-  while (length < size - 1) {
-    int c = std::fgetc(file);
-    if (c == EOF) break;
-    buffer[length++] = static_cast<char>(c);
+  while (length < size - 1 && file->read < file->contents.size()) {
+    char c = file->contents[file->read++];
+    buffer[length++] = c;
     if (c == '\n') break;
   }
   buffer[length] = 0;
+  trace().printf_event("file read %d -> %d", handle, length);
   return length;
 }
 
 void file_close(FileHandle handle) {
-  std::FILE* file = file_of(handle);
+  OpenFile* file = file_of(handle);
   if (!file) return;
-  std::fclose(file);
-  open_files[handle - 1] = nullptr;
+  trace().printf_event("file close %d", handle);
+  *file = OpenFile{};
 }
 
 // ---- BIOS --------------------------------------------------------------------
@@ -158,16 +157,16 @@ DiskStatus bios_read_boot_sector(uint8_t drive, uint8_t* buffer) {
 }
 
 int32_t bios_key_peek() {
-  machine().poll();
-  machine().on_key_peek();
-  auto& keys = machine().keyboard();
+  session().poll();
+  session().key_peeked();
+  auto& keys = session().keyboard();
   if (keys.empty()) return 0;
   return keys.front() == 0 ? -1 : keys.front();
 }
 
 uint16_t bios_key_read() {
   uint16_t code = 0;
-  if (machine().wait_for_key()) code = machine().keyboard().pop();
+  if (session().wait_for_key()) code = session().keyboard().pop();
   trace().printf_event("int 16.00 -> ax=%04x", code);
   return code;
 }
@@ -209,7 +208,7 @@ uint16_t mouse_driver_reset() {
   uint16_t ax = 0;
   if (machine().mouse_installed()) {
     ax = 0xFFFF;
-    machine().mouse_reset_state();
+    session().mouse_reset_state();
   }
   trace().printf_event("int 33.00 -> ax=%04x", ax);
   return ax;
@@ -218,21 +217,21 @@ uint16_t mouse_driver_reset() {
 void mouse_driver_show() {
   trace().event("int 33.01");
   if (!machine().mouse_installed()) return;
-  machine().mouse_driver().visible = true;
-  if (auto* display = machine().display()) display->set_pointer_visible(true);
+  session().mouse_driver().visible = true;
+  session().video().set_pointer_visible(true);
 }
 
 void mouse_driver_hide() {
   trace().event("int 33.02");
   if (!machine().mouse_installed()) return;
-  machine().mouse_driver().visible = false;
-  if (auto* display = machine().display()) display->set_pointer_visible(false);
+  session().mouse_driver().visible = false;
+  session().video().set_pointer_visible(false);
 }
 
 MouseStatus mouse_driver_read() {
-  machine().poll();
+  session().poll();
   if (!machine().mouse_installed()) return {0, 0, 0};
-  const auto& mouse = machine().mouse_driver();
+  const auto& mouse = session().mouse_driver();
   return {mouse.x, mouse.y, mouse.buttons};
 }
 
@@ -322,11 +321,11 @@ uint16_t fpu_infinity_compare() {
 
 // ---- Time and console --------------------------------------------------------
 
-void wait_ms(uint16_t milliseconds) { machine().wait_us(uint64_t{milliseconds} * 1000); }
+void wait_ms(uint16_t milliseconds) { session().wait_us(uint64_t{milliseconds} * 1000); }
 
-void wait_seconds(uint16_t seconds) { machine().wait_us(uint64_t{seconds} * 1'000'000); }
+void wait_seconds(uint16_t seconds) { session().wait_us(uint64_t{seconds} * 1'000'000); }
 
-LocalTime local_time() { return machine().local_time(); }
+LocalTime local_time() { return machine().local_time(session().clock()); }
 
 void console_write(const char* text) {
   trace().printf_event("console %s", platform::quote_text(text).c_str());

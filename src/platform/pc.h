@@ -64,9 +64,6 @@ void dos_release(uint16_t segment);
 // program on a DOS PC, the resident size on the host.
 uint64_t program_footprint();
 
-// The program's own path as DOS passes it (argv[0] of a DOS program).
-const char* program_path();
-
 // The configuration file, opened for reading without text translation.
 // A handle of 0 means it could not be opened.
 using FileHandle = int32_t;

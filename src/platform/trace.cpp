@@ -2,8 +2,6 @@
 
 #include <cstdarg>
 
-#include "platform/machine.h"
-
 namespace platform {
 
 bool Trace::open(const std::string& path) {
@@ -13,7 +11,7 @@ bool Trace::open(const std::string& path) {
 
 void Trace::event(const std::string& text) {
   if (!file_) return;
-  uint64_t ms = has_machine() ? machine().now_us() / 1000 : 0;
+  uint64_t ms = now_us_ ? now_us_() / 1000 : 0;
   std::fprintf(file_, "%llu %s\n", static_cast<unsigned long long>(ms), text.c_str());
 }
 

@@ -13,6 +13,8 @@ class Trace {
  public:
   bool open(const std::string& path);
   bool enabled() const { return file_ != nullptr; }
+  // Where the lines' milliseconds come from (none: 0).
+  void set_clock(uint64_t (*now_us)()) { now_us_ = now_us; }
   // Write one event line, stamped with the machine's clock.
   void event(const std::string& text);
   void printf_event(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -21,6 +23,7 @@ class Trace {
 
  private:
   std::FILE* file_ = nullptr;
+  uint64_t (*now_us_)() = nullptr;
 };
 
 Trace& trace();

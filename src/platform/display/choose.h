@@ -14,12 +14,4 @@ namespace platform {
 // cannot be entered).
 std::unique_ptr<Display> choose_display(const std::string& forced);
 
-// A display that can never be opened.
-class NoDisplay : public Display {
- public:
-  bool open(const Framebuffer&) override { return false; }
-  void close() override {}
-  void pump(const Framebuffer&, InputSink&) override {}
-};
-
 }  // namespace platform

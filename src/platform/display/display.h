@@ -39,4 +39,12 @@ class Display {
   }
 };
 
+// A display that can never be opened (no window system, no terminal).
+class NoDisplay : public Display {
+ public:
+  bool open(const Framebuffer&) override { return false; }
+  void close() override {}
+  void pump(const Framebuffer&, InputSink&) override {}
+};
+
 }  // namespace platform

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/choose.h"
 #include "platform/display/terminal_keys.h"
 #include "platform/display/terminal_mode.h"
 #include "platform/display/terminal_picture.h"

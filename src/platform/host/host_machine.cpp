@@ -12,6 +12,8 @@
 #include "platform/host/kernel_version.h"
 #include "platform/host/memory_facts.h"
 #include "platform/host/timed_runs.h"
+#include "platform/clock.h"
+#include "platform/host_files.h"
 #include "platform/local_time.h"
 
 namespace platform {
@@ -206,11 +208,15 @@ uint16_t HostMachine::fpu_status(uint16_t scratch) { return cpu_steps::fpu_statu
 uint16_t HostMachine::fpu_control(uint16_t scratch) { return cpu_steps::fpu_control(scratch); }
 uint16_t HostMachine::fpu_infinity_compare() { return cpu_steps::fpu_infinity_compare(); }
 
-pc::LocalTime HostMachine::local_time() {
+std::optional<std::string> HostMachine::read_file(const char* name) {
+  return read_host_file(name);
+}
+
+pc::LocalTime HostMachine::local_time(const Clock& clock) {
   // In virtual time the clock starts at the real start and runs with the
   // virtual clock; otherwise it is the real clock.
-  std::time_t t = virtual_time()
-                      ? start_time_ + static_cast<std::time_t>(now_us() / 1'000'000)
+  std::time_t t = clock.virtual_time()
+                      ? start_time_ + static_cast<std::time_t>(clock.now_us() / 1'000'000)
                       : std::time(nullptr);
   return to_local_time(t);
 }

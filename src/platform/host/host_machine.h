@@ -34,6 +34,8 @@ struct HostOptions {
   std::chrono::milliseconds answer_limit{2000};
   // The filesystem query behind the drive check and the free space.
   std::function<int(const char* path, struct statvfs* out)> query_filesystem = ::statvfs;
+  // A mouse driver is there when a display delivers the pointer's events.
+  bool mouse = false;
 };
 
 class HostMachine : public Machine {
@@ -55,6 +57,7 @@ class HostMachine : public Machine {
   pc::Allocation allocate(uint32_t paragraphs) override;
   void release(uint16_t segment) override { (void)segment; }
   std::string program_path() override { return program_path_; }
+  std::optional<std::string> read_file(const char* name) override;
   uint16_t equipment() override;
   uint32_t memory_kb() override;
   pc::DiskStatus read_boot_sector(uint8_t drive, uint8_t* buffer) override;
@@ -63,7 +66,7 @@ class HostMachine : public Machine {
   uint16_t windows_enhanced_check() override { return 0x0000; }
   uint16_t windows_startup(uint16_t dx, uint16_t di) override;
   void windows_exit(uint16_t cx) override { (void)cx; }
-  bool mouse_installed() override { return display() != nullptr; }
+  bool mouse_installed() override { return options_.mouse; }
   uint8_t cmos(uint8_t index) override;
   uint32_t extended_memory_kb() override;
   uint64_t program_footprint() override { return resident_bytes(); }
@@ -78,7 +81,7 @@ class HostMachine : public Machine {
   uint16_t fpu_status(uint16_t scratch) override;
   uint16_t fpu_control(uint16_t scratch) override;
   uint16_t fpu_infinity_compare() override;
-  pc::LocalTime local_time() override;
+  pc::LocalTime local_time(const Clock& clock) override;
 
  private:
   struct FsAnswer {

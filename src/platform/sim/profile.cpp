@@ -7,82 +7,11 @@
 
 #include <toml++/toml.h>
 
-#include "platform/keycodes.h"
+#include "platform/input_file.h"
+#include "platform/toml_reader.h"
 
 namespace platform {
 namespace {
-
-// A problem found in a profile: the key and what is wrong with it.
-struct ProfileError {
-  std::string key;
-  std::string problem;
-};
-
-// Reads the tables of a profile, checking every key and range.
-class Reader {
- public:
-  void allow_only(const toml::table& table, const std::string& where,
-                  std::initializer_list<const char*> keys) {
-    std::set<std::string> allowed(keys.begin(), keys.end());
-    for (const auto& [key, node] : table) {
-      (void)node;
-      std::string name(key.str());
-      if (!allowed.count(name)) throw ProfileError{join(where, name), "unknown key"};
-    }
-  }
-
-  template <typename T>
-  void integer(const toml::table& table, const std::string& where, const char* key, T& out,
-               int64_t low, int64_t high) {
-    const toml::node* node = table.get(key);
-    if (!node) return;
-    auto value = node->value<int64_t>();
-    if (!node->is_integer() || !value) throw ProfileError{join(where, key), "must be an integer"};
-    if (*value < low || *value > high) {
-      std::ostringstream problem;
-      problem << "out of range (" << low << " to " << high << ")";
-      throw ProfileError{join(where, key), problem.str()};
-    }
-    out = static_cast<T>(*value);
-  }
-
-  void boolean(const toml::table& table, const std::string& where, const char* key, bool& out) {
-    const toml::node* node = table.get(key);
-    if (!node) return;
-    if (!node->is_boolean()) throw ProfileError{join(where, key), "must be true or false"};
-    out = *node->value<bool>();
-  }
-
-  std::string text(const toml::table& table, const std::string& where, const char* key,
-                   const std::string& fallback) {
-    const toml::node* node = table.get(key);
-    if (!node) return fallback;
-    if (!node->is_string()) throw ProfileError{join(where, key), "must be a string"};
-    return *node->value<std::string>();
-  }
-
-  std::string choice(const toml::table& table, const std::string& where, const char* key,
-                     const std::string& fallback, std::initializer_list<const char*> choices) {
-    std::string value = text(table, where, key, fallback);
-    std::string list;
-    for (const char* c : choices) {
-      if (value == c) return value;
-      list += list.empty() ? c : std::string(", ") + c;
-    }
-    throw ProfileError{join(where, key), "must be one of " + list};
-  }
-
-  const toml::table* table(const toml::table& root, const char* key) {
-    const toml::node* node = root.get(key);
-    if (!node) return nullptr;
-    if (!node->is_table()) throw ProfileError{key, "must be a table"};
-    return node->as_table();
-  }
-
-  static std::string join(const std::string& where, const std::string& key) {
-    return where.empty() ? key : where + "." + key;
-  }
-};
 
 // "6.22" is 6 and 22, "5.0" 5 and 0, "3.30" 3 and 30.
 void parse_version(const std::string& text, uint8_t& major, uint8_t& minor) {
@@ -90,7 +19,7 @@ void parse_version(const std::string& text, uint8_t& major, uint8_t& minor) {
   char dot = 0, extra = 0;
   std::istringstream in(text);
   if (!(in >> a >> dot >> b) || dot != '.' || (in >> extra) || a > 255 || b > 255)
-    throw ProfileError{"dos.version", "must be MAJOR.MINOR, each 0 to 255"};
+    throw TomlProblem{"dos.version", "must be MAJOR.MINOR, each 0 to 255"};
   major = static_cast<uint8_t>(a);
   minor = static_cast<uint8_t>(b);
 }
@@ -99,7 +28,7 @@ int64_t parse_clock(const std::string& text) {
   std::tm tm{};
   std::istringstream in(text);
   in >> std::get_time(&tm, "%Y-%m-%dT%H:%M:%S");
-  if (in.fail()) throw ProfileError{"clock.start", "must be YYYY-MM-DDTHH:MM:SS"};
+  if (in.fail()) throw TomlProblem{"clock.start", "must be YYYY-MM-DDTHH:MM:SS"};
   tm.tm_isdst = -1;
   return static_cast<int64_t>(std::mktime(&tm));
 }
@@ -107,66 +36,8 @@ int64_t parse_clock(const std::string& text) {
 uint8_t drive_letter_number(const std::string& text, const std::string& key, int first) {
   if (text.size() != 1 || std::toupper(static_cast<unsigned char>(text[0])) < 'A' + first - 1 ||
       std::toupper(static_cast<unsigned char>(text[0])) > 'Z')
-    throw ProfileError{key, "must be one drive letter"};
+    throw TomlProblem{key, "must be one drive letter"};
   return static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(text[0])) - 'A');
-}
-
-std::vector<InputEvent> read_input(Reader& reader, const toml::table& root) {
-  std::vector<InputEvent> events;
-  const toml::node* node = root.get("input");
-  if (!node) return events;
-  const toml::array* list = node->as_array();
-  if (!list) throw ProfileError{"input", "must be an array of tables ([[input]])"};
-  for (size_t i = 0; i < list->size(); ++i) {
-    std::string where = "input[" + std::to_string(i) + "]";
-    const toml::table* entry = list->get(i)->as_table();
-    if (!entry) throw ProfileError{where, "must be a table"};
-    reader.allow_only(*entry, where, {"at", "key", "code", "mouse", "snapshot"});
-    InputEvent event;
-    if (!entry->get("at")) throw ProfileError{where + ".at", "missing"};
-    reader.integer(*entry, where, "at", event.at_ms, 0, int64_t{1} << 40);
-    int kinds = 0;
-    if (entry->get("key")) {
-      ++kinds;
-      std::string key = reader.text(*entry, where, "key", "");
-      uint16_t code = key.size() == 1 ? bios_code_for_char(static_cast<unsigned char>(key[0])) : 0;
-      if (code == 0) throw ProfileError{where + ".key", "must be one character a key types"};
-      event.kind = InputEvent::Kind::key;
-      event.code = code;
-    }
-    if (entry->get("code")) {
-      ++kinds;
-      event.kind = InputEvent::Kind::key;
-      reader.integer(*entry, where, "code", event.code, 0, 0xFFFF);
-    }
-    if (const toml::node* mouse = entry->get("mouse")) {
-      ++kinds;
-      const toml::array* values = mouse->as_array();
-      if (!values || values->size() != 3)
-        throw ProfileError{where + ".mouse", "must be [x, y, buttons]"};
-      int64_t v[3];
-      for (int k = 0; k < 3; ++k) {
-        auto n = values->get(static_cast<size_t>(k))->value<int64_t>();
-        if (!n || *n < (k == 2 ? 0 : -32768) || *n > (k == 2 ? 7 : 32767))
-          throw ProfileError{where + ".mouse", "must be [x, y, buttons] with buttons 0 to 7"};
-        v[k] = *n;
-      }
-      event.kind = InputEvent::Kind::mouse;
-      event.x = static_cast<int16_t>(v[0]);
-      event.y = static_cast<int16_t>(v[1]);
-      event.buttons = static_cast<uint16_t>(v[2]);
-    }
-    if (entry->get("snapshot")) {
-      ++kinds;
-      event.kind = InputEvent::Kind::snapshot;
-      event.path = reader.text(*entry, where, "snapshot", "");
-      if (event.path.empty()) throw ProfileError{where + ".snapshot", "must name a file"};
-    }
-    if (kinds != 1)
-      throw ProfileError{where, "must hold exactly one of key, code, mouse, snapshot"};
-    events.push_back(event);
-  }
-  return events;
 }
 
 void read_drives(Reader& reader, const toml::table& root, Profile& profile) {
@@ -176,9 +47,9 @@ void read_drives(Reader& reader, const toml::table& root, Profile& profile) {
     std::string letter(key.str());
     std::string where = "drives." + letter;
     int number = drive_letter_number(letter, where, 1) + 1;
-    if (letter[0] < 'A' || letter[0] > 'Z') throw ProfileError{where, "drive letters are capitals"};
+    if (letter[0] < 'A' || letter[0] > 'Z') throw TomlProblem{where, "drive letters are capitals"};
     const toml::table* table = node.as_table();
-    if (!table) throw ProfileError{where, "must be a table"};
+    if (!table) throw TomlProblem{where, "must be a table"};
     reader.allow_only(*table, where,
                       {"sectors_per_cluster", "bytes_per_sector", "total_clusters",
                        "avail_clusters", "remote", "free_space_fails", "floppy"});
@@ -188,12 +59,12 @@ void read_drives(Reader& reader, const toml::table& root, Profile& profile) {
     reader.integer(*table, where, "total_clusters", drive.total_clusters, 0, int64_t{1} << 48);
     reader.integer(*table, where, "avail_clusters", drive.avail_clusters, 0, int64_t{1} << 48);
     if (drive.avail_clusters > drive.total_clusters)
-      throw ProfileError{where + ".avail_clusters", "is more than total_clusters"};
+      throw TomlProblem{where + ".avail_clusters", "is more than total_clusters"};
     reader.boolean(*table, where, "remote", drive.remote);
     reader.boolean(*table, where, "free_space_fails", drive.free_space_fails);
     std::string floppy = reader.choice(*table, where, "floppy", "disk", {"disk", "empty", "unreadable"});
     if (table->get("floppy") && number > 2)
-      throw ProfileError{where + ".floppy", "only drives A and B are floppy drives"};
+      throw TomlProblem{where + ".floppy", "only drives A and B are floppy drives"};
     drive.floppy = floppy == "empty"        ? DriveProfile::Floppy::empty
                    : floppy == "unreadable" ? DriveProfile::Floppy::unreadable
                                             : DriveProfile::Floppy::disk;
@@ -205,14 +76,14 @@ void read_profile(const toml::table& root, Profile& profile) {
   Reader reader;
   reader.allow_only(root, "",
                     {"cpu", "dos", "bios", "multiplex", "mouse", "drives", "clock", "graphics",
-                     "input"});
+                     "files", "input"});
   if (const toml::table* cpu = reader.table(root, "cpu")) {
     reader.allow_only(*cpu, "cpu", {"flags", "fpu", "vendor", "max_leaf", "family", "timer_ticks"});
     profile.cpu_flags = reader.choice(*cpu, "cpu", "flags", profile.cpu_flags,
                                       {"8086", "286", "386", "486", "cpuid"});
     profile.fpu = reader.choice(*cpu, "cpu", "fpu", profile.fpu, {"none", "present", "287", "387"});
     profile.vendor = reader.text(*cpu, "cpu", "vendor", profile.vendor);
-    if (profile.vendor.size() != 12) throw ProfileError{"cpu.vendor", "must be 12 characters"};
+    if (profile.vendor.size() != 12) throw TomlProblem{"cpu.vendor", "must be 12 characters"};
     reader.integer(*cpu, "cpu", "max_leaf", profile.max_leaf, 0, 0xFFFFFFFF);
     reader.integer(*cpu, "cpu", "family", profile.family, 0, 15);
     reader.integer(*cpu, "cpu", "timer_ticks", profile.timer_ticks, 0, 0xFFFF);
@@ -285,23 +156,15 @@ void read_profile(const toml::table& root, Profile& profile) {
     reader.integer(*graphics, "graphics", "call_us", profile.call_us, 0, 1'000'000);
     reader.integer(*graphics, "graphics", "pixel_ns", profile.pixel_ns, 0, 1'000'000);
   }
-  profile.input = read_input(reader, root);
-}
-
-template <typename Body>
-bool guarded(const std::string& path, std::string& error, Body body) {
-  try {
-    toml::table root = toml::parse_file(path);
-    body(root);
-    return true;
-  } catch (const toml::parse_error& e) {
-    std::ostringstream line;
-    line << "kiv: " << path << ": line " << e.source().begin.line << ": " << e.description();
-    error = line.str();
-  } catch (const ProfileError& e) {
-    error = "kiv: " + path + ": " + e.key + ": " + e.problem;
+  if (const toml::table* files = reader.table(root, "files")) {
+    profile.files_given = true;
+    for (const auto& [key, node] : *files) {
+      (void)node;
+      std::string name(key.str());
+      profile.files[name] = reader.text(*files, "files", name.c_str(), "");
+    }
   }
-  return false;
+  profile.input = read_input(reader, root);
 }
 
 }  // namespace
@@ -331,17 +194,6 @@ std::optional<Profile> load_profile(const std::string& path, std::string& error)
   if (!guarded(path, error, [&](const toml::table& root) { read_profile(root, profile); }))
     return std::nullopt;
   return profile;
-}
-
-std::optional<std::vector<InputEvent>> load_input(const std::string& path, std::string& error) {
-  std::vector<InputEvent> events;
-  bool ok = guarded(path, error, [&](const toml::table& root) {
-    Reader reader;
-    reader.allow_only(root, "", {"input"});
-    events = read_input(reader, root);
-  });
-  if (!ok) return std::nullopt;
-  return events;
 }
 
 }  // namespace platform

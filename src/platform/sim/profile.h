@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input_script.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -56,6 +57,10 @@ struct Profile {
   bool ega = false;
   uint32_t call_us = 60;
   uint32_t pixel_ns = 40;
+  // [files]: the files in the program's directory by name (KIV.CFG); when
+  // not given, the files come from the working directory.
+  bool files_given = false;
+  std::map<std::string, std::string> files;
   // [[input]]
   std::vector<InputEvent> input;
 };
@@ -67,7 +72,5 @@ Profile default_profile();
 // Read a profile; on any problem, `error` holds one line naming the file, the
 // key and the problem, and nothing is returned.
 std::optional<Profile> load_profile(const std::string& path, std::string& error);
-// Read an input script ([[input]] entries only).
-std::optional<std::vector<InputEvent>> load_input(const std::string& path, std::string& error);
 
 }  // namespace platform

@@ -1,8 +1,12 @@
 #include "platform/sim/sim_machine.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <ctime>
 
+#include "platform/clock.h"
+#include "platform/host_files.h"
 #include "platform/local_time.h"
 
 namespace platform {
@@ -20,9 +24,7 @@ uint32_t text_word(const std::string& text, size_t at) {
 }  // namespace
 
 SimMachine::SimMachine(Profile profile)
-    : profile_(std::move(profile)), current_drive_(profile_.current_drive) {
-  add_input(profile_.input);
-}
+    : profile_(std::move(profile)), current_drive_(profile_.current_drive) {}
 
 const DriveProfile* SimMachine::drive(uint8_t number) const {
   auto found = profile_.drives.find(number);
@@ -127,17 +129,27 @@ uint16_t SimMachine::fpu_infinity_compare() {
   return profile_.fpu == "287" ? 0x4000 : 0x0100;
 }
 
-pc::LocalTime SimMachine::local_time() {
+pc::LocalTime SimMachine::local_time(const Clock& clock) {
   std::time_t t = static_cast<std::time_t>(profile_.clock_start +
-                                           static_cast<int64_t>(now_us() / 1'000'000));
+                                           static_cast<int64_t>(clock.now_us() / 1'000'000));
   return to_local_time(t);
 }
 
-void SimMachine::charge_drawing(uint64_t pixels) {
+uint64_t SimMachine::drawing_us(uint64_t pixels) {
   drawing_ns_ += uint64_t{profile_.call_us} * 1000 + pixels * profile_.pixel_ns;
   uint64_t whole_us = drawing_ns_ / 1000;
   drawing_ns_ %= 1000;
-  advance_us(whole_us);
+  return whole_us;
+}
+
+std::optional<std::string> SimMachine::read_file(const char* name) {
+  // A profile with a [files] table holds every file there is; without one
+  // the files come from the working directory.
+  // DOS file names know no case.
+  if (!profile_.files_given) return read_host_file(name);
+  for (const auto& [file_name, contents] : profile_.files)
+    if (strcasecmp(file_name.c_str(), name) == 0) return contents;
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -21,6 +21,7 @@ class SimMachine : public Machine {
   pc::Allocation allocate(uint32_t paragraphs) override;
   void release(uint16_t segment) override { (void)segment; }
   std::string program_path() override { return profile_.program_path; }
+  std::optional<std::string> read_file(const char* name) override;
   uint16_t equipment() override;
   uint32_t memory_kb() override { return profile_.memory_kb; }
   pc::DiskStatus read_boot_sector(uint8_t drive, uint8_t* buffer) override;
@@ -42,10 +43,10 @@ class SimMachine : public Machine {
   uint16_t fpu_status(uint16_t scratch) override;
   uint16_t fpu_control(uint16_t scratch) override;
   uint16_t fpu_infinity_compare() override;
-  pc::LocalTime local_time() override;
+  pc::LocalTime local_time(const Clock& clock) override;
   bool ega_screen() override { return profile_.ega; }
   GraphicsFailure graphics_failure() override { return profile_.graphics_fail; }
-  void charge_drawing(uint64_t pixels) override;
+  uint64_t drawing_us(uint64_t pixels) override;
 
  private:
   const DriveProfile* drive(uint8_t number) const;

@@ -1,0 +1,38 @@
+#include "platform/video.h"
+
+#include <cstdio>
+
+#include "platform/display/png.h"
+
+namespace platform {
+
+bool Video::open() {
+  if (!display_) return false;
+  open_ = display_->open(framebuffer_);
+  return open_;
+}
+
+void Video::close() {
+  if (is_open()) display_->close();
+  open_ = false;
+}
+
+void Video::pump(InputSink& sink) {
+  if (is_open()) display_->pump(framebuffer_, sink);
+}
+
+void Video::set_pointer_visible(bool visible) {
+  if (display_) display_->set_pointer_visible(visible);
+}
+
+void Video::warp_pointer(int16_t x, int16_t y) {
+  if (is_open()) display_->warp_pointer(x, y);
+}
+
+bool Video::write_snapshot(const std::string& path) const {
+  if (write_png(framebuffer_, path)) return true;
+  std::fprintf(stderr, "kiv: cannot write the snapshot %s\n", path.c_str());
+  return false;
+}
+
+}  // namespace platform
