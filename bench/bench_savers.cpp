@@ -11,7 +11,7 @@
 #include <ctime>
 #include <memory>
 
-#include "control/random.h"
+#include "common/random.h"
 #include "control/run_state.h"
 #include "platform/graphics.h"
 #include "platform/session.h"

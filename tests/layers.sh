@@ -45,8 +45,9 @@ includes_nothing_from() {
     fi
   done
 }
-includes_nothing_from graphics platform control drive probe screen saver harness
-includes_nothing_from platform control drive probe screen saver harness
+includes_nothing_from graphics platform common control drive probe screen saver harness
+includes_nothing_from platform common control drive probe screen saver harness
+includes_nothing_from common control drive probe screen saver harness
 for subsystem in control drive probe screen saver; do
   includes_nothing_from "$subsystem" harness
 done

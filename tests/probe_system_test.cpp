@@ -195,10 +195,10 @@ TEST(MouseWrappers, ResetAndReadOrder) {
   driver.x = 300;
   driver.y = 20;
   driver.buttons = 2;
-  int16_t y = 0, x = 0, buttons = 0;
-  kiv::mouse_read(y, x, buttons);
-  EXPECT_EQ(y, 20);
+  int16_t x = 0, y = 0, buttons = 0;
+  kiv::mouse_read(x, y, buttons);
   EXPECT_EQ(x, 300);
+  EXPECT_EQ(y, 20);
   EXPECT_EQ(buttons, 2);
   in_process_trace trace;
   kiv::mouse_enable();

@@ -1,7 +1,7 @@
 // The pseudo-random generator the savers' pictures depend on.
 #include <gtest/gtest.h>
 
-#include "control/random.h"
+#include "common/random.h"
 #include "control/run_state.h"
 #include "saver/saver_state.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/random.h"
+#include "common/random.h"
 #include "control/run_state.h"
 #include "in_process_trace.h"
 #include "platform/graphics.h"

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 
+#include "common/keyboard.h"
+#include "common/text.h"
 #include "control/run_state.h"
-#include "control/text.h"
+#include "drive/select_drive.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
 #include "probe/mouse.h"
@@ -20,18 +22,15 @@ namespace {
 constexpr int16_t kIdleLimit = 20;
 // One cycle's polling: 5599 one-millisecond waits with a mouse, 100 ms and
 // then 3899 one-millisecond waits without one.
-constexpr int16_t kMousePolls = 5600;
-constexpr int16_t kConsolePolls = 3900;
+constexpr int16_t kMousePolls = 5599;
+constexpr int16_t kConsolePolls = 3899;
 // The scan pause: 2199 waits of 2 ms, the keyboard unwatched.
-constexpr int16_t kScanPauseSteps = 2200;
+constexpr int16_t kScanPauseSteps = 2199;
 // Help: F1, and the semicolon typed with Alt on the numeric keypad.
 constexpr uint16_t kF1 = 0x3B00;
 constexpr uint16_t kAltSemicolon = 0x003B;
 // The scan box in the top-left corner.
 constexpr int16_t kScanBox = 40;
-
-// Any entry in the keyboard buffer, a break entry included.
-bool key_in_buffer() { return pc::bios_key_peek() != 0; }
 
 // The savers run until a key ends them; the program then ends.
 loop_end hand_over_to_savers(bool help_requested) {
@@ -86,21 +85,20 @@ loop_end handle_click(int16_t x, int16_t y) {
   }
   mouse_reset();
   if (n > 26) n = 3;  // after Z comes C, whatever SET FLOPPY says
-  the_run.drive_letter = static_cast<char>(n + 64);
+  the_run.drive_letter = drive_char(n);
   return loop_end::next_pass;
 }
 
 // Poll the mouse for one cycle. True with `end` set when a key, the right
 // button alone or the left button alone ended the cycle.
 bool poll_mouse(loop_end& end) {
-  for (int16_t i = 1; i < kMousePolls; ++i) {
-    if (key_in_buffer()) {
+  for (int16_t i = 0; i < kMousePolls; ++i) {
+    if (key_entry_waiting()) {
       end = handle_key();
       return true;
     }
-    int16_t y = 0, x = 0, buttons = 0;
-    mouse_read(y, x, buttons);
-    the_run.last_buttons = static_cast<uint16_t>(buttons);
+    int16_t x = 0, y = 0, buttons = 0;
+    mouse_read(x, y, buttons);
     pc::wait_ms(1);
     if (buttons == 2) {
       end = loop_end::exit;
@@ -117,7 +115,7 @@ bool poll_mouse(loop_end& end) {
 // Wait for one cycle without a mouse, watching the console for a character.
 bool poll_console(loop_end& end) {
   pc::wait_ms(100);
-  for (int16_t i = 1; i < kConsolePolls; ++i) {
+  for (int16_t i = 0; i < kConsolePolls; ++i) {
     if (pc::dos_console_ready()) {
       end = handle_key();
       return true;
@@ -145,7 +143,7 @@ loop_end event_loop() {
   run.idle_count = 0;
   loop_end end = loop_end::exit;
   for (;;) {
-    if (key_in_buffer()) return handle_key();
+    if (key_entry_waiting()) return handle_key();
     if (mouse) {
       mouse_enable();
       mouse_show();
@@ -156,13 +154,13 @@ loop_end event_loop() {
       run.idle_count = static_cast<int16_t>(run.idle_count + 1);
       if (poll_mouse(end)) return end;
     }
-    if (key_in_buffer()) return handle_key();
+    if (key_entry_waiting()) return handle_key();
     if (run.idle_count > kIdleLimit) return hand_over_to_savers(false);
     if (!mouse && poll_console(end)) return end;
     blank_time_line();
     if (run.scan_mode > 0) {
-      for (int16_t i = 1; i < kScanPauseSteps; ++i) pc::wait_ms(2);
-      if (key_in_buffer()) return handle_key();
+      for (int16_t i = 0; i < kScanPauseSteps; ++i) pc::wait_ms(2);
+      if (key_entry_waiting()) return handle_key();
       run.scan_mode = static_cast<int16_t>(run.scan_mode + 1);
       return loop_end::next_pass;
     }

@@ -2,7 +2,7 @@
 
 #include "control/event_loop.h"
 #include "control/run_state.h"
-#include "control/text.h"
+#include "common/text.h"
 #include "drive/select_drive.h"
 #include "drive/space_figures.h"
 #include "platform/graphics.h"
@@ -65,7 +65,6 @@ void start_up(int argc, const char* const* argv) {
   saver_state_init();
   copy_label_templates();
   read_config();
-  the_run.last_buttons = 0;
   the_run.sysinfo.mouse_present = mouse_reset() != 0 ? 1 : 0;
   probe_extended_memory();
   make_version_texts();

@@ -26,7 +26,6 @@ struct run_state {
   kiv::saver_state saver_state;
   uint8_t user_pattern[8] = {};
   kiv::screen_geom screen_geom;
-  uint16_t last_buttons = 0;  // the mouse button state last seen
 };
 
 // The run state of this run.

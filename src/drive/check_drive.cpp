@@ -1,5 +1,5 @@
 // The drive check: unusable, local or remote.
-#include "control/text.h"
+#include "common/text.h"
 #include "drive/select_drive.h"
 #include "platform/pc.h"
 

@@ -3,7 +3,7 @@
 #include "drive/select_drive.h"
 
 #include "control/run_state.h"
-#include "control/text.h"
+#include "common/text.h"
 #include "platform/pc.h"
 
 namespace kiv {
@@ -43,8 +43,6 @@ int16_t drive_number(char letter) {
   return static_cast<int16_t>(static_cast<int8_t>(upper_ascii(letter)) - 64);
 }
 
-// The letter of a drive number (1 = A).
-char drive_char(int16_t drive) { return static_cast<char>(drive + 64); }
 
 // The drive to try next: from the letter asked for or from a running scan,
 // brought into the range A..Z. Updates scan_mode as a scan goes on.
@@ -94,7 +92,7 @@ bool select_drive() {
   while (!candidate_usable(drive)) {
     unusable.add(drive);
     if (unusable.covers(wrap_drive())) return false;
-    run.drive_letter = static_cast<char>(drive + 65);
+    run.drive_letter = drive_char(static_cast<int16_t>(drive + 1));
     drive = next_candidate();
   }
 
@@ -119,5 +117,7 @@ bool select_drive() {
   if (run.scan_mode > 0) run.scan_mode = drive;
   return true;
 }
+
+char drive_char(int16_t drive) { return static_cast<char>(drive + 64); }
 
 }  // namespace kiv

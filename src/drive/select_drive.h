@@ -11,5 +11,7 @@ namespace kiv {
 bool select_drive();
 // Status of the drive with this letter.
 drive_status check_drive(char letter);
+// The letter of a drive number (1 = A).
+char drive_char(int16_t drive);
 
 }  // namespace kiv

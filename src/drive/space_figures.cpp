@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "control/run_state.h"
-#include "control/text.h"
+#include "common/text.h"
 
 namespace kiv {
 namespace {

@@ -2,7 +2,7 @@
 #include "probe/dos_windows.h"
 
 #include "control/run_state.h"
-#include "control/text.h"
+#include "common/text.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
 

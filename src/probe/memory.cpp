@@ -2,7 +2,7 @@
 #include "probe/memory.h"
 
 #include "control/run_state.h"
-#include "control/text.h"
+#include "common/text.h"
 #include "platform/pc.h"
 
 namespace kiv {

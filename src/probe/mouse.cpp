@@ -13,11 +13,11 @@ void mouse_show() { pc::mouse_driver_show(); }
 
 void mouse_hide() { pc::mouse_driver_hide(); }
 
-// The driver answers CX, DX, BX; handed out as vertical, horizontal, buttons.
-void mouse_read(int16_t& y, int16_t& x, int16_t& buttons) {
+// The driver answers CX (horizontal), DX (vertical) and BX (buttons).
+void mouse_read(int16_t& x, int16_t& y, int16_t& buttons) {
   const pc::MouseStatus status = pc::mouse_driver_read();
-  y = status.y;
   x = status.x;
+  y = status.y;
   buttons = static_cast<int16_t>(status.buttons);
 }
 

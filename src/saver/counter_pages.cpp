@@ -1,5 +1,6 @@
+#include "common/keyboard.h"
 #include "control/run_state.h"
-#include "control/text.h"
+#include "common/text.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
 #include "saver/saver_sequence.h"
@@ -30,7 +31,7 @@ bool counter_pages(int16_t& col) {
   int16_t tx = 20;
   int16_t ty = 40;
   for (int16_t i = 1; i <= kCells; ++i) {
-    if (key_waiting()) return true;
+    if (key_code_waiting()) return true;
     state.char_code = i16(state.char_code + 1);
     if (state.char_code == 256) state.char_code = 1;
     char number[4];

@@ -1,5 +1,6 @@
 #include "saver/help_screen.h"
 
+#include "common/keyboard.h"
 #include "control/run_state.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
@@ -34,7 +35,7 @@ void show_help_screen() {
   setcolor(14);
   draw_usage_text();
   pc::wait_seconds(2);
-  while (pc::bios_key_peek() == 0) pc::wait_ms(500);
+  while (!key_entry_waiting()) pc::wait_ms(500);
   pc::bios_key_read();
 }
 

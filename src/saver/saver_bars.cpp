@@ -1,3 +1,4 @@
+#include "common/keyboard.h"
 #include "control/run_state.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
@@ -14,7 +15,7 @@ bool saver_bars() {
   int16_t col = 2;
   for (int16_t d = 200; d < 600; d = i16(d + 4)) {
     advance_sweep_colour(col);
-    if (key_waiting()) return true;
+    if (key_code_waiting()) return true;
     if (d == 340) {  // the whole screen turns red under the later bars
       setfillstyle(SOLID_FILL, 4);
       bar(0, 0, 800, 600);
@@ -41,7 +42,7 @@ bool saver_bars() {
     bar(i16(2 * col), col, i16(d - 150), bottom);
     pc::wait_ms(700);
 
-    draw_shape_values();
+    pick_shape_values();
   }
   return false;
 }

@@ -1,3 +1,4 @@
+#include "common/keyboard.h"
 #include "control/run_state.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
@@ -14,7 +15,7 @@ bool saver_ellipses() {
   for (int16_t i = 1; i < 130; ++i) {
     col = i16(col + 1);
     if (col == 14) col = 2;
-    if (key_waiting()) return true;
+    if (key_code_waiting()) return true;
 
     saver_point p = random_point(i16(g.maxx - 20), i16(g.maxy - 20));
     set_solid(col);

@@ -1,3 +1,4 @@
+#include "common/keyboard.h"
 #include "control/run_state.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
@@ -24,7 +25,7 @@ bool saver_pies() {
   int16_t col = 2;
   for (int16_t d = 200; d < 600; d = i16(d + 10)) {
     advance_sweep_colour(col);
-    if (key_waiting()) return true;
+    if (key_code_waiting()) return true;
     const int16_t r = the_run.saver_state.shape_r;
     const int16_t q = the_run.saver_state.shape_q;
     hatched_pie(15, col, i16(610 - d), i16(20 * col), i16(d / 2), i16(610 - d));

@@ -1,3 +1,4 @@
+#include "common/keyboard.h"
 #include "control/run_state.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
@@ -31,7 +32,7 @@ void polygon_step(polygon_points& p, int16_t d, int16_t col) {
   fillpoly(3, p.xy);
   pc::wait_ms(600);
 
-  draw_shape_values();
+  pick_shape_values();
   r = state.shape_r;
   q = state.shape_q;
   p.set(0, col, i16(q / 2));
@@ -71,11 +72,11 @@ bool saver_polygons() {
     advance_sweep_colour(col);
     setcolor(col);
     if (d == 320 && counter_pages(col)) return true;
-    if (key_waiting()) return true;
+    if (key_code_waiting()) return true;
     polygon_step(points, d, col);
     setcolor(col);
     pc::wait_ms(500);
-    draw_shape_values();
+    pick_shape_values();
   }
   return false;
 }

@@ -32,9 +32,6 @@ bool run_next_saver() {
 
 }  // namespace
 
-// Peek without reading: the key stays in the buffer for the command prompt.
-bool key_waiting() { return pc::bios_key_peek() > 0; }
-
 // Run the opening saver, the help screen when asked for, then the cycle.
 void run_screen_savers(bool help_requested) {
   saver_discs();

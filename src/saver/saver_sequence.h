@@ -5,7 +5,5 @@
 namespace kiv {
 
 void run_screen_savers(bool help_requested);
-// True only when a key (not a break entry) waits in the keyboard buffer.
-bool key_waiting();
 
 }  // namespace kiv

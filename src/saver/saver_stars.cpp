@@ -1,3 +1,4 @@
+#include "common/keyboard.h"
 #include "control/run_state.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
@@ -67,13 +68,13 @@ bool saver_stars() {
   int16_t col = 2;
   saver_point current;
   for (int16_t pixels = 0; pixels < kPixels; ++pixels) {
-    if (key_waiting()) return true;
+    if (key_code_waiting()) return true;
     steps = i16(steps + 1);
     if (steps == kStepsPerBurst) {
       bursts = i16(bursts + 1);
       steps = 0;
       if (col > 14) col = 2;
-      if (key_waiting()) return true;
+      if (key_code_waiting()) return true;
       if (bursts == 2) {
         patterned_group(col, current);
         bursts = 0;

@@ -1,6 +1,6 @@
 #include "saver/saver_state.h"
 
-#include "control/random.h"
+#include "common/random.h"
 #include "control/run_state.h"
 
 namespace kiv {

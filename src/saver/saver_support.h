@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "control/random.h"
+#include "common/random.h"
 #include "platform/graphics.h"
 
 namespace kiv {

@@ -17,6 +17,6 @@ bool counter_pages(int16_t& col);
 // Step a sweep's colour index: 3..14, then 2..14 again.
 void advance_sweep_colour(int16_t& col);
 // Take the next rand15 value as shape_r and shape_r / 15 as shape_q.
-void draw_shape_values();
+void pick_shape_values();
 
 }  // namespace kiv

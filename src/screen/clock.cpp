@@ -3,7 +3,7 @@
 #include "screen/clock.h"
 
 #include "control/run_state.h"
-#include "control/text.h"
+#include "common/text.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
 

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "control/run_state.h"
-#include "control/text.h"
+#include "common/text.h"
 #include "platform/graphics.h"
 #include "probe/memory.h"
 #include "screen/screen_geom.h"

@@ -30,7 +30,6 @@ class TerminalModeGuard {
   bool enter(std::string_view parting = {});
   // Give the terminal back; nothing when it was not taken.
   void leave();
-  bool active() const { return held_; }
 
   static constexpr size_t kMaxParting = 128;
 

@@ -47,7 +47,6 @@ class TerminalPicture {
   TerminalPicture(const TerminalPicture&) = delete;
   TerminalPicture& operator=(const TerminalPicture&) = delete;
 
-  const TerminalCaps& caps() const { return caps_; }
   // The terminal said it draws sixels (its answer to ESC [ c).
   void use_sixels();
   // One character cell's size in pixels, where the terminal tells it.

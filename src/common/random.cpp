@@ -1,4 +1,4 @@
-#include "control/random.h"
+#include "common/random.h"
 
 namespace kiv {
 namespace {

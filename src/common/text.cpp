@@ -1,4 +1,4 @@
-#include "control/text.h"
+#include "common/text.h"
 
 namespace kiv {
 
