@@ -50,6 +50,12 @@ TEST(HostMountTable, ParsesFieldsEscapesAndOptionalTags) {
   EXPECT_EQ(e.mount_point, "/media/u/USB STICK\\x");
   EXPECT_EQ(e.fs_type, "vfat");
   EXPECT_EQ(e.source, "/dev/sdb1");
+
+  // No optional fields; an escape closing the field; a source with a blank.
+  ASSERT_TRUE(parse_mount_line("40 1 0:50 / /mnt/a\\040 rw - fuse.sshfs u@h:/my\\040dir rw", e));
+  EXPECT_EQ(e.mount_point, "/mnt/a ");
+  EXPECT_EQ(e.fs_type, "fuse.sshfs");
+  EXPECT_EQ(e.source, "u@h:/my dir");
 }
 
 TEST(HostMountTable, RejectsMalformedLines) {
