@@ -255,7 +255,7 @@ TEST(InformationLines, DrawnAfterTheDriveScreen) {
     for (const std::string& line : run.trace) {
       std::string event = test_support::event_of(line);
       if (!prompt_seen) {
-        prompt_seen = event.rfind("gfx outtext \"KIV V3.7", 0) == 0;
+        prompt_seen = event.rfind("gfx outtext \"KIV V" KIV_VERSION, 0) == 0;
         continue;
       }
       if (event.rfind("gfx ", 0) == 0 || event.rfind("timer ", 0) == 0) after_prompt.push_back(event);

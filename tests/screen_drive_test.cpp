@@ -87,7 +87,7 @@ TEST(DriveScreen, PromptLineFitsTheScreenInTheBitmapFont) {
   std::string text = prompt.substr(prompt.find('"') + 1);
   text.pop_back();
   EXPECT_LE(20 + 8 * static_cast<int>(text.size()), 640) << text;
-  for (const char* word : {"KIV", "V3.7", "drive letter", "F1", "Help", "other key", "Exit"})
+  for (const char* word : {"KIV", "V" KIV_VERSION, "drive letter", "F1", "Help", "other key", "Exit"})
     EXPECT_NE(text.find(word), std::string::npos) << word;
 }
 

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->version) {
-    std::puts("kiv 3.7");
+    std::puts("kiv " KIV_VERSION);
     return 0;
   }
 

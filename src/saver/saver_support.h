@@ -5,12 +5,10 @@
 #include <cstdint>
 
 #include "common/random.h"
+#include "common/wrap16.h"
 #include "platform/graphics.h"
 
 namespace kiv {
-
-// Cut a value to 16 bits, wrapping as the savers' 16-bit arithmetic does.
-constexpr int16_t i16(int value) { return static_cast<int16_t>(value); }
 
 // A saver's current point.
 struct saver_point {

@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "control/run_state.h"
 #include "common/text.h"
+#include "common/wrap16.h"
+#include "control/run_state.h"
 #include "platform/graphics.h"
 #include "probe/memory.h"
 #include "screen/screen_geom.h"
@@ -19,7 +20,7 @@ namespace {
 // The last line of the screen, in the 8x8 font: 65 characters, 520 pixels
 // from x = 20.
 constexpr const char kPromptLine[] =
-    "KIV V3.7  Enter a drive letter,  F1 = Help,  any other key = Exit";
+    "KIV V" KIV_VERSION "  Enter a drive letter,  F1 = Help,  any other key = Exit";
 
 // Truncate toward zero into 16 bits; values beyond the range stop at its
 // ends, and a value that is no number (0 / 0) counts as 0.
@@ -29,8 +30,6 @@ int16_t truncate16(double value) {
   if (value <= std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
   return static_cast<int16_t>(value);
 }
-
-int16_t add16(int16_t a, int value) { return static_cast<int16_t>(a + value); }
 
 // Font, direction and the user scale a/b across, c/d down.
 void text_style(int16_t font, int16_t direction, int16_t a, int16_t b, int16_t c, int16_t d) {

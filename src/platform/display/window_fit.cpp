@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
+#include "graphics/arith.h"
+
 namespace platform {
 namespace {
 
 // Floor division, also for points left of or above the picture.
-int floor_div(long long a, long long b) {
-  long long q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return static_cast<int>(q);
-}
+int floor_div(long long a, long long b) { return static_cast<int>(gfx::floor_div(a, b)); }
 
 // Map a screen coordinate onto a window axis of `length` pixels at `origin`.
 int to_window(int origin, int length, int picture, long long value) {
