@@ -21,7 +21,7 @@ set(KIV_FONT_SOURCES
   "${KIV_FONT_INCLUDE_DIR}/font_bitmap.cpp"
   "${KIV_FONT_INCLUDE_DIR}/font_triplex.cpp"
   "${KIV_FONT_INCLUDE_DIR}/font_small.cpp")
-set(KIV_FONT_GENERATOR "${CMAKE_CURRENT_SOURCE_DIR}/tools/make_fonts.py")
+set(KIV_FONT_GENERATOR "${CMAKE_CURRENT_SOURCE_DIR}/scripts/make_fonts.py")
 
 add_custom_command(
   OUTPUT ${KIV_FONT_SOURCES}

@@ -1,5 +1,5 @@
 // The font data the text routines draw with, generated at build time from
-// the font packages named in NOTICE (see tools/make_fonts.py).
+// the font packages named in NOTICE (see scripts/make_fonts.py).
 #pragma once
 
 #include <cstdint>
