@@ -12,8 +12,9 @@
 
 namespace saver_test {
 
-// Drawing costs nothing, so that the waits alone set the virtual time.
-inline const std::string kFreeDrawing = "[graphics]\ncall_us = 0\npixel_ns = 0\n";
+using test_support::code_at;
+using test_support::kFreeDrawing;
+using test_support::starts_with;
 inline const std::string kEgaFreeDrawing = kFreeDrawing + "mode = \"ega\"\n";
 
 constexpr unsigned kArrowUp = 0x4800;
@@ -24,10 +25,6 @@ constexpr unsigned kBreak = 0;
 // The disc shower starts at 100 ms and takes 339 ms; the cycle follows.
 constexpr long long kShowerStart = 100;
 constexpr long long kCycleStart = kShowerStart + 339;
-
-inline std::string code_at(long long ms, unsigned code) {
-  return "[[input]]\nat = " + std::to_string(ms) + "\ncode = " + std::to_string(code) + "\n";
-}
 
 // A run whose savers start at 100 ms (an arrow key, or F1 with `help`),
 // with `more` added to the profile; `until` ends it early (exit code 124).
@@ -44,10 +41,6 @@ struct line {
   long long ms;
   std::string event;
 };
-
-inline bool starts_with(const std::string& text, const std::string& prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
 
 // One saver of a run: when it began and its trace lines.
 struct saver_run {

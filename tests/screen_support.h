@@ -9,21 +9,12 @@
 
 namespace screen_test {
 
-// Drawing costs nothing, so that waits alone set the virtual time.
-inline const std::string kFreeDrawing = "[graphics]\ncall_us = 0\npixel_ns = 0\n";
+using test_support::code_at;
+using test_support::key_at;
+using test_support::kFreeDrawing;
+using test_support::mouse_at;
+using test_support::starts_with;
 inline const std::string kNoMouse = "[mouse]\npresent = false\n";
-
-// One [[input]] entry.
-inline std::string key_at(long long ms, const std::string& key) {
-  return "[[input]]\nat = " + std::to_string(ms) + "\nkey = \"" + key + "\"\n";
-}
-inline std::string code_at(long long ms, unsigned code) {
-  return "[[input]]\nat = " + std::to_string(ms) + "\ncode = " + std::to_string(code) + "\n";
-}
-inline std::string mouse_at(long long ms, int x, int y, int buttons) {
-  return "[[input]]\nat = " + std::to_string(ms) + "\nmouse = [" + std::to_string(x) + ", " +
-         std::to_string(y) + ", " + std::to_string(buttons) + "]\n";
-}
 
 // A drive table with the given cluster counts (4 sectors of 512 bytes each).
 inline std::string drive(const std::string& letter, long long total, long long avail,
@@ -37,10 +28,6 @@ struct drawn_screen {
   long long at = -1;
   std::vector<std::string> calls;
 };
-
-inline bool starts_with(const std::string& text, const std::string& prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
 
 // The events of all graphics calls of a run, in order.
 inline std::vector<std::string> gfx_events(const test_support::RunResult& run) {

@@ -38,4 +38,23 @@ std::string read_file(const std::string& path);
 std::string event_of(const std::string& line);
 long long time_of(const std::string& line);
 
+inline bool starts_with(const std::string& text, const std::string& prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
+
+// Profile pieces. Drawing costs nothing, so that the waits alone set the
+// virtual time.
+inline const std::string kFreeDrawing = "[graphics]\ncall_us = 0\npixel_ns = 0\n";
+// One [[input]] entry: a typed key, a raw BIOS key code, a mouse state.
+inline std::string key_at(long long ms, const std::string& key) {
+  return "[[input]]\nat = " + std::to_string(ms) + "\nkey = \"" + key + "\"\n";
+}
+inline std::string code_at(long long ms, unsigned code) {
+  return "[[input]]\nat = " + std::to_string(ms) + "\ncode = " + std::to_string(code) + "\n";
+}
+inline std::string mouse_at(long long ms, int x, int y, int buttons) {
+  return "[[input]]\nat = " + std::to_string(ms) + "\nmouse = [" + std::to_string(x) + ", " +
+         std::to_string(y) + ", " + std::to_string(buttons) + "]\n";
+}
+
 }  // namespace test_support
