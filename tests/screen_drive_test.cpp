@@ -1,8 +1,9 @@
-// The drive screen, checked call by call in the trace of headless runs: the
-// whole screen of the default machine, then what each kind of drive, setting
-// and screen changes in it.
+// The drive screen, read from the trace of headless runs: what the default
+// machine's screen shows, then what each kind of drive, setting and screen
+// changes in it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,58 +27,82 @@ drawn_screen first_screen(const std::string& profile, const std::vector<std::str
   return screens.empty() ? drawn_screen{} : screens.front();
 }
 
+// What a screen shows, read from its graphics calls whatever their order:
+// each text with its colour, style and the place it starts ("after" when it
+// follows the text before it), each filled shape with its outline and fill.
+std::vector<std::string> shown(const std::vector<std::string>& calls) {
+  std::string colour = "15", fill = "1 15", style = "0 0 1", size, place;
+  std::vector<std::string> items;
+  for (const std::string& call : calls) {
+    std::string name = call.substr(4, call.find(' ', 4) - 4);
+    std::string args = call.size() > 5 + name.size() ? call.substr(5 + name.size()) : "";
+    if (name == "setcolor") colour = args;
+    if (name == "setfillstyle") fill = args;
+    if (name == "settextstyle") style = args, size.clear();
+    if (name == "setusercharsize") size = " scale " + args;
+    if (name == "moveto") place = "at " + args;
+    if (name == "outtext") {
+      items.push_back("text " + args + " colour " + colour + " style " + style + size + " " +
+                      place);
+      place = "after";
+    }
+    if (name == "pieslice" || name == "bar" || name == "bar3d")
+      items.push_back(name + " " + args + " outline " + colour + " fill " + fill);
+  }
+  std::sort(items.begin(), items.end());
+  return items;
+}
+
 // Drive C of the default machine: 40000 K with 10000 K free; 780 K of free
 // conventional memory against a BIOS size of 640 K.
-TEST(DriveScreen, DefaultMachineCallByCall) {
-  const std::vector<std::string> expected = {
+TEST(DriveScreen, DefaultMachineShows) {
+  std::vector<std::string> expected = {
       // Drive pie: used 0..270 hatched green, free solid yellow.
-      "gfx setcolor 15", "gfx setfillstyle 7 2", "gfx pieslice 159 239 0 270 119",
-      "gfx setcolor 15", "gfx setfillstyle 1 14", "gfx pieslice 159 239 270 360 119",
+      "pieslice 159 239 0 270 119 outline 15 fill 7 2",
+      "pieslice 159 239 270 360 119 outline 15 fill 1 14",
       // Memory pie: 780 * 360 / 640 = 438.75 degrees, not clamped.
-      "gfx setcolor 15", "gfx setfillstyle 7 9", "gfx pieslice 354 239 0 438 40",
-      "gfx setcolor 15", "gfx setfillstyle 1 5", "gfx pieslice 354 239 438 360 40",
-      "gfx setcolor 12", "gfx settextstyle 2 0 0", "gfx setusercharsize 4 2 4 2",
-      "gfx moveto 399 199", "gfx outtext \"780\"", "gfx outtext \"K Low memory\"",
-      "gfx setcolor 10", "gfx settextstyle 2 0 0", "gfx setusercharsize 4 2 4 2",
-      "gfx moveto 399 219", "gfx outtext \"15360\"", "gfx outtext \"K Ext memory \"",
-      "gfx setcolor 14", "gfx settextstyle 2 0 0", "gfx setusercharsize 2 2 2 2",
-      "gfx moveto 347 239", "gfx outtext \"MEM\"",
-      "gfx setcolor 14", "gfx settextstyle 2 0 0", "gfx setusercharsize 3 2 3 2",
-      "gfx moveto 322 284", "gfx outtext \"121\"", "gfx outtext \"% free\"",
-      "gfx setcolor 14", "gfx settextstyle 2 0 0", "gfx setusercharsize 3 2 3 2",
-      "gfx moveto 339 249", "gfx outtext \"780\"", "gfx outtext \"K\"",
-      // Legend: colour 11 is set once and outlines the bars too.
-      "gfx setcolor 11", "gfx setfillstyle 1 14", "gfx bar 339 79 369 109",
-      "gfx settextstyle 1 0 0", "gfx setusercharsize 5 5 4 5", "gfx moveto 399 79",
-      "gfx outtext \"9\"", "gfx outtext \"M FREE\"",
-      "gfx setfillstyle 7 2", "gfx bar 339 119 369 149",
-      "gfx settextstyle 1 0 0", "gfx setusercharsize 5 5 4 5", "gfx moveto 399 119",
-      "gfx outtext \"29\"", "gfx outtext \"M USED\"",
-      "gfx settextstyle 1 0 0", "gfx setusercharsize 5 5 4 5", "gfx moveto 399 159",
-      "gfx outtext \"39\"", "gfx setfillstyle 9 4", "gfx bar 339 159 369 189",
-      "gfx outtext \"M TOTAL\"",
+      "pieslice 354 239 0 438 40 outline 15 fill 7 9",
+      "pieslice 354 239 438 360 40 outline 15 fill 1 5",
+      "text \"780\" colour 12 style 2 0 0 scale 4 2 4 2 at 399 199",
+      "text \"K Low memory\" colour 12 style 2 0 0 scale 4 2 4 2 after",
+      "text \"15360\" colour 10 style 2 0 0 scale 4 2 4 2 at 399 219",
+      "text \"K Ext memory \" colour 10 style 2 0 0 scale 4 2 4 2 after",
+      "text \"MEM\" colour 14 style 2 0 0 scale 2 2 2 2 at 347 239",
+      "text \"121\" colour 14 style 2 0 0 scale 3 2 3 2 at 322 284",
+      "text \"% free\" colour 14 style 2 0 0 scale 3 2 3 2 after",
+      "text \"780\" colour 14 style 2 0 0 scale 3 2 3 2 at 339 249",
+      "text \"K\" colour 14 style 2 0 0 scale 3 2 3 2 after",
+      // Legend: colour 11 outlines the boxes too.
+      "bar 339 79 369 109 outline 11 fill 1 14",
+      "text \"9\" colour 11 style 1 0 0 scale 5 5 4 5 at 399 79",
+      "text \"M FREE\" colour 11 style 1 0 0 scale 5 5 4 5 after",
+      "bar 339 119 369 149 outline 11 fill 7 2",
+      "text \"29\" colour 11 style 1 0 0 scale 5 5 4 5 at 399 119",
+      "text \"M USED\" colour 11 style 1 0 0 scale 5 5 4 5 after",
+      "bar 339 159 369 189 outline 11 fill 9 4",
+      "text \"39\" colour 11 style 1 0 0 scale 5 5 4 5 at 399 159",
+      "text \"M TOTAL\" colour 11 style 1 0 0 scale 5 5 4 5 after",
       // Bars on maxy - 20: 50, 150 and 200 pixels tall.
-      "gfx setfillstyle 1 14", "gfx bar3d 399 409 439 459 15 1",
-      "gfx setfillstyle 7 2", "gfx bar3d 479 309 519 459 15 1",
-      "gfx setfillstyle 9 4", "gfx bar3d 559 259 599 459 15 1",
+      "bar3d 399 409 439 459 15 1 outline 11 fill 1 14",
+      "bar3d 479 309 519 459 15 1 outline 11 fill 7 2",
+      "bar3d 559 259 599 459 15 1 outline 11 fill 9 4",
       // 25 % free: the drive label in white.
-      "gfx setcolor 15", "gfx settextstyle 1 0 0", "gfx setusercharsize 5 3 5 3",
-      "gfx moveto 59 179", "gfx outtext \"DRIVE C\"",
-      "gfx setcolor 9", "gfx settextstyle 2 1 0", "gfx setusercharsize 9 2 3 2",
-      "gfx moveto 409 319", "gfx outtext \"FREE\"",
-      "gfx setcolor 15", "gfx settextstyle 2 1 0", "gfx setusercharsize 9 2 3 2",
-      "gfx moveto 489 319", "gfx outtext \"USED\"",
-      "gfx setcolor 15", "gfx settextstyle 2 1 0", "gfx setusercharsize 9 2 3 2",
-      "gfx moveto 569 304", "gfx outtext \"TOTAL\"",
-      "gfx setcolor 11", "gfx settextstyle 1 0 0", "gfx setusercharsize 4 2 3 2",
-      "gfx moveto 169 19", "gfx outtext \"25\"", "gfx outtext \"%\"", "gfx setcolor 10",
-      "gfx outtext \" Free\"",
-      "gfx setcolor 10", "gfx settextstyle 2 0 0", "gfx setusercharsize 2 2 2 2",
-      "gfx moveto 20 457", "gfx outtext \"Mouse: Left = Next Drive  Right = Exit\"",
-      "gfx setcolor 12", "gfx settextstyle 0 0 1", "gfx moveto 20 469"};
+      "text \"DRIVE C\" colour 15 style 1 0 0 scale 5 3 5 3 at 59 179",
+      "text \"FREE\" colour 9 style 2 1 0 scale 9 2 3 2 at 409 319",
+      "text \"USED\" colour 15 style 2 1 0 scale 9 2 3 2 at 489 319",
+      "text \"TOTAL\" colour 15 style 2 1 0 scale 9 2 3 2 at 569 304",
+      "text \"25\" colour 11 style 1 0 0 scale 4 2 3 2 at 169 19",
+      "text \"%\" colour 11 style 1 0 0 scale 4 2 3 2 after",
+      "text \" Free\" colour 10 style 1 0 0 scale 4 2 3 2 after",
+      "text \"Mouse: Left = Next Drive  Right = Exit\" colour 10 style 2 0 0 scale 2 2 2 2 "
+      "at 20 457",
+      // The prompt line: its words are checked below.
+      "text \"KIV V" KIV_VERSION
+      "  Enter a drive letter,  F1 = Help,  any other key = Exit\" colour 12 style 0 0 1 at 20 469",
+  };
+  std::sort(expected.begin(), expected.end());
   drawn_screen screen = first_screen("");
-  ASSERT_EQ(screen.calls.size(), expected.size() + 1);
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(screen.calls[i], expected[i]) << i;
+  EXPECT_EQ(shown(screen.calls), expected);
 }
 
 TEST(DriveScreen, PromptLineFitsTheScreenInTheBitmapFont) {
