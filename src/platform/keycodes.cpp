@@ -77,4 +77,19 @@ uint16_t bios_code_for_unicode(uint32_t code_point) {
   return 0;
 }
 
+uint16_t bios_code_for_function_key(int number, bool shift, bool ctrl, bool alt) {
+  // F1..F10 have consecutive scan codes in each of the four sets; F11 and
+  // F12 (enhanced keyboard) lie apart.
+  struct Row {
+    uint8_t plain, shift, ctrl, alt;
+  };
+  constexpr Row kF1 = {0x3B, 0x54, 0x5E, 0x68};
+  constexpr Row kF11 = {0x85, 0x87, 0x89, 0x8B};
+  constexpr Row kF12 = {0x86, 0x88, 0x8A, 0x8C};
+  Row row = number == 11 ? kF11 : number == 12 ? kF12 : kF1;
+  int offset = number <= 10 ? number - 1 : 0;
+  uint8_t scan = alt ? row.alt : ctrl ? row.ctrl : shift ? row.shift : row.plain;
+  return static_cast<uint16_t>((scan + offset) << 8);
+}
+
 }  // namespace platform

@@ -15,4 +15,8 @@ uint16_t bios_code_for_char(unsigned char ch);
 // characters the PC cannot show.
 uint16_t bios_code_for_unicode(uint32_t code_point);
 
+// The code of function key F`number` (1..12): scan code alone, no character.
+// Alt wins over Ctrl, Ctrl over Shift, as in the BIOS.
+uint16_t bios_code_for_function_key(int number, bool shift, bool ctrl, bool alt);
+
 }  // namespace platform

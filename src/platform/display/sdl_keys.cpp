@@ -16,30 +16,14 @@ uint8_t scan_of(char ch) {
 
 // ---- function keys ------------------------------------------------------------
 
-// F1..F10, then F11 and F12: scan codes plain, with Shift, Ctrl and Alt.
-struct FunctionRow {
-  uint8_t plain, shift, ctrl, alt;
-};
-constexpr FunctionRow kF1 = {0x3B, 0x54, 0x5E, 0x68};  // F2..F10 follow on
-constexpr FunctionRow kF11 = {0x85, 0x87, 0x89, 0x8B};
-constexpr FunctionRow kF12 = {0x86, 0x88, 0x8A, 0x8C};
-
-// Translate F1 to F12; Alt wins over Ctrl, Ctrl over Shift, as in the BIOS.
+// Translate F1 to F12.
 std::optional<uint16_t> function_key(SDL_Keycode sym, bool alt, bool ctrl, bool shift) {
-  FunctionRow row;
-  uint8_t offset = 0;
-  if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-    row = kF1;
-    offset = static_cast<uint8_t>(sym - SDLK_F1);
-  } else if (sym == SDLK_F11) {
-    row = kF11;
-  } else if (sym == SDLK_F12) {
-    row = kF12;
-  } else {
-    return std::nullopt;
-  }
-  uint8_t scan = alt ? row.alt : ctrl ? row.ctrl : shift ? row.shift : row.plain;
-  return code(static_cast<uint8_t>(scan + offset));
+  int number = 0;
+  if (sym >= SDLK_F1 && sym <= SDLK_F10) number = static_cast<int>(sym - SDLK_F1) + 1;
+  if (sym == SDLK_F11) number = 11;
+  if (sym == SDLK_F12) number = 12;
+  if (number == 0) return std::nullopt;
+  return bios_code_for_function_key(number, shift, ctrl, alt);
 }
 
 // ---- editing and cursor keys ----------------------------------------------------

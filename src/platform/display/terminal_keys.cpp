@@ -15,15 +15,13 @@ constexpr size_t kMaxSequence = 64;
 // decode_csi's answer for bytes that are no control sequence after all.
 constexpr size_t kNotASequence = std::numeric_limits<size_t>::max();
 
-// The keys that type no character, with their BIOS scan codes alone, with
-// Shift, with Ctrl and with Alt (the character byte is 0).
+// The keys that type no character: the function keys (their codes in
+// keycodes.h), then the cursor and editing keys with their BIOS scan codes
+// alone, with Shift, with Ctrl and with Alt (the character byte is 0).
 enum class Special { f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
                      up, down, left, right, home, end, page_up, page_down, insert, del };
-constexpr std::array<std::array<uint8_t, 4>, 22> kSpecialScans = {{
-    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},
-    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},
-    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},
-    {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},
+constexpr int kFunctionKeys = 12;
+constexpr std::array<std::array<uint8_t, 4>, 10> kCursorScans = {{
     {0x48, 0x48, 0x8D, 0x98}, {0x50, 0x50, 0x91, 0xA0}, {0x4B, 0x4B, 0x73, 0x9B},
     {0x4D, 0x4D, 0x74, 0x9D}, {0x47, 0x47, 0x77, 0x97}, {0x4F, 0x4F, 0x75, 0x9F},
     {0x49, 0x49, 0x84, 0x99}, {0x51, 0x51, 0x76, 0xA1}, {0x52, 0x52, 0x92, 0xA2},
@@ -37,7 +35,11 @@ constexpr int kCtrl = 4;
 constexpr int kMeta = 8;
 
 uint16_t special_code(Special key, int modifiers) {
-  const auto& scans = kSpecialScans[static_cast<size_t>(key)];
+  const int index = static_cast<int>(key);
+  if (index < kFunctionKeys)
+    return bios_code_for_function_key(index + 1, modifiers & kShift, modifiers & kCtrl,
+                                       modifiers & (kAlt | kMeta));
+  const auto& scans = kCursorScans[static_cast<size_t>(index - kFunctionKeys)];
   int column = 0;
   if (modifiers & (kAlt | kMeta))
     column = 3;
