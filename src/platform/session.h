@@ -58,7 +58,7 @@ class Session : public InputSink {
 
   // How the run ends early (its end time passed, frozen): the harness says.
   using Stop = void (*)(int exit_code, const char* trace_line);
-  void set_stop(Stop stop) { stop_ = stop; }
+  void set_stop(Stop how) { stop_ = how; }
   [[noreturn]] void stop(int exit_code, const char* trace_line);
 
   // InputSink: what the display delivers.
