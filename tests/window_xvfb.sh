@@ -13,6 +13,9 @@ for tool in Xvfb xdotool import convert compare identify python3; do
   fi
 done
 KIV=${KIV_BINARY:?KIV_BINARY names the kiv program}
+# Standard error must hold the program's line alone, also under the leak
+# checker of a sanitizer build.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -175,14 +178,18 @@ keys_read() { grep -Eo '^int 16\.00 -> ax=[0-9a-f]{4}' "$work/$1.events" | cut -
 # count to standard error).
 differing() { { compare -metric AE "$1" "$2" null: >/dev/null; } 2>&1 || true; }
 
-# ---- 0: no desktop, or SDL drawing off screen: graphics mode cannot be entered ------
+# ---- 0: no desktop, or SDL drawing off screen, and no terminal: no window opens ----
+# One line on standard error says so before the program starts; exit code 1.
 
 for setting in "-u DISPLAY" "SDL_VIDEODRIVER=offscreen" "SDL_VIDEODRIVER=dummy"; do
   for display in "" "--display window"; do
     # shellcheck disable=SC2086  # both hold words to split
-    out=$(env $setting "$KIV" --machine "$work/pc.toml" $display C 2>/dev/null) ||
-      fail "$setting $display: exit code $?"
-    [[ $out == "graphics error" ]] || fail "$setting $display: printed '$out'"
+    code=0
+    out=$(env $setting "$KIV" --machine "$work/pc.toml" $display C </dev/null 2>"$work/err.txt") ||
+      code=$?
+    [[ $code == 1 ]] || fail "$setting $display: exit code $code"
+    [[ -z $out ]] || fail "$setting $display: printed '$out'"
+    [[ $(wc -l <"$work/err.txt") == 1 ]] || fail "$setting $display: not one line on standard error"
   done
 done
 

@@ -44,10 +44,11 @@ void copy_label_templates() {
   copy_label(figures.total_label, "K TOTAL");
 }
 
-// Work out the figures of the drive on screen from its DOS values. Every
-// count enters unsigned; the products are formed in the order given.
-void compute_drive_figures() {
-  drive_figures& f = the_run.drive_figures;
+void compute_drive_figures() { compute_figures(the_run.drive_figures); }
+
+// Work out a drive's figures from its DOS values. Every count enters
+// unsigned; the products are formed in the order given.
+void compute_figures(drive_figures& f) {
   const double bytes_per_sector = static_cast<double>(f.bytes_per_sector);
   const double sectors_per_cluster = static_cast<double>(f.sectors_per_cluster);
 

@@ -1,6 +1,7 @@
 // The program's entry: sets up the machine (this host or a simulated PC),
 // the display and the trace, then runs the program's own main routine with
-// the DOS command line.
+// the DOS command line; or lists the machine's drives.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -8,7 +9,10 @@
 #include <vector>
 
 #include "control/main_routine.h"
+#include "harness/drive_argument.h"
+#include "harness/drive_list.h"
 #include "harness/first_screen_snapshot.h"
+#include "harness/machine_profiles.h"
 #include "harness/options.h"
 #include "platform/display/choose.h"
 #include "platform/host/host_machine.h"
@@ -20,16 +24,25 @@
 
 namespace {
 
+using namespace platform;
+
 constexpr int kUsageError = 2;
+constexpr int kNoDisplay = 1;
+// How long a path given as the drive may take to be found.
+constexpr std::chrono::milliseconds kPathLimit{2000};
 
 int fail(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
   return kUsageError;
 }
 
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
 // Stop the whole run now: note it in the trace, give back the display, exit.
 [[noreturn]] void end_run(int exit_code, const char* trace_line) {
-  using namespace platform;
   trace().event(trace_line);
   trace().flush();
   session().video().close();
@@ -37,10 +50,18 @@ int fail(const std::string& line) {
   std::exit(exit_code);
 }
 
+// Print the drive list of the machine of this run.
+int print_drives(const HarnessOptions& options, const HostMachine* host, const SimMachine* sim) {
+  std::vector<DriveDescription> drives = host ? describe_drives(*host) : describe_drives(*sim);
+  std::vector<DriveRow> rows = list_drives(drives, host);
+  std::string text = options.json ? drive_list_json(rows) : drive_list_text(rows);
+  std::fputs(text.c_str(), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace platform;
   std::string error;
   auto options = parse_options(argc, argv, error);
   if (!options) return fail("kiv: " + error + " (kiv --help lists the options)");
@@ -53,27 +74,58 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // A watched run needs something to show its picture on; which one is
+  // decided before the machine is made (on the host it brings the mouse).
+  const bool watched = !options->headless && !options->list_drives;
+  DisplayChoice display;
+  if (watched) display = choose_display(options->display, display_offer(options->display));
+
   // Read every file before anything is drawn: a bad profile ends the run here.
-  // A watched run has a display, and with it a mouse on the host.
-  std::unique_ptr<Display> display;
-  if (!options->headless) display = choose_display(options->display);
   std::unique_ptr<Machine> the_machine;
+  HostMachine* host = nullptr;
+  SimMachine* sim = nullptr;
   std::vector<InputEvent> input;
   if (!options->machine_file.empty()) {
-    auto profile = load_profile(options->machine_file, error);
+    std::string file = find_machine_profile(options->machine_file, installed_profiles_dir());
+    auto profile = load_profile(file, error);
     if (!profile) return fail(error);
     input = profile->input;
-    the_machine = std::make_unique<SimMachine>(std::move(*profile));
+    auto made = std::make_unique<SimMachine>(std::move(*profile));
+    sim = made.get();
+    the_machine = std::move(made);
   } else {
-    HostOptions host;
-    host.mouse = display != nullptr;
-    the_machine = std::make_unique<HostMachine>(std::move(host));
+    HostOptions host_options;
+    host_options.mouse = watched && display.kind != DisplayKind::none;
+    auto made = std::make_unique<HostMachine>(std::move(host_options));
+    host = made.get();
+    the_machine = std::move(made);
   }
+
+  if (options->list_drives) {
+    start_session(std::move(the_machine));
+    return print_drives(*options, host, sim);
+  }
+
+  // On this host the drive asked for must exist (a path names the drive
+  // that holds it); a simulated PC moves on from an absent letter as DOS does.
+  if (host && !options->dos_arguments.empty()) {
+    auto drive = host_drive_argument(options->dos_arguments[0], host->drive_map(),
+                                     environment("HOME"), kPathLimit, error);
+    if (!drive) return fail("kiv: " + error);
+    options->dos_arguments[0] = *drive;
+  }
+
   for (const std::string& file : options->input_files) {
     auto events = load_input(file, error);
     if (!events) return fail(error);
     input.insert(input.end(), events->begin(), events->end());
   }
+
+  // Say plainly when nothing can show the picture, rather than failing
+  // inside the program; a note when the terminal stands in for a window.
+  if (!display.message.empty()) std::fprintf(stderr, "%s\n", display.message.c_str());
+  if (watched && display.kind == DisplayKind::none) return kNoDisplay;
+
   if (!options->trace_file.empty() && !trace().open(options->trace_file))
     return fail("kiv: cannot write the trace " + options->trace_file);
 
@@ -82,7 +134,7 @@ int main(int argc, char** argv) {
   run.set_stop(end_run);
   run.clock().set_virtual_time(options->headless);
   if (options->headless) run.clock().set_until_ms(options->until_ms);
-  run.video().set_display(std::move(display));
+  if (watched) run.video().set_display(make_display(display.kind));
   FirstScreenSnapshot snapshot(options->snapshot_file);
   if (!options->snapshot_file.empty()) {
     run.set_key_peek_watch([&snapshot, &run] {

@@ -1,100 +1,153 @@
 #include "harness/options.h"
 
+#include <getopt.h>
+
 #include <cerrno>
 #include <cstdlib>
 
 namespace platform {
+namespace {
+
+// Codes of the long options that have no short form.
+enum LongOnly : int {
+  kMachine = 256,
+  kInput,
+  kHeadless,
+  kUntil,
+  kTrace,
+  kSnapshot,
+  kDisplay,
+  kDrives,
+  kJson,
+};
+
+constexpr option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"machine", required_argument, nullptr, kMachine},
+    {"input", required_argument, nullptr, kInput},
+    {"headless", no_argument, nullptr, kHeadless},
+    {"until", required_argument, nullptr, kUntil},
+    {"trace", required_argument, nullptr, kTrace},
+    {"snapshot", required_argument, nullptr, kSnapshot},
+    {"display", required_argument, nullptr, kDisplay},
+    {"drives", no_argument, nullptr, kDrives},
+    {"json", no_argument, nullptr, kJson},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The option as the user wrote it, for messages.
+std::string written(const char* arg) {
+  std::string text = arg ? arg : "";
+  size_t equals = text.find('=');
+  return equals == std::string::npos ? text : text.substr(0, equals);
+}
+
+bool parse_until(const char* text, uint64_t& ms) {
+  std::string value = text;
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long parsed = std::strtoull(value.c_str(), &end, 10);
+  if (value.empty() || *end || errno || value[0] == '-' || value[0] == '+') return false;
+  ms = parsed;
+  return true;
+}
+
+// Apply one recognised option; false with `error` set when its value is bad.
+bool apply(int code, const char* value, HarnessOptions& options, std::string& error) {
+  switch (code) {
+    case 'h':
+      options.help = true;
+      return true;
+    case 'V':
+      options.version = true;
+      return true;
+    case kMachine:
+      options.machine_file = value;
+      return true;
+    case kInput:
+      options.input_files.push_back(value);
+      return true;
+    case kHeadless:
+      options.headless = true;
+      return true;
+    case kUntil:
+      if (parse_until(value, options.until_ms)) return true;
+      error = "--until needs a number of milliseconds";
+      return false;
+    case kTrace:
+      options.trace_file = value;
+      return true;
+    case kSnapshot:
+      options.snapshot_file = value;
+      options.headless = true;
+      return true;
+    case kDisplay:
+      options.display = value;
+      if (options.display == "window" || options.display == "terminal") return true;
+      error = "--display takes window or terminal";
+      return false;
+    case kDrives:
+      options.list_drives = true;
+      return true;
+    case kJson:
+      options.json = true;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 std::optional<HarnessOptions> parse_options(int argc, const char* const* argv, std::string& error) {
   HarnessOptions options;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg.rfind("--", 0) != 0) {
-      options.dos_arguments.push_back(arg);
+  // getopt_long keeps its place in globals: start afresh, say nothing
+  // itself, and hand back the arguments that are no options in order
+  // ("-" first in the short options), so that a DOS argument may stand
+  // anywhere.
+  optind = 0;
+  opterr = 0;
+  char* const* args = const_cast<char* const*>(argv);
+  for (;;) {
+    int index = -1;
+    int code = getopt_long(argc, args, "-:hV", kLongOptions, &index);
+    if (code == -1) break;
+    if (code == 1) {
+      options.dos_arguments.emplace_back(optarg);
       continue;
     }
-    auto value = [&](const char* name) -> std::optional<std::string> {
-      if (i + 1 >= argc) {
-        error = std::string(name) + " needs a value";
-        return std::nullopt;
-      }
-      return std::string(argv[++i]);
-    };
-    if (arg == "--machine") {
-      auto v = value("--machine");
-      if (!v) return std::nullopt;
-      options.machine_file = *v;
-    } else if (arg == "--input") {
-      auto v = value("--input");
-      if (!v) return std::nullopt;
-      options.input_files.push_back(*v);
-    } else if (arg == "--headless") {
-      options.headless = true;
-    } else if (arg == "--until") {
-      auto v = value("--until");
-      if (!v) return std::nullopt;
-      char* end = nullptr;
-      errno = 0;
-      unsigned long long ms = std::strtoull(v->c_str(), &end, 10);
-      if (v->empty() || *end || errno || (*v)[0] == '-') {
-        error = "--until needs a number of milliseconds";
-        return std::nullopt;
-      }
-      options.until_ms = ms;
-    } else if (arg == "--trace") {
-      auto v = value("--trace");
-      if (!v) return std::nullopt;
-      options.trace_file = *v;
-    } else if (arg == "--snapshot") {
-      auto v = value("--snapshot");
-      if (!v) return std::nullopt;
-      options.snapshot_file = *v;
-      options.headless = true;
-    } else if (arg == "--display") {
-      auto v = value("--display");
-      if (!v) return std::nullopt;
-      if (*v != "window" && *v != "terminal") {
-        error = "--display takes window or terminal";
-        return std::nullopt;
-      }
-      options.display = *v;
-    } else if (arg == "--help") {
-      options.help = true;
-    } else if (arg == "--version") {
-      options.version = true;
-    } else {
-      error = "unknown option " + arg;
+    const char* arg = argv[optind - 1];
+    if (code == '?') {
+      if (optopt >= kMachine)
+        error = written(arg) + " takes no value";
+      else if (optopt)
+        error = std::string("unknown option -") + static_cast<char>(optopt);
+      else
+        error = "unknown option " + written(arg);
       return std::nullopt;
     }
+    if (code == ':') {
+      error = written(arg) + " needs a value";
+      return std::nullopt;
+    }
+    if (optarg && !*optarg) {
+      error = std::string("--") + kLongOptions[index].name + " needs a value";
+      return std::nullopt;
+    }
+    if (!apply(code, optarg, options, error)) return std::nullopt;
+  }
+  // After "--" every argument is the DOS command line's.
+  for (int i = optind; i < argc; ++i) options.dos_arguments.emplace_back(argv[i]);
+  if (options.json && !options.list_drives) {
+    error = "--json goes with --drives";
+    return std::nullopt;
+  }
+  if (options.list_drives && !options.dos_arguments.empty()) {
+    error = "--drives lists every drive and takes no DRIVE";
+    return std::nullopt;
   }
   return options;
-}
-
-const char* usage_text() {
-  return "Usage: kiv [OPTIONS] [DRIVE [S|B] [S|B]]\n"
-         "\n"
-         "Shows a picture of one drive, the machine's memory, processor, DOS and clock.\n"
-         "\n"
-         "DOS command line:\n"
-         "  DRIVE            the drive to show first (default: the program's own drive)\n"
-         "  S                scan mode: step through the drives by itself\n"
-         "  B                console output through the BIOS (direct video off)\n"
-         "  Only the first character of each argument counts. KIV.CFG in the current\n"
-         "  directory may hold SET FLOPPY, DETAIL, SMALLTIME, INTERNATIONAL,\n"
-         "  ALTCOLOR1, ALTCOLOR2 or ALTCOLOR3.\n"
-         "\n"
-         "Options:\n"
-         "  --machine FILE   simulate the PC described by the machine profile FILE\n"
-         "  --input FILE     add the [[input]] entries of FILE (keys, mouse, snapshots)\n"
-         "  --headless       no display; virtual time; ends with the program or at --until\n"
-         "  --until MS       end a headless run at virtual millisecond MS (exit code 124)\n"
-         "  --trace FILE     write every graphics and machine call to FILE\n"
-         "  --snapshot FILE  headless; write the first drive screen as PNG, then exit\n"
-         "  --display KIND   show the picture in a 'window' or in the 'terminal'\n"
-         "                   (default: a window where a desktop is available, otherwise\n"
-         "                   the terminal when standard input and output are one)\n"
-         "  --help           this text\n"
-         "  --version        the version\n";
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
-// The run harness's own options (those beginning with --); everything else
-// is the DOS command line.
+// The run harness's own options (-h, -V and those beginning with --);
+// everything else is the DOS command line.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +19,18 @@ struct HarnessOptions {
   std::string display;  // "", "window", "terminal"
   bool help = false;
   bool version = false;
+  bool list_drives = false;  // --drives: the drive list instead of the picture
+  bool json = false;         // the drive list as JSON
   std::vector<std::string> dos_arguments;  // without the program path
 };
 
-// Parse the command line; on a bad option `error` says what is wrong.
+// Parse the command line as getopt_long does: options may stand anywhere,
+// "--name=value" and "--name value" both work, names may be shortened while
+// they stay unique, and "--" ends the options. On a bad option `error` says
+// what is wrong.
 std::optional<HarnessOptions> parse_options(int argc, const char* const* argv, std::string& error);
 
+// The text of --help.
 const char* usage_text();
 
 }  // namespace platform

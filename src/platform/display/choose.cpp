@@ -6,20 +6,61 @@
 namespace platform {
 namespace {
 
-// The display for a run in a terminal.
-std::unique_ptr<Display> terminal_display() { return make_terminal_display(); }
+constexpr const char* kWhatToDo =
+    "set DISPLAY to a desktop, run kiv in a terminal, or write a picture with --snapshot FILE";
 
-// A run without a desktop shows its picture in the terminal when standard
-// input and output are one.
-bool terminal_chosen_by_default() { return terminal_available(); }
+#ifdef KIV_HAVE_CHAFA
+constexpr bool kTerminalBuiltIn = true;
+#else
+constexpr bool kTerminalBuiltIn = false;
+#endif
+
+std::string terminal_problem() {
+  return kTerminalBuiltIn ? "standard input and output are not a terminal"
+                          : "this kiv was built without the terminal display";
+}
 
 }  // namespace
 
-std::unique_ptr<Display> choose_display(const std::string& forced) {
-  if (forced == "window") return std::make_unique<WindowDisplay>();
-  if (forced == "terminal") return terminal_display();
-  if (desktop_available()) return std::make_unique<WindowDisplay>();
-  if (terminal_chosen_by_default()) return terminal_display();
+DisplayChoice choose_display(const std::string& forced, const DisplayOffer& offer) {
+  if (forced == "terminal") {
+    if (offer.terminal) return {DisplayKind::terminal, ""};
+    return {DisplayKind::none, "kiv: cannot draw in the terminal: " + terminal_problem()};
+  }
+  if (offer.window) return {DisplayKind::window, ""};
+  if (forced == "window")
+    return {DisplayKind::none, "kiv: cannot open a window: " + offer.window_problem +
+                                   "; set DISPLAY to a desktop or use --display terminal"};
+  if (offer.terminal) {
+    // Without any desktop named the terminal is the plain choice; a named
+    // desktop that fails (a stale DISPLAY, say) is worth a word.
+    if (!offer.desktop_named) return {DisplayKind::terminal, ""};
+    return {DisplayKind::terminal,
+            "kiv: cannot open a window (" + offer.window_problem + "); drawing in the terminal"};
+  }
+  return {DisplayKind::none, "kiv: nothing can show the picture: no window (" +
+                                 offer.window_problem + ") and " + terminal_problem() + "; " +
+                                 kWhatToDo};
+}
+
+DisplayOffer display_offer(const std::string& forced) {
+  DisplayOffer offer;
+  offer.terminal = kTerminalBuiltIn && terminal_available();
+  if (forced == "terminal") return offer;
+  offer.desktop_named = desktop_available();
+  offer.window = window_can_open(offer.window_problem);
+  return offer;
+}
+
+std::unique_ptr<Display> make_display(DisplayKind kind) {
+  switch (kind) {
+    case DisplayKind::window:
+      return std::make_unique<WindowDisplay>();
+    case DisplayKind::terminal:
+      return make_terminal_display();
+    case DisplayKind::none:
+      break;
+  }
   return std::make_unique<NoDisplay>();
 }
 

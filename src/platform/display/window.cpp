@@ -114,8 +114,9 @@ WindowDisplay::Window::~Window() {
   if (video_on) SDL_Quit();
 }
 
-// Open the window, its software renderer and the two textures.
-bool WindowDisplay::Window::create(const Framebuffer& framebuffer) {
+// Start SDL's video on the desktop that is named; false (with SDL's error
+// set) when it cannot be reached. `video_on` says whether SDL must be quit.
+static bool start_video(bool& video_on) {
   // Software rendering into the desktop's own window surface: no OpenGL
   // stack is loaded, which keeps the program small.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -137,6 +138,29 @@ bool WindowDisplay::Window::create(const Framebuffer& framebuffer) {
     SDL_SetError("the video driver %s shows nothing", driver ? driver : "(none)");
     return false;
   }
+  return true;
+}
+
+bool window_can_open(std::string& why) {
+  if (!desktop_available()) {
+    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+  bool video_on = false;
+  bool started = start_video(video_on);
+  if (!started) {
+    const char* variable = named("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY";
+    const char* error = SDL_GetError();
+    why = std::string(variable) + "=" + std::getenv(variable) + " cannot be used";
+    if (error && *error) why += std::string(": ") + error;
+  }
+  if (video_on) SDL_Quit();
+  return started;
+}
+
+// Open the window, its software renderer and the two textures.
+bool WindowDisplay::Window::create(const Framebuffer& framebuffer) {
+  if (!start_video(video_on)) return false;
 
   SDL_Rect usable{0, 0, framebuffer.width, framebuffer.height};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {

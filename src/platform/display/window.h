@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/display/display.h"
 
@@ -11,6 +12,10 @@ namespace platform {
 // True when the environment names a desktop to open windows on (X11 or
 // Wayland).
 bool desktop_available();
+
+// True when a window can be opened now: a desktop is named and answers.
+// Otherwise `why` says what is wrong, in a few words.
+bool window_can_open(std::string& why);
 
 class WindowDisplay : public Display {
  public:

@@ -47,6 +47,12 @@ class DeadlineCall {
     return flight->result;
   }
 
+  // True while a worker for `place` that missed its limit is still running.
+  bool stuck(const std::string& place) const {
+    auto found = stuck_.find(place);
+    return found != stuck_.end() && !found->second->finished();
+  }
+
  private:
   struct Flight {
     std::mutex mutex;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/host/clock_chains.h"
+#include "platform/host/config_file.h"
 #include "platform/host/cpu_steps.h"
 #include "platform/host/floppy_drives.h"
 #include "platform/host/kernel_version.h"
@@ -88,6 +89,11 @@ bool HostMachine::query(const HostDrive& drive, struct statvfs& stats) {
   if (!answer || answer->result != 0) return false;
   stats = answer->stats;
   return true;
+}
+
+bool HostMachine::not_answering(uint8_t number) const {
+  const HostDrive* drive = drives_.drive(number);
+  return drive && !drive->mount_point.empty() && fs_calls_.stuck(drive->mount_point);
 }
 
 pc::IoctlRemote HostMachine::ioctl_remote(uint8_t number) {
@@ -208,8 +214,10 @@ uint16_t HostMachine::fpu_status(uint16_t scratch) { return cpu_steps::fpu_statu
 uint16_t HostMachine::fpu_control(uint16_t scratch) { return cpu_steps::fpu_control(scratch); }
 uint16_t HostMachine::fpu_infinity_compare() { return cpu_steps::fpu_infinity_compare(); }
 
+// The keyword file: in the current directory, its name in any case, then in
+// the user's configuration directory.
 std::optional<std::string> HostMachine::read_file(const char* name) {
-  return read_host_file(name);
+  return read_host_file(find_config_file(name, config_places_of_process()).c_str());
 }
 
 pc::LocalTime HostMachine::local_time(const Clock& clock) {

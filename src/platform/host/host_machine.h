@@ -48,6 +48,9 @@ class HostMachine : public Machine {
   const DriveMap& drive_map() const { return drives_; }
   // The program's resident size in bytes (0 when it cannot be read).
   uint64_t resident_bytes() const;
+  // True when the drive's filesystem did not answer within the time limit
+  // and has not answered since.
+  bool not_answering(uint8_t number) const;
 
   uint8_t current_drive() override { return current_drive_; }
   void select_drive(uint8_t drive) override;

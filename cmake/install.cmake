@@ -1,0 +1,39 @@
+# What `cmake --install` puts where, and the Debian package made by
+# `cpack -G DEB` from the same rules.
+include(GNUInstallDirs)
+
+install(TARGETS kiv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES dist/kiv.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# bash-completion finds it under any prefix in $XDG_DATA_DIRS.
+install(FILES dist/kiv.bash RENAME kiv DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+# zsh looks in vendor-completions for the system's packages and in
+# site-functions for everything installed locally; the prefix is only known
+# when the install runs.
+install(CODE [[
+  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    set(KIV_ZSH_DIR "share/zsh/vendor-completions")
+  else()
+    set(KIV_ZSH_DIR "share/zsh/site-functions")
+  endif()
+]])
+install(FILES dist/_kiv DESTINATION "\${KIV_ZSH_DIR}")
+# The shipped machine profiles, found by name: kiv --machine 486dx.
+install(DIRECTORY machines/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kiv/machines
+        FILES_MATCHING PATTERN "*.toml")
+
+set(CPACK_PACKAGE_NAME kiv)
+set(CPACK_PACKAGE_VENDOR "KIV")
+set(CPACK_PACKAGE_CONTACT "KIV maintainers <kiv@example.org>")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "full-screen picture of a drive's space and the machine's facts
+Shows one drive as a pie, bars and figures beside the machine's memory,
+processor, clock rate and a running clock, with screen savers. It also
+simulates vintage PCs from machine profiles.")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The dependencies are those of the libraries the program links, as
+# dpkg-shlibdeps finds them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)

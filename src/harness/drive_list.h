@@ -1,0 +1,49 @@
+// The drive list of `kiv --drives`: one row per drive letter of the machine
+// (this host's filesystems or a simulated PC's drives), with the figures the
+// drive screen would show for it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class HostMachine;
+class SimMachine;
+
+// What the machine says a drive letter is.
+struct DriveDescription {
+  char letter = 'C';
+  std::string mount_point;  // empty on a simulated PC and for an empty floppy drive
+  std::string fs_type;      // empty on a simulated PC
+  bool floppy = false;
+  bool cdrom = false;
+  bool remote = false;
+  bool not_answering = false;  // set after the figures were asked for (host only)
+};
+
+// One row of the list: the description and the drive screen's figures.
+struct DriveRow {
+  DriveDescription drive;
+  bool usable = false;  // the drive check passed and DOS gave its free space
+  uint64_t size_bytes = 0, used_bytes = 0, available_bytes = 0;
+  int use_percent = 0;
+  // The figures as the drive screen writes them, with their unit ("1234M").
+  std::string size_text, used_text, available_text;
+};
+
+std::vector<DriveDescription> describe_drives(const HostMachine& host);
+std::vector<DriveDescription> describe_drives(const SimMachine& sim);
+
+// Ask the machine of this run for each drive's check and free space, and
+// work out the figures as the drive screen does. A drive that does not
+// answer costs the time limit once and is marked so.
+std::vector<DriveRow> list_drives(const std::vector<DriveDescription>& drives,
+                                  const HostMachine* host);
+
+// The list as text (a header, then one line per drive) or as JSON.
+std::string drive_list_text(const std::vector<DriveRow>& rows);
+std::string drive_list_json(const std::vector<DriveRow>& rows);
+
+}  // namespace platform

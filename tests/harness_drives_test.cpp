@@ -1,0 +1,237 @@
+// The harness's view of drives: a DRIVE argument on this host (letter or
+// path), the drive list of a simulated PC, and the keyword file's place.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "harness/drive_argument.h"
+#include "harness/drive_list.h"
+#include "harness/machine_profiles.h"
+#include "platform/host/config_file.h"
+#include "platform/host/host_machine.h"
+#include "platform/session.h"
+#include "platform/sim/sim_machine.h"
+#include "support.h"
+
+namespace platform {
+namespace {
+
+using std::chrono::milliseconds;
+
+// C is the root; D a disk mounted at `dir`/disk; `dir`/tmp a tmpfs (no drive).
+DriveMap map_with_disk_at(const std::string& dir) {
+  std::vector<MountEntry> table;
+  for (const std::string& line :
+       {std::string("1 0 8:1 / / rw - ext4 /dev/sda1 rw"), "2 1 8:2 / " + dir + "/disk rw - ext4 /dev/sdb1 rw",
+        "3 1 0:40 / " + dir + "/tmp rw - tmpfs tmpfs rw"}) {
+    MountEntry entry;
+    EXPECT_TRUE(parse_mount_line(line, entry)) << line;
+    table.push_back(entry);
+  }
+  return DriveMap(table, 0);
+}
+
+TEST(HostDriveArgument, LettersAndPaths) {
+  std::string dir = test_support::temp_dir();
+  for (const char* sub : {"/disk", "/disk/home", "/tmp"}) mkdir((dir + sub).c_str(), 0755);
+  symlink((dir + "/disk/home").c_str(), (dir + "/link").c_str());
+  DriveMap map = map_with_disk_at(dir);
+  const std::string home = dir + "/disk/home";
+  struct Case {
+    std::string argument;
+    std::string drive;  // empty: refused
+    std::string error_holds;
+  };
+  const Case cases[] = {
+      {"c", "c", ""},          // a letter goes to the program as it was typed
+      {"Data", "Data", ""},    // only its first character counts
+      {"q", "", "no drive Q:"},
+      {"5", "", "'5' is no drive"},
+      {"", "", "is no drive"},
+      {"/", "C", ""},
+      {dir + "/disk/home", "D", ""},
+      {dir + "/link", "D", ""},  // the link's target decides
+      {dir + "/disk/../tmp", "", "no drive"},
+      {"~", "D", ""},
+      {"~/", "D", ""},
+      {dir + "/nothing", "", "No such file or directory"},
+      {"~nobody-of-this-name/x", "", "no such home directory"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto drive = host_drive_argument(c.argument, map, home, milliseconds(2000), error);
+    if (c.drive.empty()) {
+      EXPECT_FALSE(drive) << c.argument << " gave " << drive.value_or("");
+      EXPECT_NE(error.find(c.error_holds), std::string::npos) << c.argument << ": " << error;
+    } else {
+      EXPECT_EQ(drive.value_or("(refused: " + error + ")"), c.drive) << c.argument;
+    }
+  }
+}
+
+// The 486 of the tests with a remote drive, a CD-ROM and an empty floppy.
+const char* kProfile = R"(
+[bios]
+floppies = 1
+[multiplex]
+cdrom_count = 1
+cdrom_first = 4
+[drives.A]
+floppy = "empty"
+[drives.C]
+sectors_per_cluster = 4
+bytes_per_sector = 512
+total_clusters = 20000
+avail_clusters = 5001
+[drives.D]
+remote = true
+sectors_per_cluster = 1
+bytes_per_sector = 512
+total_clusters = 4000
+avail_clusters = 4000
+[drives.E]
+sectors_per_cluster = 1
+bytes_per_sector = 2048
+total_clusters = 300000
+avail_clusters = 0
+[drives.F]
+free_space_fails = true
+)";
+
+TEST(DriveList, SimulatedPcRowsAreTheDriveScreensFigures) {
+  test_support::use_sim_machine(kProfile);
+  auto& sim = dynamic_cast<SimMachine&>(machine());
+  std::vector<DriveRow> rows = list_drives(describe_drives(sim), nullptr);
+  EXPECT_EQ(drive_list_text(rows),
+            "DRIVE  MOUNTED ON  TYPE   SIZE  USED  AVAIL  USE%  KIND\n"
+            "A:     -           -         -     -      -     -  floppy, no disk\n"
+            "C:     -           -       39M   29M     9M   75%  local\n"
+            "D:     -           -     2000K    0K  2000K    0%  remote\n"
+            "E:     -           -      585M  585M     0K  100%  CD-ROM\n"
+            "F:     -           -         -     -      -     -  local, unusable\n");
+}
+
+TEST(DriveList, JsonGivesBytesAndNullsForUnusableDrives) {
+  test_support::use_sim_machine(kProfile);
+  auto& sim = dynamic_cast<SimMachine&>(machine());
+  auto list = nlohmann::json::parse(drive_list_json(list_drives(describe_drives(sim), nullptr)));
+  ASSERT_EQ(list.size(), 5u);
+  const auto& c = list[1];
+  EXPECT_EQ(c["drive"], "C");
+  EXPECT_EQ(c["size"], 40960000u);
+  EXPECT_EQ(c["available"], 10242048u);
+  EXPECT_EQ(c["used"], 40960000u - 10242048u);
+  EXPECT_EQ(c["use_percent"], 75);  // 74.99 % in use, rounded up as df does
+  EXPECT_TRUE(c["mount_point"].is_null());
+  EXPECT_EQ(list[2]["remote"], true);
+  EXPECT_EQ(list[3]["cdrom"], true);
+  EXPECT_EQ(list[0]["floppy"], true);
+  for (int unusable : {0, 4}) {
+    EXPECT_EQ(list[unusable]["usable"], false);
+    EXPECT_TRUE(list[unusable]["size"].is_null());
+    EXPECT_EQ(list[unusable]["answering"], true);
+  }
+}
+
+std::string fixture(const std::string& name) {
+  return std::string(KIV_SOURCE_DIR) + "/tests/fixtures/host/" + name;
+}
+
+// A mount that hangs is listed as not answering once its time limit has
+// passed, and the list goes on with the other drives.
+TEST(DriveList, HostMountThatHangsIsNotAnswering) {
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+  };
+  auto gate = std::make_shared<Gate>();
+  std::string dir = test_support::temp_dir();
+  HostOptions o;
+  o.mountinfo = fixture("desktop.mountinfo");
+  o.meminfo = fixture("meminfo");
+  o.sys_block = dir + "/block";
+  o.exe_link = dir + "/exe";
+  o.working_directory = "/home/u";
+  o.answer_limit = milliseconds(100);
+  o.query_filesystem = [gate](const char* path, struct statvfs* out) {
+    *out = {};
+    out->f_frsize = 4096;
+    out->f_blocks = 1000;
+    out->f_bavail = 250;
+    if (std::string(path) == "/mnt/nas") {
+      std::unique_lock lock(gate->mutex);
+      gate->opened.wait(lock, [&] { return gate->open; });
+    }
+    return 0;
+  };
+  start_session(std::make_unique<HostMachine>(o));
+  auto& host = dynamic_cast<HostMachine&>(machine());
+  std::vector<DriveRow> rows = list_drives(describe_drives(host), &host);
+  auto list = nlohmann::json::parse(drive_list_json(rows));
+  {
+    std::lock_guard lock(gate->mutex);
+    gate->open = true;
+    gate->opened.notify_all();
+  }
+  int hung = 0;
+  for (const auto& row : list) {
+    bool nas = row["mount_point"] == "/mnt/nas";
+    hung += nas;
+    EXPECT_EQ(row["answering"], !nas) << row.dump();
+    EXPECT_EQ(row["usable"], !nas) << row.dump();
+    if (nas) {
+      EXPECT_EQ(row["remote"], true);
+    } else {
+      EXPECT_EQ(row["size"], 4096000u) << row.dump();
+    }
+  }
+  EXPECT_EQ(hung, 1);
+  EXPECT_NE(drive_list_text(rows).find("K:     /mnt/nas"), std::string::npos);
+  EXPECT_NE(drive_list_text(rows).find("remote, not answering"), std::string::npos);
+  set_session(nullptr);
+}
+
+TEST(ConfigFile, CurrentDirectoryInAnyCaseThenTheConfigDirectory) {
+  std::string dir = test_support::temp_dir();
+  std::string cwd = dir + "/cwd", xdg = dir + "/xdg", home = dir + "/home";
+  for (const std::string& d : {cwd, xdg, xdg + "/kiv", home, home + "/.config",
+                               home + "/.config/kiv"})
+    mkdir(d.c_str(), 0755);
+  ConfigPlaces places{cwd, xdg, home};
+  // Nowhere: the plain name, which then fails to open as before.
+  EXPECT_EQ(find_config_file("KIV.CFG", places), "KIV.CFG");
+  test_support::write_file(home + "/.config/kiv/kiv.cfg", "DETAIL\n");
+  EXPECT_EQ(find_config_file("KIV.CFG", {cwd, "", home}), home + "/.config/kiv/kiv.cfg");
+  EXPECT_EQ(find_config_file("KIV.CFG", {cwd, "relative", home}), home + "/.config/kiv/kiv.cfg");
+  EXPECT_EQ(find_config_file("KIV.CFG", places), "KIV.CFG");  // XDG_CONFIG_HOME wins
+  test_support::write_file(xdg + "/kiv/Kiv.Cfg", "DETAIL\n");
+  EXPECT_EQ(find_config_file("KIV.CFG", places), xdg + "/kiv/Kiv.Cfg");
+  mkdir((cwd + "/kiv.cfg").c_str(), 0755);  // a directory is no file
+  EXPECT_EQ(find_config_file("KIV.CFG", places), xdg + "/kiv/Kiv.Cfg");
+  test_support::write_file(cwd + "/kIV.cfg", "");
+  EXPECT_EQ(find_config_file("KIV.CFG", places), cwd + "/kIV.cfg");
+  test_support::write_file(cwd + "/KIV.CFG", "");
+  EXPECT_EQ(find_config_file("KIV.CFG", places), cwd + "/KIV.CFG");
+}
+
+TEST(MachineProfiles, FileOrInstalledName) {
+  std::string dir = test_support::temp_dir();
+  test_support::write_file(dir + "/486dx.toml", "");
+  test_support::write_file(dir + "/own.toml", "");
+  std::string own = dir + "/own.toml";
+  EXPECT_EQ(find_machine_profile(own, dir), own);
+  EXPECT_EQ(find_machine_profile("486dx", dir), dir + "/486dx.toml");
+  EXPECT_EQ(find_machine_profile("486dx.toml", dir), dir + "/486dx.toml");
+  EXPECT_EQ(find_machine_profile("nope", dir), "nope");
+  EXPECT_EQ(find_machine_profile("sub/486dx", dir), "sub/486dx");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# A desktop that is named but does not answer (a stale DISPLAY in a
+# reattached terminal session) gives way to the terminal display: the run
+# draws its drive screen in the terminal, says so in one line on standard
+# error, and Esc ends it with exit code 0.
+set -u
+export LC_ALL=C.UTF-8
+
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed"; exit 77; }
+kiv=${KIV_BINARY:?KIV_BINARY names the kiv binary}
+# Standard error must hold the program's line alone, also under the leak
+# checker of a sanitizer build.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
+source_dir=${KIV_SOURCE_DIR:?KIV_SOURCE_DIR names the source tree}
+profile="$source_dir/machines/486dx.toml"
+[[ -f $profile ]] || { echo "no machine profile 486dx.toml"; exit 77; }
+
+work=$(mktemp -d)
+tmx() { tmux -S "$work/tmux.socket" -f /dev/null "$@"; }
+cleanup() {
+  tmx kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- errors: $(cat "$work/stderr.txt" 2>/dev/null)"
+  tmx capture-pane -p -t kiv 2>/dev/null | head -20
+  exit 1
+}
+wait_for() {
+  local limit=$(($1 * 10))
+  shift
+  for ((i = 0; i < limit; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+cat >"$work/run.sh" <<EOF
+cd "$work"
+unset WAYLAND_DISPLAY
+DISPLAY=:4711 "$kiv" --machine "$profile" 2> stderr.txt
+echo \$? > exit-code.txt
+exec sleep 600
+EOF
+tmx -u new-session -d -s kiv -x 120 -y 40 "bash $work/run.sh" || fail "tmux cannot start a session"
+
+# Rows holding block symbols (U+2580 to U+259F).
+picture_rows() { tmx capture-pane -p -t kiv | LC_ALL=C grep -c $'\xe2\x96[\x80-\x9f]'; }
+drawn_or_ended() { (($(picture_rows) >= 20)) || test -s "$work/exit-code.txt"; }
+wait_for 30 drawn_or_ended || fail "nothing was drawn in the terminal"
+[[ -s $work/exit-code.txt ]] && fail "the program ended early, exit code $(cat "$work/exit-code.txt")"
+tmx send-keys -t kiv Escape
+wait_for 15 test -s "$work/exit-code.txt" || fail "Esc did not end the program"
+[[ $(cat "$work/exit-code.txt") == 0 ]] || fail "exit code $(cat "$work/exit-code.txt")"
+[[ $(wc -l <"$work/stderr.txt") == 1 ]] || fail "not one line on standard error"
+grep -q 'DISPLAY=:4711 cannot be used.*drawing in the terminal' "$work/stderr.txt" ||
+  fail "the note does not say what happened"
+echo "ok: $(cat "$work/stderr.txt")"
