@@ -43,6 +43,29 @@ void finish(uint32_t pixels) {
   platform::session().advance_us(platform::machine().drawing_us(pixels));
 }
 
+// A shape drawn: texts it drew over are gone from the picture's text layer.
+void finish_shape(uint32_t pixels) {
+  if (pixels > 0) framebuffer().texts.drawn(framebuffer());
+  finish(pixels);
+}
+
+// A text drawn at (x, y) in the current style: noted in the text layer.
+void finish_text(int16_t x, int16_t y, const char* text, uint32_t pixels) {
+  platform::Framebuffer& fb = framebuffer();
+  const gfx::TextStyle& style = the_state.text;
+  int32_t length = gfx::text_width(style, text);
+  int32_t height = gfx::text_height(style);
+  platform::TextEntry entry;
+  entry.text = text;
+  entry.upright = style.direction == gfx::kVertical;
+  entry.box = {x, y, static_cast<int16_t>(entry.upright ? height : length),
+               static_cast<int16_t>(entry.upright ? length : height)};
+  entry.colour = the_state.colour;
+  entry.font = style.font;
+  fb.texts.add(fb, std::move(entry));
+  finish(pixels);
+}
+
 // The trace line of a call with a text argument.
 void trace_text(const char* name, const std::string& numbers, const char* text) {
   if (!platform::trace().enabled()) return;
@@ -66,6 +89,7 @@ bool enter_mode(bool ega) {
   fb.height = ega ? kEgaHeight : kVgaHeight;
   if (platform::machine().graphics_failure() == GraphicsFailure::init) return false;
   fb.pixels.fill(0);
+  fb.texts.clear();
   gfx::reset_state(the_state);
   return video.display() == nullptr || video.open();
 }
@@ -188,25 +212,25 @@ void setusercharsize(int16_t mult_x, int16_t div_x, int16_t mult_y, int16_t div_
 
 void bar(int16_t left, int16_t top, int16_t right, int16_t bottom) {
   platform::trace().printf_event("gfx bar %d %d %d %d", left, top, right, bottom);
-  finish(gfx::bar(screen(), the_state, left, top, right, bottom));
+  finish_shape(gfx::bar(screen(), the_state, left, top, right, bottom));
 }
 
 void bar3d(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t depth,
            int16_t topflag) {
   platform::trace().printf_event("gfx bar3d %d %d %d %d %d %d", left, top, right, bottom, depth,
                                  topflag);
-  finish(gfx::bar3d(screen(), the_state, left, top, right, bottom, depth, topflag != 0));
+  finish_shape(gfx::bar3d(screen(), the_state, left, top, right, bottom, depth, topflag != 0));
 }
 
 void pieslice(int16_t x, int16_t y, int16_t start_angle, int16_t end_angle, int16_t radius) {
   platform::trace().printf_event("gfx pieslice %d %d %d %d %d", x, y, start_angle, end_angle,
                                  radius);
-  finish(gfx::pie_slice(screen(), the_state, x, y, start_angle, end_angle, radius));
+  finish_shape(gfx::pie_slice(screen(), the_state, x, y, start_angle, end_angle, radius));
 }
 
 void fillellipse(int16_t x, int16_t y, int16_t x_radius, int16_t y_radius) {
   platform::trace().printf_event("gfx fillellipse %d %d %d %d", x, y, x_radius, y_radius);
-  finish(gfx::fill_ellipse(screen(), the_state, x, y, x_radius, y_radius));
+  finish_shape(gfx::fill_ellipse(screen(), the_state, x, y, x_radius, y_radius));
 }
 
 void fillpoly(int16_t point_count, const int16_t* points) {
@@ -218,22 +242,25 @@ void fillpoly(int16_t point_count, const int16_t* points) {
     }
     platform::trace().event(line);
   }
-  finish(gfx::fill_polygon(screen(), the_state, point_count, points));
+  finish_shape(gfx::fill_polygon(screen(), the_state, point_count, points));
 }
 
 void putpixel(int16_t x, int16_t y, int16_t color) {
   platform::trace().printf_event("gfx putpixel %d %d %d", x, y, color);
-  finish(gfx::put_pixel(screen(), x, y, gfx::colour_number(color)));
+  finish_shape(gfx::put_pixel(screen(), x, y, gfx::colour_number(color)));
 }
 
 // ---- text -----------------------------------------------------------------------
 
 void outtext(const char* text) {
   trace_text("outtext", "", text);
-  finish(text ? gfx::draw_text_at_position(screen(), the_state, text) : 0);
+  if (!text) return finish(0);
+  int16_t x = the_state.x, y = the_state.y;
+  finish_text(x, y, text, gfx::draw_text_at_position(screen(), the_state, text));
 }
 
 void outtextxy(int16_t x, int16_t y, const char* text) {
   trace_text("outtextxy", std::to_string(x) + " " + std::to_string(y), text);
-  finish(text ? gfx::draw_text(screen(), the_state, x, y, text) : 0);
+  if (!text) return finish(0);
+  finish_text(x, y, text, gfx::draw_text(screen(), the_state, x, y, text));
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/text_layer.h"
+
 namespace platform {
 
 constexpr int kMaxWidth = 640;
@@ -17,6 +19,8 @@ struct Framebuffer {
   std::array<uint8_t, kMaxWidth * kMaxHeight> pixels{};
   // Bumped on every change, so that displays redraw only a changed picture.
   uint64_t generation = 0;
+  // The texts drawn into the picture, where a display asked for them.
+  TextLayer texts;
 };
 
 // The standard 16-colour palette as 0xRRGGBB.

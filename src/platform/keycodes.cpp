@@ -46,6 +46,14 @@ constexpr uint16_t kCodePage437High[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
+// Code page 437, bytes 00h to 1Fh: the symbols the PC draws for them.
+constexpr uint16_t kCodePage437Low[32] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18
+};
+
 }  // namespace
 
 uint16_t bios_code_for_char(unsigned char ch) {
@@ -90,6 +98,13 @@ uint16_t bios_code_for_function_key(int number, bool shift, bool ctrl, bool alt)
   int offset = number <= 10 ? number - 1 : 0;
   uint8_t scan = alt ? row.alt : ctrl ? row.ctrl : shift ? row.shift : row.plain;
   return static_cast<uint16_t>((scan + offset) << 8);
+}
+
+uint32_t unicode_for_code_page_437(uint8_t byte) {
+  if (byte < 0x20) return kCodePage437Low[byte];
+  if (byte == 0x7F) return 0x2302;
+  if (byte >= 0x80) return kCodePage437High[byte - 0x80];
+  return byte;
 }
 
 }  // namespace platform

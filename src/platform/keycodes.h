@@ -19,4 +19,8 @@ uint16_t bios_code_for_unicode(uint32_t code_point);
 // Alt wins over Ctrl, Ctrl over Shift, as in the BIOS.
 uint16_t bios_code_for_function_key(int number, bool shift, bool ctrl, bool alt);
 
+// The Unicode character the PC shows for a byte of code page 437: the
+// graphic symbols for the control codes 01h..1Fh and 7Fh, a blank for 0.
+uint32_t unicode_for_code_page_437(uint8_t byte);
+
 }  // namespace platform

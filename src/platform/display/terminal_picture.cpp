@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/display/terminal_screen.h"
+#include "platform/display/terminal_text.h"
+
 #ifdef KIV_HAVE_CHAFA
 #include <chafa.h>
 #endif
@@ -86,13 +89,18 @@ struct TerminalPicture::Chafa {
   ChafaTermInfo* term_info = nullptr;
   ChafaSymbolMap* symbols = nullptr;
   ChafaCanvasConfig* config = nullptr;
-  ChafaCanvas* canvas = nullptr;
+  ChafaCanvas* canvas = nullptr;  // the whole picture, as an image
+  // Canvases one cell row high, by their width in cells, for the symbols.
+  std::vector<ChafaCanvas*> rows;
 
   void drop_canvas() {
     if (canvas) chafa_canvas_unref(canvas);
     if (config) chafa_canvas_config_unref(config);
     canvas = nullptr;
     config = nullptr;
+    for (ChafaCanvas* row : rows)
+      if (row) chafa_canvas_unref(row);
+    rows.clear();
   }
   ~Chafa() {
     drop_canvas();
@@ -101,7 +109,69 @@ struct TerminalPicture::Chafa {
   }
 };
 
-TerminalPicture::TerminalPicture(char** environment) : chafa_(std::make_unique<Chafa>()) {
+// The symbol picture, made cell by cell: each cell is sampled from the
+// framebuffer as 8 by 8 colours (each the average of the pixels it covers),
+// so a cell's symbol depends on its own pixels only and can be made again
+// alone when they change.
+struct TerminalPicture::Symbols {
+  int width = 0, height = 0;          // the framebuffer the samples are taken from
+  // Per sample column (row): the pixels it averages, [first, end).
+  std::vector<int> x_first, x_end, y_first, y_end;
+  // Per pixel column (row): the cells whose samples read it.
+  std::vector<int> column_first, column_last, row_first, row_last;
+  std::vector<uint8_t> seen;  // the pixels the cells were made from
+  bool seen_valid = false;
+  std::vector<uint8_t> dirty;        // per cell of the area
+  std::vector<TerminalCell> cells;   // per cell of the area
+  std::vector<uint8_t> samples;      // RGBA of one row of cells
+  uint64_t text_version = 0;
+  bool texts_valid = false;
+  TextPlacement texts;
+  // The framebuffer with the strokes of the texts shown as characters
+  // taken out: what the symbols are made from.
+  std::vector<uint8_t> picture;
+  std::vector<TerminalCell> screen;  // per cell of the terminal
+};
+
+namespace {
+
+// Split `pixels` into `count` samples: each reads at least one pixel, and
+// together they cover every pixel.
+void split(int pixels, int count, std::vector<int>& first, std::vector<int>& end) {
+  first.resize(static_cast<size_t>(count));
+  end.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    int a = static_cast<int>(int64_t{i} * pixels / count);
+    int b = static_cast<int>((int64_t{i + 1} * pixels + count - 1) / count);
+    first[static_cast<size_t>(i)] = std::min(a, pixels - 1);
+    end[static_cast<size_t>(i)] = std::max(b, a + 1);
+  }
+}
+
+// For each pixel, the first and last cell whose samples read it.
+void cells_reading(const std::vector<int>& first, const std::vector<int>& end, int pixels,
+                   std::vector<int>& cell_first, std::vector<int>& cell_last) {
+  cell_first.assign(static_cast<size_t>(pixels), -1);
+  cell_last.assign(static_cast<size_t>(pixels), -1);
+  for (size_t sample = 0; sample < first.size(); ++sample) {
+    int cell = static_cast<int>(sample) / TerminalPicture::kCellSamples;
+    for (int p = first[sample]; p < std::min(end[sample], pixels); ++p) {
+      size_t i = static_cast<size_t>(p);
+      if (cell_first[i] < 0) cell_first[i] = cell;
+      cell_last[i] = cell;
+    }
+  }
+}
+
+}  // namespace
+
+TerminalPicture::TerminalPicture(char** environment)
+    : chafa_(std::make_unique<Chafa>()),
+      symbols_(std::make_unique<Symbols>()),
+      screen_(std::make_unique<TerminalScreen>()) {
+  // One thread: the cells made at a time are few, and a pool's hand-over
+  // costs more than it saves.
+  chafa_set_n_threads(1);
   chafa_->term_info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
   ChafaTermInfo* info = chafa_->term_info;
   if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
@@ -188,11 +258,20 @@ void TerminalPicture::make_canvas() {
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
   chafa_->config = config;
   chafa_->canvas = chafa_canvas_new(config);
-  shown_rows_.clear();
+  symbols_->width = 0;
+  symbols_->texts_valid = false;
+  screen_->reset(columns_, rows_, caps_.colours);
 }
 
 void TerminalPicture::render(const Framebuffer& framebuffer, std::string& out) {
   if (!chafa_->canvas) return;
+  if (symbols())
+    render_symbols(framebuffer, out);
+  else
+    render_image(framebuffer, out);
+}
+
+void TerminalPicture::render_image(const Framebuffer& framebuffer, std::string& out) {
   int width = framebuffer.width;
   int height = framebuffer.height;
   size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
@@ -207,27 +286,181 @@ void TerminalPicture::render(const Framebuffer& framebuffer, std::string& out) {
   chafa_canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), width,
                                height, width * 4);
   GString* printed = chafa_canvas_print(chafa_->canvas, chafa_->term_info);
-  std::string_view text(printed->str, printed->len);
+  if (caps_.pixels == TerminalCaps::Pixels::kitty) out += kKittyDelete;
+  append_cursor_to(out, area_.column, area_.row);
+  out.append(printed->str, printed->len);
+  g_string_free(printed, TRUE);
+}
 
-  if (caps_.pixels != TerminalCaps::Pixels::symbols) {
-    if (caps_.pixels == TerminalCaps::Pixels::kitty) out += kKittyDelete;
-    append_cursor_to(out, area_.column, area_.row);
-    out += text;
-  } else {
-    // One line of text a row, each starting from plain attributes.
-    shown_rows_.resize(static_cast<size_t>(area_.rows));
-    for (int row = 0; row < area_.rows && !text.empty(); ++row) {
-      size_t end = text.find('\n');
-      std::string_view line = text.substr(0, end);
-      text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-      std::string& shown = shown_rows_[static_cast<size_t>(row)];
-      if (shown == line) continue;
-      append_cursor_to(out, area_.column, area_.row + row);
-      out += line;
-      shown.assign(line);
+// Sample the framebuffer anew for its size and the area: every cell must be
+// made.
+void TerminalPicture::sample_geometry(const Framebuffer& framebuffer) {
+  Symbols& s = *symbols_;
+  s.width = framebuffer.width;
+  s.height = framebuffer.height;
+  split(s.width, area_.columns * kCellSamples, s.x_first, s.x_end);
+  split(s.height, area_.rows * kCellSamples, s.y_first, s.y_end);
+  cells_reading(s.x_first, s.x_end, s.width, s.column_first, s.column_last);
+  cells_reading(s.y_first, s.y_end, s.height, s.row_first, s.row_last);
+  s.seen_valid = false;
+  s.cells.assign(static_cast<size_t>(area_.columns) * static_cast<size_t>(area_.rows),
+                 TerminalCell{});
+}
+
+// Mark the cells that read a pixel which changed since they were made.
+void TerminalPicture::mark_changed_cells() {
+  Symbols& s = *symbols_;
+  if (!s.seen_valid) {
+    s.dirty.assign(s.cells.size(), 1);
+    s.seen = s.picture;
+    s.seen_valid = true;
+    return;
+  }
+  s.dirty.assign(s.cells.size(), 0);
+  for (int y = 0; y < s.height; ++y) {
+    size_t row = static_cast<size_t>(y) * static_cast<size_t>(s.width);
+    const uint8_t* now = s.picture.data() + row;
+    uint8_t* seen = s.seen.data() + row;
+    if (std::memcmp(now, seen, static_cast<size_t>(s.width)) == 0) continue;
+    int r0 = s.row_first[static_cast<size_t>(y)], r1 = s.row_last[static_cast<size_t>(y)];
+    for (int x = 0; x < s.width; ++x) {
+      if (now[x] == seen[x]) continue;
+      seen[x] = now[x];
+      for (int r = r0; r <= r1; ++r)
+        for (int c = s.column_first[static_cast<size_t>(x)];
+             c <= s.column_last[static_cast<size_t>(x)]; ++c)
+          s.dirty[static_cast<size_t>(r * area_.columns + c)] = 1;
     }
   }
-  g_string_free(printed, TRUE);
+}
+
+// Make the symbols of `count` cells of one row, from `column` on.
+void TerminalPicture::make_cells(int row, int column, int count) {
+  Symbols& s = *symbols_;
+  size_t index = static_cast<size_t>(count);
+  if (chafa_->rows.size() <= index) chafa_->rows.resize(index + 1, nullptr);
+  ChafaCanvas*& canvas = chafa_->rows[index];
+  if (!canvas) {
+    ChafaCanvasConfig* config = chafa_canvas_config_copy(chafa_->config);
+    chafa_canvas_config_set_geometry(config, count, 1);
+    chafa_canvas_config_set_cell_geometry(config, kCellSamples, kCellSamples);
+    canvas = chafa_canvas_new(config);
+    chafa_canvas_config_unref(config);
+  }
+  int across = count * kCellSamples;
+  s.samples.resize(static_cast<size_t>(across) * kCellSamples * 4);
+  uint8_t* out = s.samples.data();
+  for (int v = row * kCellSamples; v < (row + 1) * kCellSamples; ++v) {
+    int y0 = s.y_first[static_cast<size_t>(v)], y1 = s.y_end[static_cast<size_t>(v)];
+    for (int u = column * kCellSamples; u < column * kCellSamples + across; ++u) {
+      int x0 = s.x_first[static_cast<size_t>(u)], x1 = s.x_end[static_cast<size_t>(u)];
+      uint32_t r = 0, g = 0, b = 0, n = 0;
+      for (int y = y0; y < y1; ++y) {
+        const uint8_t* line = s.picture.data() + static_cast<size_t>(y) * s.width;
+        for (int x = x0; x < x1; ++x, ++n) {
+          uint32_t rgb = kPalette[line[x] & 15];
+          r += rgb >> 16;
+          g += rgb >> 8 & 0xFF;
+          b += rgb & 0xFF;
+        }
+      }
+      *out++ = static_cast<uint8_t>(r / n);
+      *out++ = static_cast<uint8_t>(g / n);
+      *out++ = static_cast<uint8_t>(b / n);
+      *out++ = 0xFF;
+    }
+  }
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, s.samples.data(), across,
+                               kCellSamples, across * 4);
+  for (int i = 0; i < count; ++i) {
+    TerminalCell& cell = s.cells[static_cast<size_t>(row * area_.columns + column + i)];
+    gint fg = -1, bg = -1;
+    chafa_canvas_get_raw_colors_at(canvas, i, 0, &fg, &bg);
+    cell.ch = chafa_canvas_get_char_at(canvas, i, 0);
+    if (caps_.colours == TerminalCaps::Colours::two) fg = bg = -1;
+    // No foreground colour: the cell is all background.
+    if (fg < 0) fg = bg;
+    cell.fg = fg;
+    cell.bg = bg;
+  }
+}
+
+void TerminalPicture::render_symbols(const Framebuffer& framebuffer, std::string& out) {
+  Symbols& s = *symbols_;
+  if (s.width != framebuffer.width || s.height != framebuffer.height) sample_geometry(framebuffer);
+  const TextLayer& layer = framebuffer.texts;
+  if (!s.texts_valid || s.text_version != layer.version()) {
+    s.texts = place_texts(layer, framebuffer.width, framebuffer.height, area_, columns_, rows_,
+                          caps_.utf8);
+    s.text_version = layer.version();
+    s.texts_valid = true;
+  }
+  take_out_texts(framebuffer);
+  mark_changed_cells();
+  for (int row = 0; row < area_.rows; ++row) {
+    const uint8_t* dirty = s.dirty.data() + static_cast<size_t>(row * area_.columns);
+    for (int column = 0; column < area_.columns;) {
+      if (!dirty[column]) {
+        ++column;
+        continue;
+      }
+      int first = column;
+      while (column < area_.columns && dirty[column]) ++column;
+      make_cells(row, first, column - first);
+    }
+  }
+  compose(out);
+}
+
+// The picture without the strokes of the texts shown as characters: each
+// stroke pixel takes the colour of the pixel before it on its row that is
+// no stroke, so a text over a pie leaves the pie.
+void TerminalPicture::take_out_texts(const Framebuffer& framebuffer) {
+  Symbols& s = *symbols_;
+  size_t pixels = static_cast<size_t>(s.width) * static_cast<size_t>(s.height);
+  s.picture.assign(framebuffer.pixels.begin(),
+                   framebuffer.pixels.begin() + static_cast<std::ptrdiff_t>(pixels));
+  for (const PlacedText& text : s.texts.placed) {
+    int x0 = std::max<int>(text.box.x, 0), x1 = std::min<int>(text.box.x + text.box.width, s.width);
+    int y0 = std::max<int>(text.box.y, 0);
+    int y1 = std::min<int>(text.box.y + text.box.height, s.height);
+    for (int y = y0; y < y1; ++y) {
+      uint8_t* row = s.picture.data() + static_cast<size_t>(y) * static_cast<size_t>(s.width);
+      uint8_t paper = x0 > 0 ? row[x0 - 1] : 0;
+      if (paper == text.colour) paper = 0;
+      for (int x = x0; x < x1; ++x) {
+        if (row[x] == text.colour)
+          row[x] = paper;
+        else
+          paper = row[x];
+      }
+    }
+  }
+}
+
+// The terminal's cells: the symbols in the area, each text's characters
+// over them, and blanks around.
+void TerminalPicture::compose(std::string& out) {
+  Symbols& s = *symbols_;
+  s.screen.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), TerminalCell{});
+  for (int row = 0; row < area_.rows; ++row)
+    std::copy_n(s.cells.begin() + static_cast<std::ptrdiff_t>(row * area_.columns),
+                area_.columns,
+                s.screen.begin() + static_cast<std::ptrdiff_t>((area_.row + row) * columns_ +
+                                                               area_.column));
+  int32_t black = terminal_colour(0, caps_.colours);
+  for (size_t i = 0; i < s.screen.size(); ++i) {
+    const TextCell& text = s.texts.cells[i];
+    TerminalCell& cell = s.screen[i];
+    if (!text.ch) continue;
+    int32_t ink = terminal_colour(text.colour, caps_.colours);
+    // On the cell's background, or its other colour where that is the
+    // text's own; on black where both are.
+    int32_t paper = cell.bg != ink ? cell.bg : cell.fg != ink ? cell.fg : black;
+    if (caps_.colours == TerminalCaps::Colours::two) paper = -1;
+    cell = {text.ch, ink, paper};
+  }
+  screen_->update(s.screen, out);
 }
 
 std::string_view TerminalPicture::parting() const {

@@ -1,8 +1,9 @@
 // The framebuffer as text a terminal draws, made with libchafa: a sixel,
 // kitty or iTerm2 image where the terminal shows images, otherwise Unicode
-// block symbols in true colour, 256 or 16 colours, as the terminal allows.
-// The picture keeps the screen's 4:3 shape, fitted and centred in the
-// terminal; symbol rows that did not change are not sent again.
+// block symbols in true colour, 256 or 16 colours, as the terminal allows,
+// with the picture's texts written over them as characters. The picture
+// keeps the screen's 4:3 shape, fitted and centred in the terminal. With
+// symbols only the cells whose pixels or texts changed are made and sent.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,9 @@
 #include "platform/framebuffer.h"
 
 namespace platform {
+
+class TerminalScreen;
+struct TextCell;
 
 // What the terminal can draw.
 struct TerminalCaps {
@@ -40,6 +44,9 @@ void pixel_at_cell(const TerminalArea& area, int width, int height, int column, 
 
 class TerminalPicture {
  public:
+  // Colour samples a symbol cell is made from, across and down.
+  static constexpr int kCellSamples = 8;
+
   // Learns the terminal from the environment (TERM, COLORTERM, the locale
   // and the variables terminals set) through chafa's terminal database.
   explicit TerminalPicture(char** environment);
@@ -52,9 +59,11 @@ class TerminalPicture {
   // One character cell's size in pixels, where the terminal tells it.
   void set_cell_pixels(int width, int height);
   // Fit a picture of `width` by `height` pixels into a terminal of
-  // `columns` by `rows` cells; what is on the screen is forgotten.
+  // `columns` by `rows` cells; the terminal's screen counts as cleared.
   void fit(int width, int height, int columns, int rows);
   const TerminalArea& area() const { return area_; }
+  // The picture is drawn with symbols, its texts as characters.
+  bool symbols() const { return caps_.pixels == TerminalCaps::Pixels::symbols; }
   // Append what brings the terminal up to date with the framebuffer.
   void render(const Framebuffer& framebuffer, std::string& out);
   // What must be written when the terminal is given back.
@@ -62,7 +71,15 @@ class TerminalPicture {
 
  private:
   struct Chafa;
+  struct Symbols;
   void make_canvas();
+  void render_image(const Framebuffer& framebuffer, std::string& out);
+  void render_symbols(const Framebuffer& framebuffer, std::string& out);
+  void sample_geometry(const Framebuffer& framebuffer);
+  void take_out_texts(const Framebuffer& framebuffer);
+  void mark_changed_cells();
+  void make_cells(int row, int column, int count);
+  void compose(std::string& out);
   TerminalCaps caps_;
   int cell_width_ = 0;
   int cell_height_ = 0;
@@ -73,7 +90,8 @@ class TerminalPicture {
   TerminalArea area_;
   std::unique_ptr<Chafa> chafa_;
   std::vector<uint8_t> rgba_;
-  std::vector<std::string> shown_rows_;
+  std::unique_ptr<Symbols> symbols_;
+  std::unique_ptr<TerminalScreen> screen_;
 };
 
 }  // namespace platform
