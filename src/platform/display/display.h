@@ -30,6 +30,16 @@ class Display {
   // Deliver pending input and show the picture when it changed and a frame is
   // due. Called from the program's waits and polls, often: must be cheap.
   virtual void pump(const Framebuffer& framebuffer, InputSink& sink) = 0;
+  // Sleep until the person does something, the display has work due (a
+  // picture held back, a resize) or `timeout_ms` pass, so that the caller
+  // can sleep many short waits at once while nothing can arrive. True when
+  // the caller should pump now; false when the whole time passed quietly.
+  // A display that cannot wait returns true at once: the caller then keeps
+  // to its own short sleeps.
+  virtual bool wait_for_input(int timeout_ms) {
+    (void)timeout_ms;
+    return true;
+  }
   // Show or hide the mouse pointer (drawn over the picture, never into it).
   virtual void set_pointer_visible(bool visible) { (void)visible; }
   // Move the pointer (the mouse driver's reset centres it).

@@ -1,5 +1,6 @@
 #include "platform/display/terminal_display.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -31,6 +32,10 @@ namespace {
 // machine), the pictures are spaced further, so that the program itself
 // keeps at least two thirds of the time.
 constexpr uint64_t kFrameMs = 66;
+// A picture goes out once the drawing has paused this long (or has gone on
+// for a whole frame time): a screen drawn in steps, like the clock's line
+// blanked and drawn again, is sent as it ends up, not half done.
+constexpr uint64_t kQuietMs = 2;
 // How long the terminal may take to answer the queries at the start.
 constexpr int kQueryWaitMs = 300;
 // Mouse changes waiting for the program, beyond which older ones are
@@ -38,8 +43,18 @@ constexpr int kQueryWaitMs = 300;
 constexpr size_t kMaxMouseChanges = 64;
 constexpr uint64_t kMouseChangeMs = 50;
 
+// A resize sets the flag and wakes a display waiting for input through a
+// pipe to itself.
 volatile std::sig_atomic_t resized = 0;
-void on_resize(int) { resized = 1; }
+int resize_pipe[2] = {-1, -1};
+void on_resize(int) {
+  resized = 1;
+  if (resize_pipe[1] >= 0) {
+    int saved = errno;
+    [[maybe_unused]] ssize_t n = ::write(resize_pipe[1], "r", 1);
+    errno = saved;
+  }
+}
 
 uint64_t now_ms() { return monotonic_ns() / 1'000'000; }
 
@@ -73,6 +88,7 @@ class TerminalDisplay final : public Display {
     picture_ = std::make_unique<TerminalPicture>(environ);
     if (!guard_.enter(picture_->parting())) return false;
     open_ = true;
+    if (::pipe2(resize_pipe, O_NONBLOCK | O_CLOEXEC) != 0) resize_pipe[0] = resize_pipe[1] = -1;
     struct sigaction ours {};
     ours.sa_handler = on_resize;
     ours.sa_flags = SA_RESTART;
@@ -89,6 +105,10 @@ class TerminalDisplay final : public Display {
     open_ = false;
     if (resize_handler_set_) ::sigaction(SIGWINCH, &old_resize_, nullptr);
     resize_handler_set_ = false;
+    for (int& end : resize_pipe) {
+      if (end >= 0) ::close(end);
+      end = -1;
+    }
     guard_.leave();
   }
 
@@ -113,11 +133,39 @@ class TerminalDisplay final : public Display {
     }
     if (resized) {
       resized = 0;
+      drain_resize_pipe();
       refit(framebuffer);
     }
+    if (framebuffer.generation != seen_generation_) {
+      if (seen_generation_ == shown_generation_) first_change_ms_ = now;
+      seen_generation_ = framebuffer.generation;
+      last_change_ms_ = now;
+    }
+    frame_due_ms_ = 0;
     bool changed = framebuffer.generation != shown_generation_ || !shown_;
-    if (changed && now - last_frame_ms_ >= std::max(kFrameMs, 3 * frame_work_ms_))
-      show(framebuffer, now, sink);
+    if (!changed) return;
+    uint64_t spaced = last_frame_ms_ + std::max(kFrameMs, 3 * frame_work_ms_);
+    uint64_t settled = std::min(last_change_ms_ + kQuietMs, first_change_ms_ + kFrameMs);
+    frame_due_ms_ = std::max(spaced, settled);
+    if (now >= frame_due_ms_) show(framebuffer, now, sink);
+  }
+
+  bool wait_for_input(int timeout_ms) override {
+    if (!open_) return true;
+    uint64_t now = now_ms();
+    int64_t wait = timeout_ms;
+    // Wake for what falls due meanwhile: a picture held back, the next
+    // mouse change, the end of the wait for a lone Esc.
+    auto due_by = [&](uint64_t at) {
+      wait = std::min(wait, static_cast<int64_t>(at) - static_cast<int64_t>(now));
+    };
+    if (frame_due_ms_) due_by(frame_due_ms_);
+    if (!mouse_changes_.empty()) due_by(next_mouse_change_ms_);
+    if (decoder_.waiting()) due_by(now + 10);
+    if (resized || wait <= 0) return true;
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {resize_pipe[0], POLLIN, 0}};
+    int ready = ::poll(fds, resize_pipe[0] >= 0 ? 2 : 1, static_cast<int>(wait));
+    return ready != 0 || wait < timeout_ms;
   }
 
  private:
@@ -192,6 +240,12 @@ class TerminalDisplay final : public Display {
     events_.clear();
   }
 
+  void drain_resize_pipe() {
+    char bytes[64];
+    while (resize_pipe[0] >= 0 && ::read(resize_pipe[0], bytes, sizeof bytes) > 0) {
+    }
+  }
+
   // The terminal is gone (the SSH connection dropped): end the program
   // through its own exit steps.
   void hang_up(InputSink& sink) {
@@ -215,6 +269,8 @@ class TerminalDisplay final : public Display {
     picture_->render(framebuffer, frame_);
     if (!frame_.empty() && !write_to_terminal(frame_)) hang_up(sink);
     shown_generation_ = framebuffer.generation;
+    seen_generation_ = framebuffer.generation;
+    frame_due_ms_ = 0;
     shown_ = true;
     last_frame_ms_ = now;
     frame_work_ms_ = now_ms() - now;
@@ -233,6 +289,10 @@ class TerminalDisplay final : public Display {
   bool shown_ = false;
   bool hung_up_ = false;
   uint64_t shown_generation_ = 0;
+  uint64_t seen_generation_ = 0;    // at the last pump
+  uint64_t first_change_ms_ = 0;    // since the picture shown
+  uint64_t last_change_ms_ = 0;
+  uint64_t frame_due_ms_ = 0;       // 0: no picture waiting
   uint64_t last_frame_ms_ = 0;
   uint64_t frame_work_ms_ = 0;
   uint64_t next_mouse_change_ms_ = 0;

@@ -131,6 +131,7 @@ void place_across(Grid& grid, Line& line, int width, int height, const TerminalA
   int lead = trim(line);
   if (line.text.empty()) return;
   size_t length = fitting_length(line.text, columns);
+  while (length > 0 && line.text[length - 1] == ' ') --length;
   if (length == 0) return;
   line.text.resize(length);
   int n = static_cast<int>(length);
