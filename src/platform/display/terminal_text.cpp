@@ -139,16 +139,18 @@ void place_across(Grid& grid, Line& line, int width, int height, const TerminalA
   column = std::clamp(column, 0, columns - n);
   int row = std::max(row_of(line.first.y + line.first.height / 2, height, area), area.row);
   int last_row = area.row + area.rows - 1;
-  for (int r = std::min(row, last_row), step = 1; r >= area.row; r += step) {
+  for (int r = std::min(row, last_row); r <= last_row; ++r) {
     if (grid.free(column, r, n, 1)) {
       grid.put(line, column, r);
       note_placed(grid, line);
       return;
     }
-    if (r == last_row && step > 0) {
-      step = -1;
-      r = row;
-    }
+  }
+  // At the bottom edge: one row up, never further, so that lines drawn one
+  // under the other keep their order.
+  if (row > area.row && grid.free(column, row - 1, n, 1)) {
+    grid.put(line, column, row - 1);
+    note_placed(grid, line);
   }
 }
 
