@@ -11,9 +11,10 @@ picture is as large as the text captured.
 Each cell becomes 8 by 16 pixels. The colour sequences of the capture (16,
 256 and true colours, inverse video) are followed; Unicode block elements
 (U+2580 to U+259F) are drawn exactly, spaces in the background colour, and
-any other character as a box in its foreground colour, which is enough for
-the block-symbol pictures the terminal display draws.
+any other character in the console font Lat15-Fixed16 (Debian's
+console-setup-linux), or as a box where that font is missing or lacks it.
 """
+import gzip
 import re
 import struct
 import sys
@@ -43,12 +44,52 @@ def colour_256(n):
     return (grey, grey, grey)
 
 
+FONT_PATH = '/usr/share/consolefonts/Lat15-Fixed16.psf.gz'
+
+
+def read_font(path):
+    """{character: 16 glyph rows} of an 8x16 PC Screen Font (psf2 or psf1)."""
+    try:
+        with gzip.open(path, 'rb') as f:
+            data = f.read()
+    except OSError:
+        return {}
+    font = {}
+    if data[:4] == b'\x72\xb5\x4a\x86':
+        _, _, header, flags, count, size, height, width = struct.unpack_from('<8I', data)
+        if width != 8 or height != CELL_H or not flags & 1:
+            return {}
+        pos = header + count * size
+        for index in range(count):
+            end = data.index(b'\xff', pos)
+            for ch in data[pos:end].split(b'\xfe')[0].decode('utf-8'):
+                font.setdefault(ch, data[header + index * size:header + (index + 1) * size])
+            pos = end + 1
+    elif data[:2] == b'\x36\x04' and data[3] == CELL_H and data[2] & 0x06:
+        count = 512 if data[2] & 0x01 else 256
+        pos = 4 + count * CELL_H
+        for index in range(count):
+            while True:
+                (u,) = struct.unpack_from('<H', data, pos)
+                pos += 2
+                if u == 0xFFFF:
+                    break
+                if u != 0xFFFE:
+                    font.setdefault(chr(u), data[4 + index * CELL_H:4 + (index + 1) * CELL_H])
+    return font
+
+
+FONT = read_font(FONT_PATH)
+
+
 def coverage(ch, x, y):
     """How much of pixel (x, y) of a cell the character covers, 0 to 1."""
     code = ord(ch)
     if ch == ' ':
         return 0.0
     if not 0x2580 <= code <= 0x259F:
+        if ch in FONT:
+            return 1.0 if FONT[ch][y] & (0x80 >> x) else 0.0
         return 1.0 if 1 <= x <= 6 and 3 <= y <= 12 else 0.0
     eighth_y = (CELL_H - 1 - y) * 8 // CELL_H  # 0 at the bottom
     eighth_x = x * 8 // CELL_W
