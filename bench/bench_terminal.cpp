@@ -1,9 +1,10 @@
 // The terminal display's picture: how long turning the 640x480 framebuffer
 // into terminal text takes (it must stay well under the 66 ms between two
 // frames), and how many bytes a frame sends, for a 160x50 terminal of each
-// kind. "changed" redraws a picture whose every row differs from the one
-// shown; "unchanged" one whose rows are all on the screen already. The CPU
-// column counts the work of all threads (libchafa spreads a frame over them).
+// kind. "changed" redraws a picture whose pie hatching and one bar moved
+// (most cells of the pie differ from the ones shown); "unchanged" one that
+// is all on the screen already. The CPU column counts the work of all
+// threads.
 #include <benchmark/benchmark.h>
 
 #ifdef KIV_HAVE_CHAFA

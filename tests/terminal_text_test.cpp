@@ -125,6 +125,21 @@ TEST(TerminalText, TheMoreImportantTextWinsAndTheOtherMovesDown) {
   EXPECT_EQ(rows[2].substr(22, 5), "noise");
 }
 
+TEST(TerminalText, RanksFollowTheDriveScreensPlaces) {
+  struct Case {
+    int16_t x, y;
+    int height;
+    int rank;
+  };
+  const Case cases[] = {
+      {169, 19, 480, 0},  {399, 79, 480, 1},  {399, 159, 480, 1}, {59, 179, 480, 2},
+      {5, 49, 480, 3},    {5, 74, 480, 3},    {39, 379, 480, 4},  {39, 414, 480, 4},
+      {399, 14, 350, 1},  {5, -16, 350, 3},   {20, 469, 480, 5},  {79, 239, 480, 5},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::text_rank(c.x, c.y, 640, c.height), c.rank) << c.x << "," << c.y;
+}
+
 TEST(TerminalText, AFigureShowsWholeOrNotAtAll) {
   struct Case {
     const char* text;

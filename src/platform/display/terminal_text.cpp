@@ -15,10 +15,8 @@ struct Line {
   std::vector<uint8_t> colours;
   std::vector<const TextEntry*> pieces;
   TextBox first;  // the first piece's box: where the line starts
-  int right = 0;  // the last piece's right edge
   bool upright = false;
   int rank = 0;
-  size_t order = 0;
 };
 
 // Join the pieces that continue one another into lines, in drawing order.
@@ -33,13 +31,11 @@ std::vector<Line> lines_of(const TextLayer& layer, int width, int height) {
       line.first = entry.box;
       line.upright = entry.upright;
       line.rank = text_rank(entry.box.x, entry.box.y, width, height);
-      line.order = lines.size();
       lines.push_back(std::move(line));
     }
     Line& line = lines.back();
     line.text += entry.text;
     line.colours.insert(line.colours.end(), entry.text.size(), entry.colour);
-    line.right = entry.box.x + entry.box.width;
     line.pieces.push_back(&entry);
     before = &entry;
   }
@@ -174,8 +170,7 @@ void place_down(Grid& grid, Line& line, int width, int height, const TerminalAre
 }  // namespace
 
 int text_rank(int16_t x, int16_t y, int width, int height) {
-  int maxy = height - 1, midx = (width - 1) / 2, midy = maxy / 2;
-  (void)maxy;
+  int midx = (width - 1) / 2, midy = (height - 1) / 2;
   struct Place {
     int dx, dy;  // from (midx, midy); dx of kLeftEdge: at x 5
     int rank;
