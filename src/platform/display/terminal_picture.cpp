@@ -1,6 +1,7 @@
 #include "platform/display/terminal_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -161,6 +162,42 @@ void cells_reading(const std::vector<int>& first, const std::vector<int>& end, i
       cell_last[i] = cell;
     }
   }
+}
+
+// The colours a cell of the 16-colour picture can need: the palette and the
+// even mixes of two of its colours. A true-colour cell is given the nearest
+// of them, so that neighbouring cells share their colours and one colour
+// sequence serves a whole run of cells.
+constexpr std::array<uint32_t, 136> kCellColours = [] {
+  std::array<uint32_t, 136> colours{};
+  size_t n = 0;
+  for (size_t a = 0; a < 16; ++a)
+    for (size_t b = a; b < 16; ++b) {
+      uint32_t mix = 0;
+      for (int shift : {16, 8, 0})
+        mix |= (((kPalette[a] >> shift & 0xFF) + (kPalette[b] >> shift & 0xFF)) / 2) << shift;
+      colours[n++] = mix;
+    }
+  return colours;
+}();
+
+int32_t nearest_cell_colour(int32_t rgb) {
+  if (rgb < 0) return rgb;
+  uint32_t best = 0;
+  int best_distance = 1 << 30;
+  for (uint32_t colour : kCellColours) {
+    int distance = 0;
+    for (int shift : {16, 8, 0}) {
+      int d = static_cast<int>(static_cast<uint32_t>(rgb) >> shift & 0xFF) -
+              static_cast<int>(colour >> shift & 0xFF);
+      distance += d * d;
+    }
+    if (distance < best_distance) {
+      best_distance = distance;
+      best = colour;
+    }
+  }
+  return static_cast<int32_t>(best);
 }
 
 }  // namespace
@@ -380,6 +417,10 @@ void TerminalPicture::make_cells(int row, int column, int count) {
     if (caps_.colours == TerminalCaps::Colours::two) fg = bg = -1;
     // No foreground colour: the cell is all background.
     if (fg < 0) fg = bg;
+    if (caps_.colours == TerminalCaps::Colours::true_colour) {
+      fg = nearest_cell_colour(fg);
+      bg = nearest_cell_colour(bg);
+    }
     cell.fg = fg;
     cell.bg = bg;
   }
