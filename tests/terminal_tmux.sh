@@ -132,7 +132,7 @@ grep -q ' int 16.00 -> ax=011b$' "$trace" || fail "Esc was not read as 011Bh"
 passes=$(grep -c ' int 21.36 ' "$trace")
 after_d=$(sed -n '/ int 16.00 -> ax=2064$/,$p' "$trace" | grep ' int 21.36 ' | head -1)
 [[ $after_d == *" int 21.36 dl=4 "* ]] || fail "typing d did not show drive D: $after_d"
-((passes >= 3)) || fail "the click did not start a drive pass ($passes passes)"
+((passes == 3)) || fail "the letter and the click did not start one drive pass each ($passes passes)"
 
 # The terminal as it was found: the stty modes, and tmux's view of the
 # pane's modes.

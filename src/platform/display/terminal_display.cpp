@@ -122,6 +122,10 @@ class TerminalDisplay final : public Display {
     // gathers them). The program reads the buttons' state every millisecond
     // or so while it waits for a click, so each change stands for a while
     // before the next one is delivered.
+    if (let_go_) {
+      let_go_ = false;
+      sink.mouse(pointer_x_, pointer_y_, 0);
+    }
     if (!mouse_changes_.empty() && now >= next_mouse_change_ms_) {
       next_mouse_change_ms_ = now + kMouseChangeMs;
       const TerminalEvent& change = mouse_changes_.front();
@@ -150,6 +154,17 @@ class TerminalDisplay final : public Display {
     if (now >= frame_due_ms_) show(framebuffer, now, sink);
   }
 
+  // Called by the mouse driver's reset: besides centring the pointer, the
+  // reset lets go of the buttons until the terminal reports a change, as a
+  // driver does until the mouse reports again. The program acts on a click
+  // and resets the mouse; without this it would act on the same press in
+  // every drive pass it manages before the release is delivered.
+  void warp_pointer(int16_t x, int16_t y) override {
+    pointer_x_ = x;
+    pointer_y_ = y;
+    let_go_ = true;
+  }
+
   bool wait_for_input(int timeout_ms) override {
     if (!open_) return true;
     uint64_t now = now_ms();
@@ -162,7 +177,7 @@ class TerminalDisplay final : public Display {
     if (frame_due_ms_) due_by(frame_due_ms_);
     if (!mouse_changes_.empty()) due_by(next_mouse_change_ms_);
     if (decoder_.waiting()) due_by(now + 10);
-    if (resized || wait <= 0) return true;
+    if (resized || let_go_ || wait <= 0) return true;
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {resize_pipe[0], POLLIN, 0}};
     int ready = ::poll(fds, resize_pipe[0] >= 0 ? 2 : 1, static_cast<int>(wait));
     return ready != 0 || wait < timeout_ms;
@@ -288,6 +303,8 @@ class TerminalDisplay final : public Display {
   bool clear_ = true;
   bool shown_ = false;
   bool hung_up_ = false;
+  bool let_go_ = false;  // the buttons are let go at the next pump
+  int16_t pointer_x_ = 0, pointer_y_ = 0;
   uint64_t shown_generation_ = 0;
   uint64_t seen_generation_ = 0;    // at the last pump
   uint64_t first_change_ms_ = 0;    // since the picture shown
