@@ -1,6 +1,7 @@
-// The host's speed figure: how much it spreads over 20 measurements, how
-// well the one-cycle add chain agrees with the three-cycle multiply chain,
-// and what one measurement and one timed run cost.
+// The host's speed figure: how much it spreads over 40 measurements, how
+// well each agrees with an independent careful measurement by the
+// three-cycle multiply chain taken right beside it, and what one
+// measurement and one timed run cost.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@ namespace {
 using platform::Chain;
 using platform::measure_clock_hz;
 
-constexpr int kRuns = 20;
+constexpr int kRuns = 40;
+// The reference: another chain, a long warm-up and many longer samples.
+constexpr platform::ClockSampling kCareful{20'000, 750, 40};
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -23,8 +26,8 @@ double median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// 20 measurements of each chain, taken in turn so that both see the same
-// machine. Counters in MHz and percent.
+// 40 speed figures, each beside a careful measurement by the other chain,
+// so that both see the same machine. Counters in MHz and percent.
 void BM_SpeedFigureSpreadAndAgreement(benchmark::State& state) {
   std::vector<double> add, imul, gaps;
   for (auto _ : state) {
@@ -33,7 +36,7 @@ void BM_SpeedFigureSpreadAndAgreement(benchmark::State& state) {
     gaps.clear();
     for (int i = 0; i < kRuns; ++i) {
       add.push_back(static_cast<double>(measure_clock_hz(Chain::add)) / 1e6);
-      imul.push_back(static_cast<double>(measure_clock_hz(Chain::imul)) / 1e6);
+      imul.push_back(static_cast<double>(measure_clock_hz(Chain::imul, kCareful)) / 1e6);
       gaps.push_back(std::fabs(add.back() / imul.back() - 1) * 100);
     }
   }
@@ -46,8 +49,9 @@ void BM_SpeedFigureSpreadAndAgreement(benchmark::State& state) {
   state.counters["imul_MHz_median"] = median(imul);
   state.counters["agree_pct_median"] = median(gaps);
   state.counters["agree_pct_worst"] = *std::max_element(gaps.begin(), gaps.end());
-  state.counters["runs_within_1pct"] =
-      static_cast<double>(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g <= 1; }));
+  state.counters["runs_within_0.5pct"] =
+      static_cast<double>(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g <= 0.5; }));
+  state.counters["runs"] = kRuns;
 }
 BENCHMARK(BM_SpeedFigureSpreadAndAgreement)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -57,20 +61,45 @@ void BM_ClockMeasurement(benchmark::State& state) {
 }
 BENCHMARK(BM_ClockMeasurement)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// The timed runs themselves: 20 instructions and two clock readings.
+// The timed runs themselves: 20 instructions and two clock readings. Runs
+// that an interruption lengthened count ticks; the drive screen takes such
+// a run again.
 void BM_TimedIdivRun(benchmark::State& state) {
   uint64_t ticks = 0;
-  for (auto _ : state) ticks += platform::timed_idiv_run();
+  uint64_t interrupted = 0;
+  for (auto _ : state) {
+    uint16_t run = platform::timed_idiv_run();
+    ticks += run;
+    interrupted += run != 0;
+  }
   state.counters["ticks_total"] = static_cast<double>(ticks);
+  state.counters["runs_with_ticks"] = static_cast<double>(interrupted);
 }
 BENCHMARK(BM_TimedIdivRun);
 
 void BM_TimedBsfRun(benchmark::State& state) {
   uint64_t ticks = 0;
-  for (auto _ : state) ticks += platform::timed_bsf_run();
+  uint64_t interrupted = 0;
+  for (auto _ : state) {
+    uint16_t run = platform::timed_bsf_run();
+    ticks += run;
+    interrupted += run != 0;
+  }
   state.counters["ticks_total"] = static_cast<double>(ticks);
+  state.counters["runs_with_ticks"] = static_cast<double>(interrupted);
 }
 BENCHMARK(BM_TimedBsfRun);
+
+// The same, taken again while interrupted, as the drive screen takes them.
+void BM_UninterruptedRuns(benchmark::State& state) {
+  uint64_t with_ticks = 0;
+  for (auto _ : state) {
+    with_ticks += platform::uninterrupted_ticks(platform::timed_idiv_run) != 0;
+    with_ticks += platform::uninterrupted_ticks(platform::timed_bsf_run) != 0;
+  }
+  state.counters["runs_with_ticks"] = static_cast<double>(with_ticks);
+}
+BENCHMARK(BM_UninterruptedRuns);
 
 }  // namespace
 

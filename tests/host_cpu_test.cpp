@@ -99,6 +99,32 @@ TEST(HostTimedRuns, TwentyInstructionsAreFarBelowATick) {
   EXPECT_EQ(bsf, 0);
 }
 
+// Scripted timed runs: each call gives the next count of the script.
+const uint16_t* scripted_counts = nullptr;
+int scripted_calls = 0;
+uint16_t scripted_run() { return scripted_counts[scripted_calls++]; }
+
+TEST(HostTimedRuns, AnInterruptedRunIsTakenAgain) {
+  struct Case {
+    const char* name;
+    uint16_t counts[8];
+    uint16_t kept;
+    int calls;
+  } cases[] = {
+      {"not interrupted", {0, 9, 9, 9, 9, 9, 9, 9}, 0, 1},
+      {"interrupted once", {1, 0, 9, 9, 9, 9, 9, 9}, 0, 2},
+      {"interrupted twice", {700, 3, 0, 9, 9, 9, 9, 9}, 0, 3},
+      // A processor that needs ticks for the run: its least count is kept.
+      {"always counting", {5, 4, 6, 4, 5, 9, 4, 5}, 4, 8},
+  };
+  for (const Case& c : cases) {
+    scripted_counts = c.counts;
+    scripted_calls = 0;
+    EXPECT_EQ(uninterrupted_ticks(scripted_run), c.kept) << c.name;
+    EXPECT_EQ(scripted_calls, c.calls) << c.name;
+  }
+}
+
 TEST(HostClockChains, MeasureAPlausibleClock) {
   ClockSampling quick{2'000, 500, 10};
   uint64_t hz = measure_clock_hz(Chain::add, quick);

@@ -86,15 +86,18 @@ uint64_t measure_clock_hz(Chain chain, const ClockSampling& sampling) {
   } while (spent_ns < uint64_t{sampling.warmup_us} * 1000);
   uint64_t sample_blocks = std::max<uint64_t>(uint64_t{sampling.sample_us} * 1000 / block_ns, 1);
 
-  uint64_t cycles = sample_blocks * kChainBlock * chain_cycles_per_instruction(chain);
-  uint64_t best_hz = 0;
-  for (uint32_t i = 0; i < sampling.samples; ++i) {
+  const uint64_t cycles = sample_blocks * kChainBlock * chain_cycles_per_instruction(chain);
+  uint64_t rates[kMaxSamples];
+  uint32_t timed = 0;
+  for (uint32_t i = 0; i < std::min(sampling.samples, kMaxSamples); ++i) {
     uint64_t ns = time_chain(chain, sample_blocks);
     if (ns == 0) continue;
-    auto hz = static_cast<uint64_t>(static_cast<double>(cycles) * 1e9 / static_cast<double>(ns));
-    best_hz = std::max(best_hz, hz);
+    rates[timed++] =
+        static_cast<uint64_t>(static_cast<double>(cycles) * 1e9 / static_cast<double>(ns));
   }
-  return best_hz;
+  if (timed == 0) return 0;
+  std::nth_element(rates, rates + timed / 2, rates + timed);
+  return rates[timed / 2];
 }
 
 }  // namespace platform

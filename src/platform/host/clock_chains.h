@@ -1,8 +1,9 @@
 // The processor's clock rate measured on the spot: a long chain of dependent
 // instructions of known latency (ADD reg,reg: one cycle; IMUL reg,reg: three)
-// is timed against the monotonic clock in many short samples after a short
-// warm-up, and the fastest sample gives the rate (interruptions only ever
-// make a sample slower).
+// is timed against the monotonic clock in short samples after a short
+// warm-up, and the median sample gives the rate: a few samples that an
+// interruption or a clock change made slow (or a stray fast one) do not move
+// it.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +22,13 @@ uint64_t chain_cycles_per_instruction(Chain chain);
 // Run `blocks` blocks of the chain; nanoseconds taken.
 uint64_t time_chain(Chain chain, uint64_t blocks);
 
+// About 7 ms in all: the drive screen measures on every drive pass.
 struct ClockSampling {
-  uint32_t warmup_us = 20'000;  // busy time before the first sample
-  uint32_t sample_us = 750;     // length of one sample (0.5 to 1 ms)
-  uint32_t samples = 40;
+  uint32_t warmup_us = 2'000;  // busy time before the first sample
+  uint32_t sample_us = 250;    // length of one sample
+  uint32_t samples = 20;       // at most kMaxSamples
 };
+constexpr uint32_t kMaxSamples = 64;
 
 // The clock rate in Hz by the chain; 0 when no sample could be timed.
 uint64_t measure_clock_hz(Chain chain, const ClockSampling& sampling = {});

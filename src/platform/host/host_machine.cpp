@@ -197,8 +197,8 @@ uint16_t HostMachine::windows_startup(uint16_t dx, uint16_t di) {
   return 0;
 }
 
-uint16_t HostMachine::timer_idiv() { return timed_idiv_run(); }
-uint16_t HostMachine::timer_bsf() { return timed_bsf_run(); }
+uint16_t HostMachine::timer_idiv() { return uninterrupted_ticks(timed_idiv_run); }
+uint16_t HostMachine::timer_bsf() { return uninterrupted_ticks(timed_bsf_run); }
 uint64_t HostMachine::clock_hz() { return measure_clock_hz(Chain::add); }
 
 uint16_t HostMachine::flags16_write_read(uint16_t value) {

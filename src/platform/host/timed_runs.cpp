@@ -11,6 +11,15 @@ uint16_t ns_to_timer_ticks(uint64_t ns) {
   return static_cast<uint16_t>(ticks & 0xFFFF);
 }
 
+uint16_t uninterrupted_ticks(uint16_t (*run)(), int tries) {
+  uint16_t least = run();
+  for (int i = 1; i < tries && least != 0; ++i) {
+    uint16_t ticks = run();
+    if (ticks < least) least = ticks;
+  }
+  return least;
+}
+
 // The twenty instructions are written out by the assembler (.rept), not
 // looped, so that nothing but them lies between the two clock readings.
 

@@ -15,6 +15,12 @@ uint16_t timed_idiv_run();
 // 20 x 32-bit bit scan forward of 80000000h; timer ticks that passed.
 uint16_t timed_bsf_run();
 
+// The count of a timed run that no interruption lengthened: the run is
+// taken again while it counts ticks, up to `tries` times, and the least
+// count is kept. An interruption only ever adds ticks; a processor slow
+// enough to need ticks for 20 instructions counts them every time.
+uint16_t uninterrupted_ticks(uint16_t (*run)(), int tries = 8);
+
 // Nanoseconds as timer ticks, truncated, as the 16-bit counter shows them.
 uint16_t ns_to_timer_ticks(uint64_t ns);
 
