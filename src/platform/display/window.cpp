@@ -1,7 +1,5 @@
 #include "platform/display/window.h"
 
-#include <SDL.h>
-
 #include <array>
 #include <bit>
 #include <chrono>
@@ -9,11 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/display/pointer_arrow.h"
 #include "platform/display/sdl_keys.h"
+#include "platform/display/sdl_library.h"
 #include "platform/display/window_fit.h"
+#include "platform/display/window_picture.h"
 
 namespace platform {
 namespace {
@@ -33,6 +34,9 @@ constexpr auto kShortestClick = std::chrono::milliseconds(50);
 constexpr uint64_t kShortestClickPolls = 4;
 // Desktop height left for the window's title bar and frame.
 constexpr int kDecorationRoom = 64;
+
+// SDL's functions, once the library is loaded (a window exists only then).
+const SdlLibrary& sdl() { return *sdl_library(); }
 
 bool named(const char* variable) {
   const char* value = std::getenv(variable);
@@ -55,6 +59,10 @@ uint16_t button_bit(uint8_t button) {
 
 SDL_Rect sdl_rect(const WindowRect& r) { return {r.x, r.y, r.w, r.h}; }
 
+bool operator==(const WindowRect& a, const WindowRect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
 }  // namespace
 
 bool desktop_available() { return named("DISPLAY") || named("WAYLAND_DISPLAY"); }
@@ -64,16 +72,24 @@ bool desktop_available() { return named("DISPLAY") || named("WAYLAND_DISPLAY"); 
 struct WindowDisplay::Window {
   bool video_on = false;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* picture = nullptr;
-  SDL_Texture* arrow = nullptr;
+  // The window's own pixels; a 32-bit copy of them when the desktop's
+  // pixels have another size, blitted across after each frame.
+  SDL_Surface* surface = nullptr;
+  SDL_Surface* shadow = nullptr;
+  // The 16 colours as pixels of the surface drawn into, and that format.
+  std::array<uint32_t, 16> colours{};
+  uint32_t colours_format = 0;
+  uint32_t black = 0, white = 0;
+  // The picture as the window shows it, to find the rows that changed.
   int picture_w = 0, picture_h = 0;
-  // The framebuffer generation in the texture (`filled` once it holds one);
-  // `stale` asks for a frame anyway (window exposed or resized, pointer
-  // moved, shown or hidden).
+  std::vector<uint8_t> shown;
   uint64_t shown_generation = 0;
-  bool filled = false;
-  bool stale = true;
+  // `repaint` asks for the whole window (new, exposed or resized);
+  // `pointer_changed` for the pointer's old and new place.
+  bool repaint = true;
+  bool pointer_changed = false;
+  WindowRect shown_arrow{};
+  bool arrow_shown = false;
   Clock::time_point last_input{};
   Clock::time_point last_frame{};
   // The pointer in screen pixels, as last delivered; the program's pointer
@@ -96,46 +112,42 @@ struct WindowDisplay::Window {
 
   ~Window();
   bool create(const Framebuffer& framebuffer);
-  bool make_picture(int width, int height);
   void take_input(InputSink& sink, Clock::time_point now);
   bool handle(const SDL_Event& event, InputSink& sink, Clock::time_point now);
   void move_pointer(int window_x, int window_y, InputSink& sink, bool always);
+  bool needs_frame(const Framebuffer& framebuffer) const;
   void show(const Framebuffer& framebuffer);
-  void fill_picture(const Framebuffer& framebuffer);
+  SDL_Surface* canvas_for(SDL_Surface* target);
+  void fill_border(SDL_Surface* canvas, const WindowRect& place);
   WindowRect place_in_window() const;
-  WindowRect place_in_output() const;
 };
 
 WindowDisplay::Window::~Window() {
-  if (arrow) SDL_DestroyTexture(arrow);
-  if (picture) SDL_DestroyTexture(picture);
-  if (renderer) SDL_DestroyRenderer(renderer);
-  if (window) SDL_DestroyWindow(window);
-  if (video_on) SDL_Quit();
+  if (shadow) sdl().FreeSurface(shadow);
+  if (window) sdl().DestroyWindow(window);
+  if (video_on) sdl().Quit();
 }
 
 // Start SDL's video on the desktop that is named; false (with SDL's error
 // set) when it cannot be reached. `video_on` says whether SDL must be quit.
 static bool start_video(bool& video_on) {
-  // Software rendering into the desktop's own window surface: no OpenGL
-  // stack is loaded, which keeps the program small.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The picture goes straight into the window's own pixels: no renderer,
+  // and no OpenGL stack loaded.
+  sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A window of this program should not keep the desktop awake, nor turn
   // off the desktop's compositor.
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  sdl().SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // Try only the kind of desktop that is named, so that a stale DISPLAY
   // does not fall through to a Wayland attempt (and its complaints).
   if (named("DISPLAY") != named("WAYLAND_DISPLAY"))
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, named("DISPLAY") ? "x11" : "wayland");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    sdl().SetHint(SDL_HINT_VIDEODRIVER, named("DISPLAY") ? "x11" : "wayland");
+  if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   video_on = true;
   // Drivers that draw nowhere a person can see do not count as a desktop.
-  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* driver = sdl().GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-    SDL_SetError("the video driver %s shows nothing", driver ? driver : "(none)");
+    sdl().SetError("the video driver %s shows nothing", driver ? driver : "(none)");
     return false;
   }
   return true;
@@ -146,73 +158,54 @@ bool window_can_open(std::string& why) {
     why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return false;
   }
+  const char* missing = nullptr;
+  if (!sdl_library(&missing)) {
+    why = std::string("SDL2 cannot be loaded: ") + (missing ? missing : "not installed");
+    return false;
+  }
   bool video_on = false;
   bool started = start_video(video_on);
   if (!started) {
     const char* variable = named("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY";
-    const char* error = SDL_GetError();
+    const char* error = sdl().GetError();
     why = std::string(variable) + "=" + std::getenv(variable) + " cannot be used";
     if (error && *error) why += std::string(": ") + error;
   }
-  if (video_on) SDL_Quit();
+  if (video_on) sdl().Quit();
   return started;
 }
 
-// Open the window, its software renderer and the two textures.
+// Open the window.
 bool WindowDisplay::Window::create(const Framebuffer& framebuffer) {
   if (!start_video(video_on)) return false;
 
   SDL_Rect usable{0, 0, framebuffer.width, framebuffer.height};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+  if (sdl().GetDisplayUsableBounds(0, &usable) != 0) {
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) usable = {0, 0, mode.w, mode.h};
+    if (sdl().GetDesktopDisplayMode(0, &mode) == 0) usable = {0, 0, mode.w, mode.h};
   }
   int scale =
       fit_scale(framebuffer.width, framebuffer.height, usable.w, usable.h - kDecorationRoom);
-  window =
-      SDL_CreateWindow("KIV", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       framebuffer.width * scale, framebuffer.height * scale, SDL_WINDOW_RESIZABLE);
+  window = sdl().CreateWindow("KIV", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              framebuffer.width * scale, framebuffer.height * scale,
+                              SDL_WINDOW_RESIZABLE);
   if (!window) return false;
-  SDL_SetWindowMinimumSize(window, framebuffer.width / 4, framebuffer.height / 4);
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer || !make_picture(framebuffer.width, framebuffer.height)) return false;
-
-  arrow = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                            kArrowWidth, kArrowHeight);
-  if (!arrow) return false;
-  auto pixels = arrow_pixels();
-  SDL_UpdateTexture(arrow, nullptr, pixels.data(), kArrowWidth * 4);
-  SDL_SetTextureBlendMode(arrow, SDL_BLENDMODE_BLEND);
+  sdl().SetWindowMinimumSize(window, framebuffer.width / 4, framebuffer.height / 4);
+  if (!sdl().GetWindowSurface(window)) return false;
+  picture_w = framebuffer.width;
+  picture_h = framebuffer.height;
 
   // The program draws its own pointer when it wants one.
-  SDL_ShowCursor(SDL_DISABLE);
-  SDL_StartTextInput();
+  sdl().ShowCursor(SDL_DISABLE);
+  sdl().StartTextInput();
   x = static_cast<int16_t>(framebuffer.width / 2);
   y = static_cast<int16_t>(framebuffer.height / 2);
   return true;
 }
 
-// Make the texture the framebuffer is copied into.
-bool WindowDisplay::Window::make_picture(int width, int height) {
-  if (picture) SDL_DestroyTexture(picture);
-  picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              width, height);
-  picture_w = width;
-  picture_h = height;
-  filled = false;
-  stale = true;
-  return picture != nullptr;
-}
-
 WindowRect WindowDisplay::Window::place_in_window() const {
   int w = 0, h = 0;
-  SDL_GetWindowSize(window, &w, &h);
-  return letterbox(picture_w, picture_h, w, h);
-}
-
-WindowRect WindowDisplay::Window::place_in_output() const {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer, &w, &h);
+  sdl().GetWindowSize(window, &w, &h);
   return letterbox(picture_w, picture_h, w, h);
 }
 
@@ -225,9 +218,9 @@ void WindowDisplay::Window::take_input(InputSink& sink, Clock::time_point now) {
     if (!handle(held.front(), sink, now)) return;
     held.pop_front();
   }
-  SDL_PumpEvents();
+  sdl().PumpEvents();
   SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+  while (sdl().PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     if (!handle(event, sink, now)) {
       held.push_back(event);
       return;
@@ -245,7 +238,7 @@ bool WindowDisplay::Window::handle(const SDL_Event& event, InputSink& sink, Cloc
       if (event.window.event == SDL_WINDOWEVENT_CLOSE)
         sink.close_requested();
       else
-        stale = true;
+        repaint = true;
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -288,50 +281,115 @@ void WindowDisplay::Window::move_pointer(int window_x, int window_y, InputSink& 
   if (!always && p.x == x && p.y == y) return;
   x = static_cast<int16_t>(p.x);
   y = static_cast<int16_t>(p.y);
-  if (pointer_visible) stale = true;
+  if (pointer_visible) pointer_changed = true;
   sink.mouse(x, y, reported);
 }
 
 // ---- output ---------------------------------------------------------------------
 
-// Copy the framebuffer into the texture through the palette.
-void WindowDisplay::Window::fill_picture(const Framebuffer& framebuffer) {
-  void* locked = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(picture, nullptr, &locked, &pitch) != 0) return;
-  const uint8_t* source = framebuffer.pixels.data();
-  for (int row = 0; row < picture_h; ++row) {
-    auto* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + row * pitch);
-    for (int column = 0; column < picture_w; ++column)
-      target[column] = 0xFF000000u | kPalette[*source++ & 0x0F];
-  }
-  SDL_UnlockTexture(picture);
-  shown_generation = framebuffer.generation;
-  filled = true;
+// Whether the window shows something other than the framebuffer and pointer.
+bool WindowDisplay::Window::needs_frame(const Framebuffer& framebuffer) const {
+  return repaint || pointer_changed || framebuffer.generation != shown_generation;
 }
 
-// Present a frame: the framebuffer, copied into the texture when it changed,
-// and the pointer over it.
-void WindowDisplay::Window::show(const Framebuffer& framebuffer) {
-  if (framebuffer.width != picture_w || framebuffer.height != picture_h) {
-    if (!make_picture(framebuffer.width, framebuffer.height)) return;
+// The 32-bit surface to draw into for the window's surface `target`, with
+// the colours mapped to its pixel format.
+SDL_Surface* WindowDisplay::Window::canvas_for(SDL_Surface* target) {
+  SDL_Surface* canvas = target;
+  if (target->format->BytesPerPixel != 4) {
+    if (!shadow || shadow->w != target->w || shadow->h != target->h) {
+      if (shadow) sdl().FreeSurface(shadow);
+      shadow = sdl().CreateRGBSurfaceWithFormat(0, target->w, target->h, 32,
+                                                SDL_PIXELFORMAT_XRGB8888);
+      if (!shadow) return nullptr;
+    }
+    canvas = shadow;
   }
-  if (!filled || framebuffer.generation != shown_generation) fill_picture(framebuffer);
+  if (canvas->format->format != colours_format) {
+    for (size_t i = 0; i < colours.size(); ++i)
+      colours[i] = sdl().MapRGB(canvas->format, static_cast<uint8_t>(kPalette[i] >> 16),
+                                static_cast<uint8_t>(kPalette[i] >> 8),
+                                static_cast<uint8_t>(kPalette[i]));
+    black = colours[0];
+    white = colours[15];
+    colours_format = canvas->format->format;
+  }
+  return canvas;
+}
 
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  WindowRect place = place_in_output();
-  SDL_Rect picture_rect = sdl_rect(place);
-  SDL_RenderCopy(renderer, picture, nullptr, &picture_rect);
-  if (pointer_visible) {
-    SDL_Rect arrow_rect = sdl_rect(
-        screen_span_to_window(place, picture_w, picture_h, x, y, kArrowWidth, kArrowHeight));
-    SDL_RenderSetClipRect(renderer, &picture_rect);
-    SDL_RenderCopy(renderer, arrow, nullptr, &arrow_rect);
-    SDL_RenderSetClipRect(renderer, nullptr);
+// Blacken the window around the picture (nothing when the picture fills it).
+void WindowDisplay::Window::fill_border(SDL_Surface* canvas, const WindowRect& place) {
+  const int right = place.x + place.w, bottom = place.y + place.h;
+  const SDL_Rect border[] = {{0, 0, canvas->w, place.y},
+                             {0, bottom, canvas->w, canvas->h - bottom},
+                             {0, place.y, place.x, place.h},
+                             {right, place.y, canvas->w - right, place.h}};
+  for (const SDL_Rect& r : border)
+    if (r.w > 0 && r.h > 0) sdl().FillRect(canvas, &r, black);
+}
+
+// Present a frame: the picture rows that changed since the last one (all of
+// them after a repaint) and the pointer over them, converted and scaled
+// straight into the window's pixels; only those rows go to the desktop.
+void WindowDisplay::Window::show(const Framebuffer& framebuffer) {
+  SDL_Surface* target = sdl().GetWindowSurface(window);
+  if (!target) return;
+  if (target != surface || framebuffer.width != picture_w || framebuffer.height != picture_h) {
+    surface = target;
+    picture_w = framebuffer.width;
+    picture_h = framebuffer.height;
+    repaint = true;
   }
-  SDL_RenderPresent(renderer);
-  stale = false;
+  SDL_Surface* canvas = canvas_for(target);
+  if (!canvas) return;
+  const auto picture_size = static_cast<size_t>(picture_w) * picture_h;
+  if (shown.size() != picture_size) {
+    shown.assign(picture_size, 0);
+    repaint = true;
+  }
+
+  const WindowRect place = letterbox(picture_w, picture_h, target->w, target->h);
+  const WindowRect arrow =
+      pointer_visible ? screen_span_to_window(place, picture_w, picture_h, x, y, kArrowWidth,
+                                              kArrowHeight)
+                      : WindowRect{};
+  PictureRows rows{0, picture_h};
+  if (!repaint) {
+    rows = changed_rows(framebuffer.pixels.data(), shown.data(), picture_w, picture_h);
+    // The picture comes back where the pointer was.
+    if (arrow_shown && !(pointer_visible && arrow == shown_arrow))
+      rows = join(rows, rows_under(place, picture_h, shown_arrow));
+  }
+  const bool arrow_moves = pointer_visible && !(arrow_shown && arrow == shown_arrow);
+
+  if (!rows.empty() || arrow_moves || repaint) {
+    if (SDL_MUSTLOCK(canvas) && sdl().LockSurface(canvas) != 0) return;
+    if (repaint) fill_border(canvas, place);
+    auto* pixels = static_cast<uint8_t*>(canvas->pixels);
+    WindowRect band = expand_picture(framebuffer.pixels.data(), picture_w, picture_h, colours,
+                                     pixels, canvas->pitch, place, rows);
+    if (pointer_visible) draw_arrow(pixels, canvas->pitch, arrow, place, black, white);
+    if (SDL_MUSTLOCK(canvas)) sdl().UnlockSurface(canvas);
+
+    SDL_Rect changed[2] = {sdl_rect(band), sdl_rect(intersect(arrow, place))};
+    const int count = changed[1].w > 0 && changed[1].h > 0 ? 2 : 1;
+    if (repaint) {
+      if (canvas != target) sdl().UpperBlit(canvas, nullptr, target, nullptr);
+      sdl().UpdateWindowSurface(window);
+    } else {
+      for (int i = 0; canvas != target && i < count; ++i) {
+        SDL_Rect to = changed[i];
+        sdl().UpperBlit(canvas, &changed[i], target, &to);
+      }
+      sdl().UpdateWindowSurfaceRects(window, changed, count);
+    }
+    std::memcpy(shown.data(), framebuffer.pixels.data(), picture_size);
+  }
+  shown_arrow = arrow;
+  arrow_shown = pointer_visible;
+  shown_generation = framebuffer.generation;
+  repaint = false;
+  pointer_changed = false;
 }
 
 // ---- the display ----------------------------------------------------------------
@@ -342,11 +400,16 @@ WindowDisplay::~WindowDisplay() = default;
 bool WindowDisplay::open(const Framebuffer& framebuffer) {
   if (window_) return true;
   if (!desktop_available()) return false;
+  // A desktop is named but cannot be used: say why, beside the program's
+  // own "graphics error".
+  const char* missing = nullptr;
+  if (!sdl_library(&missing)) {
+    std::fprintf(stderr, "kiv: cannot open a window: %s\n", missing ? missing : "no SDL2");
+    return false;
+  }
   auto window = std::make_unique<Window>();
   if (!window->create(framebuffer)) {
-    // A desktop is named but cannot be used: say why, beside the program's
-    // own "graphics error".
-    if (const char* why = SDL_GetError(); why && *why)
+    if (const char* why = sdl().GetError(); why && *why)
       std::fprintf(stderr, "kiv: cannot open a window: %s\n", why);
     return false;
   }
@@ -370,8 +433,7 @@ void WindowDisplay::pump(const Framebuffer& framebuffer, InputSink& sink) {
     w.last_input = now;
     w.take_input(sink, now);
   }
-  bool changed = w.stale || framebuffer.generation != w.shown_generation;
-  if (changed && now - w.last_frame >= kFrameInterval) {
+  if (w.needs_frame(framebuffer) && now - w.last_frame >= kFrameInterval) {
     w.last_frame = now;
     w.show(framebuffer);
   }
@@ -382,7 +444,7 @@ void WindowDisplay::set_pointer_visible(bool visible) {
   pointer_visible_ = visible;
   if (!window_) return;
   window_->pointer_visible = visible;
-  window_->stale = true;
+  window_->pointer_changed = true;
 }
 
 // Called by the mouse driver's reset. Besides centring the pointer, the reset
@@ -397,12 +459,12 @@ void WindowDisplay::warp_pointer(int16_t x, int16_t y) {
   w.y = y;
   w.reported = 0;
   w.report_due = true;
-  if (w.pointer_visible) w.stale = true;
+  if (w.pointer_visible) w.pointer_changed = true;
   // Move the desktop's pointer only while it is over the window: a reset
   // should not pull it away from another application.
-  if (SDL_GetMouseFocus() == w.window) {
+  if (sdl().GetMouseFocus() == w.window) {
     ScreenPoint p = screen_to_window(w.place_in_window(), w.picture_w, w.picture_h, x, y);
-    SDL_WarpMouseInWindow(w.window, p.x, p.y);
+    sdl().WarpMouseInWindow(w.window, p.x, p.y);
   }
 }
 

@@ -1,5 +1,6 @@
-// The picture in a desktop window, drawn by SDL2's software renderer; the
-// window's keyboard and mouse are the PC's.
+// The picture in a desktop window, written straight into the window's
+// pixels through SDL2 (loaded when the window opens); the window's keyboard
+// and mouse are the PC's.
 #pragma once
 
 #include <memory>

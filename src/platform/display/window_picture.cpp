@@ -1,0 +1,112 @@
+#include "platform/display/window_picture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/display/pointer_arrow.h"
+
+namespace platform {
+namespace {
+
+// The picture pixel under the centre of window pixel `t` of an axis of
+// `length` window pixels showing `picture` pixels.
+int source_of(int t, int length, int picture) {
+  return static_cast<int>((2LL * t + 1) * picture / (2LL * length));
+}
+
+// The first window pixel of an axis whose centre lies on picture pixel `s`
+// or later (`length` for s == picture).
+int first_target(int s, int length, int picture) {
+  long long numerator = 2LL * s * length - picture;
+  if (numerator <= 0) return 0;
+  return static_cast<int>((numerator + 2LL * picture - 1) / (2LL * picture));
+}
+
+uint32_t* row_at(uint8_t* target, int pitch, int y) {
+  return reinterpret_cast<uint32_t*>(target + static_cast<long long>(pitch) * y);
+}
+
+}  // namespace
+
+PictureRows changed_rows(const uint8_t* now, const uint8_t* before, int width, int height) {
+  const auto row_bytes = static_cast<size_t>(width);
+  int first = 0;
+  while (first < height && std::memcmp(now + first * row_bytes, before + first * row_bytes,
+                                       row_bytes) == 0)
+    ++first;
+  if (first == height) return {};
+  int end = height;
+  while (end > first && std::memcmp(now + (end - 1) * row_bytes, before + (end - 1) * row_bytes,
+                                    row_bytes) == 0)
+    --end;
+  return {first, end};
+}
+
+PictureRows join(PictureRows a, PictureRows b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.first, b.first), std::max(a.end, b.end)};
+}
+
+PictureRows rows_under(const WindowRect& place, int picture_h, const WindowRect& area) {
+  WindowRect inside = intersect(place, area);
+  if (inside.w <= 0 || inside.h <= 0) return {};
+  int top = inside.y - place.y;
+  return {source_of(top, place.h, picture_h),
+          source_of(top + inside.h - 1, place.h, picture_h) + 1};
+}
+
+WindowRect expand_picture(const uint8_t* picture, int picture_w, int picture_h,
+                          const std::array<uint32_t, 16>& colours, uint8_t* target, int pitch,
+                          const WindowRect& place, PictureRows rows) {
+  rows.first = std::max(rows.first, 0);
+  rows.end = std::min(rows.end, picture_h);
+  if (rows.empty() || place.w <= 0 || place.h <= 0) return {place.x, place.y, 0, 0};
+  int top = first_target(rows.first, place.h, picture_h);
+  int bottom = first_target(rows.end, place.h, picture_h);
+
+  // Which picture column each window column shows.
+  std::vector<uint16_t> column(static_cast<size_t>(place.w));
+  for (int t = 0; t < place.w; ++t)
+    column[t] = static_cast<uint16_t>(source_of(t, place.w, picture_w));
+
+  const size_t row_bytes = static_cast<size_t>(place.w) * 4;
+  int expanded = -1;  // the picture row in the window row above
+  for (int y = top; y < bottom; ++y) {
+    uint32_t* out = row_at(target, pitch, place.y + y) + place.x;
+    int source = source_of(y, place.h, picture_h);
+    if (source == expanded) {
+      // A scaled picture repeats rows: copy the one just written.
+      std::memcpy(out, row_at(target, pitch, place.y + y - 1) + place.x, row_bytes);
+      continue;
+    }
+    const uint8_t* in = picture + static_cast<long long>(source) * picture_w;
+    for (int x = 0; x < place.w; ++x) out[x] = colours[in[column[x]] & 0x0F];
+    expanded = source;
+  }
+  return {place.x, place.y + top, place.w, bottom - top};
+}
+
+void draw_arrow(uint8_t* target, int pitch, const WindowRect& arrow, const WindowRect& clip,
+                uint32_t black, uint32_t white) {
+  WindowRect inside = intersect(arrow, clip);
+  if (inside.w <= 0 || inside.h <= 0) return;
+  static const auto shape = arrow_pixels();
+  for (int y = inside.y; y < inside.y + inside.h; ++y) {
+    int ay = source_of(y - arrow.y, arrow.h, kArrowHeight);
+    uint32_t* out = row_at(target, pitch, y);
+    for (int x = inside.x; x < inside.x + inside.w; ++x) {
+      uint32_t pixel = shape[ay * kArrowWidth + source_of(x - arrow.x, arrow.w, kArrowWidth)];
+      if (pixel >> 24) out[x] = (pixel & 0xFFFFFF) ? white : black;
+    }
+  }
+}
+
+WindowRect intersect(const WindowRect& a, const WindowRect& b) {
+  int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+  int right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+  return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+}  // namespace platform

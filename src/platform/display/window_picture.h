@@ -1,0 +1,45 @@
+// The indexed picture put into a window's 32-bit pixels in one pass: each
+// window pixel takes the colour of the picture pixel under its centre, so
+// the picture is converted and scaled at once, and only the rows that
+// changed need doing again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/display/window_fit.h"
+
+namespace platform {
+
+// A band of picture rows, [first, end).
+struct PictureRows {
+  int first = 0, end = 0;
+  bool empty() const { return first >= end; }
+};
+
+// The band of rows in which two pictures of one size differ (empty when
+// they are the same).
+PictureRows changed_rows(const uint8_t* now, const uint8_t* before, int width, int height);
+
+// The smallest band holding both.
+PictureRows join(PictureRows a, PictureRows b);
+
+// The picture rows a window rectangle inside `place` shows.
+PictureRows rows_under(const WindowRect& place, int picture_h, const WindowRect& area);
+
+// Write the band `rows` of the picture, scaled to `place` and coloured by
+// `colours` (the 16 colour numbers as target pixels), into a target of
+// 32-bit pixels `pitch` bytes a row. Returns the window rectangle written.
+WindowRect expand_picture(const uint8_t* picture, int picture_w, int picture_h,
+                          const std::array<uint32_t, 16>& colours, uint8_t* target, int pitch,
+                          const WindowRect& place, PictureRows rows);
+
+// Draw the pointer's arrow scaled to the window rectangle `arrow`, only
+// where it lies inside `clip`.
+void draw_arrow(uint8_t* target, int pitch, const WindowRect& arrow, const WindowRect& clip,
+                uint32_t black, uint32_t white);
+
+// The overlap of two rectangles (zero width or height when none).
+WindowRect intersect(const WindowRect& a, const WindowRect& b);
+
+}  // namespace platform
