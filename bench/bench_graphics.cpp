@@ -1,11 +1,16 @@
 // The drawing library against SDL2_gfx: the same shapes drawn into 640x480
-// software surfaces of one byte a pixel (ours: the indexed framebuffer; SDL's:
-// an 8-bit palettised surface behind its software renderer). Each shape is
-// drawn filled and outlined by both. After the runs a table gives, per shape,
-// how many times faster ours is, and the whole-screen clear against a plain
+// software surfaces (ours: the indexed framebuffer; SDL's: an 8-bit
+// palettised surface and a 32-bit one behind its software renderer). Each
+// shape is drawn filled and outlined by both. Where a surface's pixels start
+// matters to both (SDL's block fills are slowest on a 64-byte boundary), so
+// every shape is drawn with its pixels starting at several offsets from one.
+// After the runs a table gives, per shape, how many times faster ours is at
+// its slowest offset than SDL2_gfx at its best surface and offset, and the
+// smallest of these ratios; then the whole-screen clear against a plain
 // memset of the framebuffer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -33,6 +38,20 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
+// Bytes from a 64-byte boundary at which a surface's pixels start; each a
+// whole number of 32-bit pixels.
+constexpr int kOffsets[] = {0, 4, 8, 16, 32};
+
+// Pixels of `bytes` starting `offset` bytes past a 64-byte boundary.
+struct OffsetPixels {
+  std::vector<uint8_t> storage;
+  uint8_t* pixels;
+  OffsetPixels(size_t bytes, int offset) : storage(bytes + 128) {
+    auto address = reinterpret_cast<uintptr_t>(storage.data());
+    pixels = storage.data() + ((64 - address % 64) % 64) + offset;
+  }
+};
+
 // ---- the shapes -----------------------------------------------------------------
 
 const char kLine[] = "KIV V3.7 - Enter drive letter, F1 for help, any other key";
@@ -45,42 +64,45 @@ const Pie kPies[] = {{0, 97}, {97, 200}, {200, 360}};
 
 // ---- ours -------------------------------------------------------------------------
 
+// The framebuffer starting at the benchmark's offset (its argument).
 struct Ours {
-  std::vector<uint8_t> pixels = std::vector<uint8_t>(kWidth * kHeight, 0);
-  gfx::Surface surface{pixels.data(), kWidth, kWidth, kHeight};
+  OffsetPixels buffer;
+  gfx::Surface surface;
   gfx::State state;
-  Ours() {
+  explicit Ours(const benchmark::State& st)
+      : buffer(kWidth * kHeight, static_cast<int>(st.range(0))),
+        surface{buffer.pixels, kWidth, kWidth, kHeight} {
     gfx::set_colour(state, 15);
     gfx::set_fill_style(state, gfx::kSolidFill, 2);
   }
 };
 
 void BM_ours_full_screen_bar(benchmark::State& st) {
-  Ours o;
+  Ours o(st);
   for (auto _ : st) benchmark::DoNotOptimize(gfx::bar(o.surface, o.state, 0, 0, 639, 479));
 }
 
 void BM_ours_pie_slices(benchmark::State& st) {
-  Ours o;
+  Ours o(st);
   for (auto _ : st)
     for (const Pie& p : kPies)
       benchmark::DoNotOptimize(gfx::pie_slice(o.surface, o.state, 159, 239, p.start, p.end, 119));
 }
 
 void BM_ours_filled_ellipses(benchmark::State& st) {
-  Ours o;
+  Ours o(st);
   for (auto _ : st)
     for (int i = 0; i < 4; ++i)
       benchmark::DoNotOptimize(gfx::fill_ellipse(o.surface, o.state, 100 + 120 * i, 240, 50, 80));
 }
 
 void BM_ours_filled_polygon(benchmark::State& st) {
-  Ours o;
+  Ours o(st);
   for (auto _ : st) benchmark::DoNotOptimize(gfx::fill_polygon(o.surface, o.state, 5, kPolygon));
 }
 
 void BM_ours_text_8x8(benchmark::State& st) {
-  Ours o;
+  Ours o(st);
   for (auto _ : st) benchmark::DoNotOptimize(gfx::draw_text(o.surface, o.state, 20, 469, kLine));
 }
 
@@ -93,7 +115,7 @@ gfx::State stroked_state() {
 }
 
 void BM_ours_text_stroked(benchmark::State& st) {
-  Ours o;
+  Ours o(st);
   gfx::State state = stroked_state();
   for (auto _ : st)
     benchmark::DoNotOptimize(gfx::draw_text(o.surface, state, 59, 179, kStrokedLine));
@@ -121,12 +143,16 @@ void BM_memset_framebuffer(benchmark::State& st) {
   }
 }
 
-BENCHMARK(BM_ours_full_screen_bar);
-BENCHMARK(BM_ours_pie_slices);
-BENCHMARK(BM_ours_filled_ellipses);
-BENCHMARK(BM_ours_filled_polygon);
-BENCHMARK(BM_ours_text_8x8);
-BENCHMARK(BM_ours_text_stroked);
+void at_each_offset(benchmark::internal::Benchmark* b) {
+  for (int offset : kOffsets) b->Arg(offset);
+}
+
+BENCHMARK(BM_ours_full_screen_bar)->Apply(at_each_offset);
+BENCHMARK(BM_ours_pie_slices)->Apply(at_each_offset);
+BENCHMARK(BM_ours_filled_ellipses)->Apply(at_each_offset);
+BENCHMARK(BM_ours_filled_polygon)->Apply(at_each_offset);
+BENCHMARK(BM_ours_text_8x8)->Apply(at_each_offset);
+BENCHMARK(BM_ours_text_stroked)->Apply(at_each_offset);
 BENCHMARK(BM_clear_screen);
 BENCHMARK(BM_memset_framebuffer);
 
@@ -134,21 +160,27 @@ BENCHMARK(BM_memset_framebuffer);
 
 #ifdef KIV_HAVE_SDL2_GFX
 
-// One surface and renderer for the whole program: SDL2_gfx caches its font
-// glyphs per renderer, and a renderer made again at the same address would
-// find the old ones.
+// A surface of 8 or 32 bits a pixel at one offset, with its renderer. Each
+// lives for the whole program.
 struct Sdl {
+  int bytes_per_pixel;
+  OffsetPixels buffer;
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
-  Sdl() {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 8, SDL_PIXELFORMAT_INDEX8);
-    SDL_Color colours[16];
-    for (int i = 0; i < 16; ++i) {
-      uint32_t rgb = platform::kPalette[static_cast<size_t>(i)];
-      colours[i] = {static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
-                    static_cast<Uint8>(rgb), 255};
+  Sdl(int bits, int offset)
+      : bytes_per_pixel(bits / 8), buffer(size_t{kWidth} * kHeight * (bits / 8), offset) {
+    surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        buffer.pixels, kWidth, kHeight, bits, kWidth * bytes_per_pixel,
+        bits == 8 ? SDL_PIXELFORMAT_INDEX8 : SDL_PIXELFORMAT_XRGB8888);
+    if (surface && bits == 8) {
+      SDL_Color colours[16];
+      for (int i = 0; i < 16; ++i) {
+        uint32_t rgb = platform::kPalette[static_cast<size_t>(i)];
+        colours[i] = {static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                      static_cast<Uint8>(rgb), 255};
+      }
+      SDL_SetPaletteColors(surface->format->palette, colours, 0, 16);
     }
-    if (surface) SDL_SetPaletteColors(surface->format->palette, colours, 0, 16);
     if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
   }
   // Clear the surface, draw once and see that pixels were written: a
@@ -163,16 +195,20 @@ struct Sdl {
     draw();
     const auto* pixels = static_cast<const Uint8*>(surface->pixels);
     for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x)
+      for (int x = 0; x < kWidth * bytes_per_pixel; ++x)
         if (pixels[y * surface->pitch + x] != 0) return true;
     st.SkipWithError("SDL2_gfx drew nothing");
     return false;
   }
 };
 
-Sdl& sdl() {
-  static Sdl the_sdl;
-  return the_sdl;
+// The surface of the benchmark's arguments: bits a pixel, offset.
+Sdl& sdl(const benchmark::State& st) {
+  static std::map<std::pair<int64_t, int64_t>, std::unique_ptr<Sdl>> surfaces;
+  auto& slot = surfaces[{st.range(0), st.range(1)}];
+  if (!slot)
+    slot = std::make_unique<Sdl>(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
+  return *slot;
 }
 
 // Colours 2 (fill) and 15 (outline) of the palette.
@@ -180,14 +216,14 @@ Sdl& sdl() {
 #define OUTLINE 0xFF, 0xFF, 0xFF, 255
 
 void BM_sdl_full_screen_bar(benchmark::State& st) {
-  Sdl& s = sdl();
+  Sdl& s = sdl(st);
   auto draw = [&] { return boxRGBA(s.renderer, 0, 0, 639, 479, FILL); };
   if (!s.ready(st, draw)) return;
   for (auto _ : st) benchmark::DoNotOptimize(draw());
 }
 
 void BM_sdl_pie_slices(benchmark::State& st) {
-  Sdl& s = sdl();
+  Sdl& s = sdl(st);
   auto draw = [&] {
     int rc = 0;
     for (const Pie& p : kPies) {
@@ -203,7 +239,7 @@ void BM_sdl_pie_slices(benchmark::State& st) {
 }
 
 void BM_sdl_filled_ellipses(benchmark::State& st) {
-  Sdl& s = sdl();
+  Sdl& s = sdl(st);
   auto draw = [&] {
     int rc = 0;
     for (int i = 0; i < 4; ++i) {
@@ -218,7 +254,7 @@ void BM_sdl_filled_ellipses(benchmark::State& st) {
 }
 
 void BM_sdl_filled_polygon(benchmark::State& st) {
-  Sdl& s = sdl();
+  Sdl& s = sdl(st);
   Sint16 xs[5], ys[5];
   for (int i = 0; i < 5; ++i) {
     xs[i] = kPolygon[2 * i];
@@ -232,7 +268,10 @@ void BM_sdl_filled_polygon(benchmark::State& st) {
 }
 
 void BM_sdl_text_8x8(benchmark::State& st) {
-  Sdl& s = sdl();
+  Sdl& s = sdl(st);
+  // SDL2_gfx keeps its glyphs as textures of the renderer that drew them
+  // first; setting the font again drops them for this surface's renderer.
+  gfxPrimitivesSetFont(nullptr, 8, 8);
   auto draw = [&] { return stringRGBA(s.renderer, 20, 469, kLine, OUTLINE); };
   if (!s.ready(st, draw)) return;
   for (auto _ : st) benchmark::DoNotOptimize(draw());
@@ -274,7 +313,7 @@ std::vector<Segment> stroked_segments() {
 }
 
 void BM_sdl_text_stroked(benchmark::State& st) {
-  Sdl& s = sdl();
+  Sdl& s = sdl(st);
   std::vector<Segment> segments = stroked_segments();
   auto draw = [&] {
     int rc = 0;
@@ -286,12 +325,17 @@ void BM_sdl_text_stroked(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(draw());
 }
 
-BENCHMARK(BM_sdl_full_screen_bar);
-BENCHMARK(BM_sdl_pie_slices);
-BENCHMARK(BM_sdl_filled_ellipses);
-BENCHMARK(BM_sdl_filled_polygon);
-BENCHMARK(BM_sdl_text_8x8);
-BENCHMARK(BM_sdl_text_stroked);
+void on_each_surface(benchmark::internal::Benchmark* b) {
+  for (int bits : {8, 32})
+    for (int offset : kOffsets) b->Args({bits, offset});
+}
+
+BENCHMARK(BM_sdl_full_screen_bar)->Apply(on_each_surface);
+BENCHMARK(BM_sdl_pie_slices)->Apply(on_each_surface);
+BENCHMARK(BM_sdl_filled_ellipses)->Apply(on_each_surface);
+BENCHMARK(BM_sdl_filled_polygon)->Apply(on_each_surface);
+BENCHMARK(BM_sdl_text_8x8)->Apply(on_each_surface);
+BENCHMARK(BM_sdl_text_stroked)->Apply(on_each_surface);
 
 #endif
 
@@ -303,33 +347,56 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        ns_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        times_[run.run_name.function_name].push_back(
+            {run.run_name.args, run.GetAdjustedCPUTime()});
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-20s %14s %14s %8s\n", "shape (CPU time)", "ours ns", "SDL2_gfx ns", "x faster");
+    std::printf("\nCPU time; ours at its slowest offset, SDL2_gfx at its best surface "
+                "(bits a pixel/offset)\n");
+    std::printf("%-16s %9s %9s %12s %9s\n", "shape", "ours ns", "SDL ns", "SDL's best", "x faster");
+    double smallest = 0;
+    const char* smallest_shape = "";
     for (const char* shape : {"full_screen_bar", "pie_slices", "filled_ellipses",
                               "filled_polygon", "text_8x8", "text_stroked"}) {
-      double ours = time_of(std::string("BM_ours_") + shape);
-      double sdl = time_of(std::string("BM_sdl_") + shape);
-      if (ours > 0 && sdl > 0)
-        std::printf("%-20s %14.0f %14.0f %8.1f\n", shape, ours, sdl, sdl / ours);
-      else if (ours > 0)
-        std::printf("%-20s %14.0f %14s %8s\n", shape, ours, "-", "-");
+      Timed ours = slowest(std::string("BM_ours_") + shape);
+      Timed sdl = fastest(std::string("BM_sdl_") + shape);
+      if (ours.ns <= 0) continue;
+      if (sdl.ns <= 0) {
+        std::printf("%-16s %9.0f %9s %12s %9s\n", shape, ours.ns, "-", "-", "-");
+        continue;
+      }
+      double ratio = sdl.ns / ours.ns;
+      std::printf("%-16s %9.0f %9.0f %12s %9.1f\n", shape, ours.ns, sdl.ns, sdl.args.c_str(),
+                  ratio);
+      if (smallest == 0 || ratio < smallest) {
+        smallest = ratio;
+        smallest_shape = shape;
+      }
     }
-    double clear = time_of("BM_clear_screen"), fill = time_of("BM_memset_framebuffer");
+    if (smallest > 0) std::printf("smallest ratio: %.1fx (%s)\n", smallest, smallest_shape);
+    double clear = fastest("BM_clear_screen").ns, fill = fastest("BM_memset_framebuffer").ns;
     if (clear > 0 && fill > 0)
       std::printf("\nclear_screen %.0f ns, memset %.0f ns: %.2f x the memset\n", clear, fill,
                   clear / fill);
   }
 
  private:
-  double time_of(const std::string& name) const {
-    auto found = ns_.find(name);
-    return found == ns_.end() ? 0 : found->second;
+  struct Timed {
+    std::string args;
+    double ns = 0;
+  };
+  Timed fastest(const std::string& name) const { return pick(name, true); }
+  Timed slowest(const std::string& name) const { return pick(name, false); }
+  Timed pick(const std::string& name, bool fastest) const {
+    auto found = times_.find(name);
+    if (found == times_.end() || found->second.empty()) return {};
+    auto by_time = [](const Timed& a, const Timed& b) { return a.ns < b.ns; };
+    return fastest ? *std::min_element(found->second.begin(), found->second.end(), by_time)
+                   : *std::max_element(found->second.begin(), found->second.end(), by_time);
   }
-  std::map<std::string, double> ns_;
+  std::map<std::string, std::vector<Timed>> times_;
 };
 
 }  // namespace
