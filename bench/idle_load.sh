@@ -2,14 +2,17 @@
 # What KIV costs the machine while it shows a still drive screen and while
 # its savers run, in a window on a virtual X server (Xvfb): processor time
 # from /proc/PID/stat and wake-ups (context switches) from /proc/PID/status,
-# each over a stretch of SECONDS, after the screen has settled.
+# each over a stretch of SECONDS, after the screen has settled. Then how
+# late the program reads keys typed at random moments into the still drive
+# screen: the spread of (read in the trace - typed), an upper bound on the
+# delay beyond the shortest one.
 #
 #   bench/idle_load.sh [KIV-BINARY] [SECONDS]
 set -euo pipefail
 
 KIV=${1:-$(dirname "$0")/../build/kiv}
 SECONDS_MEASURED=${2:-10}
-for tool in Xvfb python3; do
+for tool in Xvfb python3 xdotool; do
   command -v "$tool" >/dev/null || { echo "needs $tool"; exit 77; }
 done
 
@@ -71,3 +74,45 @@ echo "over $SECONDS_MEASURED s, a window of 1280x960 on Xvfb:"
 measure "idle drive screen"
 # The up arrow starts the savers; the opening discs last a few seconds.
 measure "savers" 500
+
+# Keys typed into the still drive screen: each 'c' is read and shows drive C
+# again.
+"$KIV" --display window --trace "$work/keys.trace" >/dev/null 2>&1 &
+kiv_pid=$!
+sleep 3
+python3 - "$work/keys.trace" "$kiv_pid" <<'EOF'
+import ctypes, os, random, signal, subprocess, sys, time
+trace, pid = sys.argv[1], int(sys.argv[2])
+window = subprocess.run(["xdotool", "search", "--name", "^KIV$"], capture_output=True,
+                        text=True).stdout.split()[0]
+subprocess.run(["xdotool", "windowfocus", "--sync", window])
+# The keys go straight to the X server (XTest) from this process, so that
+# starting a helper program adds nothing to the delay.
+x = ctypes.CDLL("libX11.so.6")
+xtest = ctypes.CDLL("libXtst.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XFlush.argtypes = [ctypes.c_void_p]
+xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+display = x.XOpenDisplay(None)
+keycode = x.XKeysymToKeycode(display, ord("c"))
+typed = []
+for _ in range(15):
+    time.sleep(0.4 + random.random() * 0.2)
+    typed.append(time.monotonic() * 1000)
+    xtest.XTestFakeKeyEvent(display, keycode, 1, 0)
+    xtest.XTestFakeKeyEvent(display, keycode, 0, 0)
+    x.XFlush(display)
+time.sleep(0.5)
+os.kill(pid, signal.SIGTERM)
+time.sleep(0.5)
+read = [int(line.split()[0]) for line in open(trace) if " int 16.00 -> ax=2e63" in line]
+if len(read) != len(typed):
+    print(f"keys: {len(typed)} typed, {len(read)} read; no figure")
+    sys.exit(0)
+gaps = [r - t for r, t in zip(read, typed)]
+print(f"keys: {len(read)} read; spread of the delay {max(gaps) - min(gaps):.1f} ms")
+EOF
+wait "$kiv_pid" 2>/dev/null || true
+kiv_pid=""

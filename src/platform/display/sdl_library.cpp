@@ -46,4 +46,9 @@ const SdlLibrary* sdl_library(const char** why) {
   return loaded.ok ? &loaded.functions : nullptr;
 }
 
+void* sdl_symbol(const char* name) {
+  static void* handle = dlopen(kSdlSoname, RTLD_NOW | RTLD_NOLOAD);
+  return handle ? dlsym(handle, name) : nullptr;
+}
+
 }  // namespace platform

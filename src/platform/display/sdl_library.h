@@ -26,4 +26,8 @@ struct SdlLibrary {
 // not installed, with the loader's reason in `why` (which may be nullptr).
 const SdlLibrary* sdl_library(const char** why = nullptr);
 
+// Any other function of the loaded library by its full name; nullptr when
+// the library or the function is missing.
+void* sdl_symbol(const char* name);
+
 }  // namespace platform

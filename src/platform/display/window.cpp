@@ -1,5 +1,6 @@
 #include "platform/display/window.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "platform/display/sdl_library.h"
 #include "platform/display/window_fit.h"
 #include "platform/display/window_picture.h"
+#include "platform/display/x11_wait.h"
 
 namespace platform {
 namespace {
@@ -76,6 +78,8 @@ struct WindowDisplay::Window {
   // pixels have another size, blitted across after each frame.
   SDL_Surface* surface = nullptr;
   SDL_Surface* shadow = nullptr;
+  // The desktop's connection, where the window sleeps between polls.
+  X11Connection x11;
   // The 16 colours as pixels of the surface drawn into, and that format.
   std::array<uint32_t, 16> colours{};
   uint32_t colours_format = 0;
@@ -112,7 +116,7 @@ struct WindowDisplay::Window {
 
   ~Window();
   bool create(const Framebuffer& framebuffer);
-  void take_input(InputSink& sink, Clock::time_point now);
+  void take_input(InputSink& sink, Clock::time_point now, bool fetch = true);
   bool handle(const SDL_Event& event, InputSink& sink, Clock::time_point now);
   void move_pointer(int window_x, int window_y, InputSink& sink, bool always);
   bool needs_frame(const Framebuffer& framebuffer) const;
@@ -194,6 +198,7 @@ bool WindowDisplay::Window::create(const Framebuffer& framebuffer) {
   if (!sdl().GetWindowSurface(window)) return false;
   picture_w = framebuffer.width;
   picture_h = framebuffer.height;
+  x11 = x11_connection(window);
 
   // The program draws its own pointer when it wants one.
   sdl().ShowCursor(SDL_DISABLE);
@@ -211,14 +216,15 @@ WindowRect WindowDisplay::Window::place_in_window() const {
 
 // ---- input ----------------------------------------------------------------------
 
-// Fetch SDL's events and hand them to the sink, in order: events put off
-// earlier go first, and one that must wait keeps those after it waiting.
-void WindowDisplay::Window::take_input(InputSink& sink, Clock::time_point now) {
+// Fetch SDL's events (unless SDL fetched them just now) and hand them to the
+// sink, in order: events put off earlier go first, and one that must wait
+// keeps those after it waiting.
+void WindowDisplay::Window::take_input(InputSink& sink, Clock::time_point now, bool fetch) {
   while (!held.empty()) {
     if (!handle(held.front(), sink, now)) return;
     held.pop_front();
   }
-  sdl().PumpEvents();
+  if (fetch) sdl().PumpEvents();
   SDL_Event event;
   while (sdl().PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     if (!handle(event, sink, now)) {
@@ -437,6 +443,40 @@ void WindowDisplay::pump(const Framebuffer& framebuffer, InputSink& sink) {
     w.last_frame = now;
     w.show(framebuffer);
   }
+}
+
+bool WindowDisplay::wait_for_input(const Framebuffer& framebuffer, InputSink& sink,
+                                   uint64_t max_us) {
+  if (!window_) return false;
+  Window& w = *window_;
+  auto wait = std::chrono::microseconds(max_us);
+  if (w.needs_frame(framebuffer)) {
+    auto frame_due = w.last_frame + kFrameInterval - Clock::now();
+    wait = std::min(wait, std::chrono::duration_cast<std::chrono::microseconds>(frame_due));
+  }
+  // An event put off to a later fetch (a click's release) is delivered
+  // after a few more polls: look again soon.
+  if (!w.held.empty()) wait = std::min(wait, std::chrono::microseconds(5000));
+  // Events SDL holds already need no wait.
+  if (sdl().PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    wait = std::chrono::microseconds(0);
+  if (wait.count() > 0) {
+    // Whole milliseconds, rounded up: a sleep cut short of its end would
+    // only be followed by another at once. What the wait finds is handed
+    // over now, and the polls right after it fetch nothing more for a
+    // millisecond.
+    const int wait_ms = static_cast<int>((wait.count() + 999) / 1000);
+    bool fetch = false;
+    if (w.x11.fd >= 0)
+      fetch = x11_sleep(w.x11, wait_ms);
+    else
+      sdl().WaitEventTimeout(nullptr, wait_ms);  // fetches as it waits
+    Clock::time_point now = Clock::now();
+    w.last_input = now;
+    w.take_input(sink, now, fetch);
+  }
+  pump(framebuffer, sink);
+  return true;
 }
 
 void WindowDisplay::set_pointer_visible(bool visible) {
