@@ -7,7 +7,8 @@
 // After the runs a table gives, per shape, how many times faster ours is at
 // its slowest offset than SDL2_gfx at its best surface and offset, and the
 // smallest of these ratios; then the whole-screen clear against a plain
-// memset of the framebuffer.
+// memset of the framebuffer. On a busy machine, run with repetitions
+// (--benchmark_repetitions=3): each surface then counts its fastest run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,9 +39,10 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-// Bytes from a 64-byte boundary at which a surface's pixels start; each a
-// whole number of 32-bit pixels.
-constexpr int kOffsets[] = {0, 4, 8, 16, 32};
+// Bytes from a 64-byte boundary at which a surface's pixels start: any for
+// one byte a pixel, whole pixels for 32 bits.
+constexpr int kByteOffsets[] = {0, 1, 2, 3, 4, 8, 16, 32};
+constexpr int kPixelOffsets[] = {0, 4, 8, 16, 32};
 
 // Pixels of `bytes` starting `offset` bytes past a 64-byte boundary.
 struct OffsetPixels {
@@ -144,7 +146,7 @@ void BM_memset_framebuffer(benchmark::State& st) {
 }
 
 void at_each_offset(benchmark::internal::Benchmark* b) {
-  for (int offset : kOffsets) b->Arg(offset);
+  for (int offset : kByteOffsets) b->Arg(offset);
 }
 
 BENCHMARK(BM_ours_full_screen_bar)->Apply(at_each_offset);
@@ -326,8 +328,8 @@ void BM_sdl_text_stroked(benchmark::State& st) {
 }
 
 void on_each_surface(benchmark::internal::Benchmark* b) {
-  for (int bits : {8, 32})
-    for (int offset : kOffsets) b->Args({bits, offset});
+  for (int offset : kByteOffsets) b->Args({8, offset});
+  for (int offset : kPixelOffsets) b->Args({32, offset});
 }
 
 BENCHMARK(BM_sdl_full_screen_bar)->Apply(on_each_surface);
@@ -345,10 +347,19 @@ BENCHMARK(BM_sdl_text_stroked)->Apply(on_each_surface);
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times_[run.run_name.function_name].push_back(
-            {run.run_name.args, run.GetAdjustedCPUTime()});
+    // With repetitions, each surface keeps its fastest: the machine's other
+    // work only ever slows a run down.
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      auto& timed = times_[run.run_name.function_name];
+      double ns = run.GetAdjustedCPUTime();
+      auto same = std::find_if(timed.begin(), timed.end(),
+                               [&](const Timed& t) { return t.args == run.run_name.args; });
+      if (same == timed.end())
+        timed.push_back({run.run_name.args, ns});
+      else
+        same->ns = std::min(same->ns, ns);
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {

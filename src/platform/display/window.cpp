@@ -92,6 +92,8 @@ struct WindowDisplay::Window {
   // `pointer_changed` for the pointer's old and new place.
   bool repaint = true;
   bool pointer_changed = false;
+  // A changed picture waits for its frame's turn.
+  bool frame_held = false;
   WindowRect shown_arrow{};
   bool arrow_shown = false;
   Clock::time_point last_input{};
@@ -116,7 +118,7 @@ struct WindowDisplay::Window {
 
   ~Window();
   bool create(const Framebuffer& framebuffer);
-  void take_input(InputSink& sink, Clock::time_point now, bool fetch = true);
+  void take_input(InputSink& sink, Clock::time_point now);
   bool handle(const SDL_Event& event, InputSink& sink, Clock::time_point now);
   void move_pointer(int window_x, int window_y, InputSink& sink, bool always);
   bool needs_frame(const Framebuffer& framebuffer) const;
@@ -216,15 +218,14 @@ WindowRect WindowDisplay::Window::place_in_window() const {
 
 // ---- input ----------------------------------------------------------------------
 
-// Fetch SDL's events (unless SDL fetched them just now) and hand them to the
-// sink, in order: events put off earlier go first, and one that must wait
-// keeps those after it waiting.
-void WindowDisplay::Window::take_input(InputSink& sink, Clock::time_point now, bool fetch) {
+// Fetch SDL's events and hand them to the sink, in order: events put off
+// earlier go first, and one that must wait keeps those after it waiting.
+void WindowDisplay::Window::take_input(InputSink& sink, Clock::time_point now) {
   while (!held.empty()) {
     if (!handle(held.front(), sink, now)) return;
     held.pop_front();
   }
-  if (fetch) sdl().PumpEvents();
+  sdl().PumpEvents();
   SDL_Event event;
   while (sdl().PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     if (!handle(event, sink, now)) {
@@ -439,44 +440,41 @@ void WindowDisplay::pump(const Framebuffer& framebuffer, InputSink& sink) {
     w.last_input = now;
     w.take_input(sink, now);
   }
-  if (w.needs_frame(framebuffer) && now - w.last_frame >= kFrameInterval) {
+  w.frame_held = w.needs_frame(framebuffer);
+  if (w.frame_held && now - w.last_frame >= kFrameInterval) {
     w.last_frame = now;
     w.show(framebuffer);
+    w.frame_held = false;
   }
 }
 
-bool WindowDisplay::wait_for_input(const Framebuffer& framebuffer, InputSink& sink,
-                                   uint64_t max_us) {
-  if (!window_) return false;
+bool WindowDisplay::wait_for_input(int timeout_ms) {
+  if (!window_) return true;
   Window& w = *window_;
-  auto wait = std::chrono::microseconds(max_us);
-  if (w.needs_frame(framebuffer)) {
-    auto frame_due = w.last_frame + kFrameInterval - Clock::now();
-    wait = std::min(wait, std::chrono::duration_cast<std::chrono::microseconds>(frame_due));
+  int wait_ms = timeout_ms;
+  if (w.frame_held) {
+    // Whole milliseconds, rounded up, to the frame's turn.
+    auto due = std::chrono::ceil<std::chrono::milliseconds>(w.last_frame + kFrameInterval -
+                                                            Clock::now());
+    wait_ms = std::min(wait_ms, static_cast<int>(due.count()));
   }
   // An event put off to a later fetch (a click's release) is delivered
   // after a few more polls: look again soon.
-  if (!w.held.empty()) wait = std::min(wait, std::chrono::microseconds(5000));
+  if (!w.held.empty()) wait_ms = std::min(wait_ms, 5);
   // Events SDL holds already need no wait.
-  if (sdl().PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-    wait = std::chrono::microseconds(0);
-  if (wait.count() > 0) {
-    // Whole milliseconds, rounded up: a sleep cut short of its end would
-    // only be followed by another at once. What the wait finds is handed
-    // over now, and the polls right after it fetch nothing more for a
-    // millisecond.
-    const int wait_ms = static_cast<int>((wait.count() + 999) / 1000);
-    bool fetch = false;
-    if (w.x11.fd >= 0)
-      fetch = x11_sleep(w.x11, wait_ms);
-    else
-      sdl().WaitEventTimeout(nullptr, wait_ms);  // fetches as it waits
-    Clock::time_point now = Clock::now();
-    w.last_input = now;
-    w.take_input(sink, now, fetch);
+  if (wait_ms <= 0 ||
+      sdl().PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    return true;
+  bool woken = false;
+  if (w.x11.fd >= 0) {
+    woken = x11_sleep(w.x11, wait_ms);
+    // Fetch what came at the next poll; after a quiet sleep the polls right
+    // after it need not fetch for a millisecond.
+    w.last_input = woken ? Clock::time_point{} : Clock::now();
+  } else {
+    woken = sdl().WaitEventTimeout(nullptr, wait_ms) == 1;  // fetches as it waits
   }
-  pump(framebuffer, sink);
-  return true;
+  return woken || wait_ms < timeout_ms;
 }
 
 void WindowDisplay::set_pointer_visible(bool visible) {

@@ -32,7 +32,7 @@ class WindowDisplay : public Display {
   void pump(const Framebuffer& framebuffer, InputSink& sink) override;
   // Sleep on the desktop's connection until an event comes, the time is up
   // or a changed picture's frame is due.
-  bool wait_for_input(const Framebuffer& framebuffer, InputSink& sink, uint64_t max_us) override;
+  bool wait_for_input(int timeout_ms) override;
   void set_pointer_visible(bool visible) override;
   void warp_pointer(int16_t x, int16_t y) override;
 
