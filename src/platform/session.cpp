@@ -1,7 +1,11 @@
 #include "platform/session.h"
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/trace.h"
 
@@ -10,6 +14,17 @@ namespace {
 
 // The key the platform types to end a run through the program's exit steps.
 constexpr uint16_t kEscape = 0x011B;
+
+// Real time: the program's short waits are slept together once they add up
+// to this much, so that a program polling every millisecond wakes the host
+// about 33 times a second instead of 1000. A display that can wait on its
+// input wakes the sleep when input arrives, so a key is answered as fast as
+// before; the program's own time runs ahead of the clock by up to this much
+// between sleeps, and is never behind.
+constexpr int64_t kSleepBatchUs = 30'000;
+// The longest single sleep while the display cannot wake on its input: the
+// delay before such a display's input is seen.
+constexpr uint64_t kBlindSleepUs = 12'000;
 
 std::unique_ptr<Session>& session_slot() {
   static std::unique_ptr<Session> slot;
@@ -42,20 +57,56 @@ void Session::wait_us(uint64_t microseconds) {
     video_.pump(*this);
     return;
   }
-  uint64_t deadline = clock_.now_us() + microseconds;
   // A watched run writes its trace out as it goes, so that it can be
   // followed while the program runs.
-  if (deadline >= last_trace_flush_us_ + 100'000) {
+  if (clock_.now_us() >= last_trace_flush_us_ + 100'000) {
     trace().flush();
-    last_trace_flush_us_ = deadline;
+    last_trace_flush_us_ = clock_.now_us();
   }
-  for (;;) {
-    apply_due_input();
-    video_.pump(*this);
-    if (clock_.now_us() >= deadline) break;
-    clock_.sleep_toward(deadline, 4000);
-  }
+  apply_due_input();
+  video_.pump(*this);
+  owed_us_ += static_cast<int64_t>(std::min<uint64_t>(microseconds, INT64_MAX / 2));
+  if (owed_us_ >= kSleepBatchUs) sleep_owed();
   check_until();
+}
+
+// Sleep the waits owed, waking early when input arrives (the program then
+// sees it at once and the rest is slept at a later wait).
+void Session::sleep_owed() {
+  const uint64_t start = clock_.now_us();
+  const uint64_t deadline = start + static_cast<uint64_t>(owed_us_);
+  input_arrived_ = false;
+  int at_once = 0;  // wakes in a row that slept nothing and brought nothing
+  for (;;) {
+    const uint64_t now = clock_.now_us();
+    if (now >= deadline || input_arrived_) break;
+    const uint64_t until = std::min(deadline, next_input_us());
+    if (until <= now) {
+      apply_due_input();
+      continue;
+    }
+    const uint64_t span = until - now;
+    if (!video_.is_open() || at_once >= 2) {
+      // Nothing to wake on: short sleeps, so that the display is pumped.
+      clock_.sleep_toward(until, kBlindSleepUs);
+      at_once = 0;
+    } else if (!video_.wait_for_input(
+                   static_cast<int>(std::min<uint64_t>((span + 999) / 1000, INT_MAX)))) {
+      continue;  // the whole time passed quietly
+    } else if (clock_.now_us() - now < 1000 && !input_arrived_) {
+      ++at_once;
+    }
+    video_.pump(*this);
+    apply_due_input();
+  }
+  // A sleep that ran over is taken off the next one.
+  owed_us_ -= static_cast<int64_t>(clock_.now_us() - start);
+  owed_us_ = std::max(owed_us_, -kSleepBatchUs);
+}
+
+// When the next scripted input event is due, in the clock's microseconds.
+uint64_t Session::next_input_us() const {
+  return input_.done() ? UINT64_MAX : input_.next_at_ms() * 1000;
 }
 
 void Session::check_until() {
@@ -142,15 +193,20 @@ void Session::stop(int exit_code, const char* trace_line) {
   std::exit(exit_code);
 }
 
-void Session::key(uint16_t code) { keyboard_.push(code); }
+void Session::key(uint16_t code) {
+  keyboard_.push(code);
+  input_arrived_ = true;
+}
 
 void Session::mouse(int16_t x, int16_t y, uint16_t buttons) {
+  input_arrived_ = true;
   mouse_.x = x;
   mouse_.y = y;
   mouse_.buttons = buttons;
 }
 
 void Session::close_requested() {
+  input_arrived_ = true;
   // Leave through the program's own exit steps: a key ends every screen.
   type_exit_key();
   mouse_.buttons = 0;

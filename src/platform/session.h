@@ -40,7 +40,8 @@ class Session : public InputSink {
   void add_input(std::vector<InputEvent> events);
 
   // Wait: in virtual time the clock moves on at once, in real time it sleeps
-  // while the display stays live.
+  // while the display stays live. Short real waits are slept together (see
+  // session.cpp).
   void wait_us(uint64_t microseconds);
   // Move the virtual clock on without a wait (drawing time).
   void advance_us(uint64_t microseconds);
@@ -69,6 +70,8 @@ class Session : public InputSink {
  private:
   void apply_due_input();
   void check_until();
+  void sleep_owed();
+  uint64_t next_input_us() const;
   std::unique_ptr<Machine> machine_;
   Clock clock_;
   KeyboardBuffer keyboard_;
@@ -78,6 +81,10 @@ class Session : public InputSink {
   std::function<void()> key_peek_watch_;
   Stop stop_ = nullptr;
   uint64_t last_trace_flush_us_ = 0;
+  // Real time: waits the program made that have not been slept yet (below
+  // 0 when a sleep ran over), and whether input arrived during the sleep.
+  int64_t owed_us_ = 0;
+  bool input_arrived_ = false;
 };
 
 // The session of this run.

@@ -21,6 +21,10 @@ void Video::pump(InputSink& sink) {
   if (is_open()) display_->pump(framebuffer_, sink);
 }
 
+bool Video::wait_for_input(int timeout_ms) {
+  return is_open() ? display_->wait_for_input(timeout_ms) : true;
+}
+
 void Video::set_pointer_visible(bool visible) {
   if (display_) display_->set_pointer_visible(visible);
 }

@@ -24,6 +24,10 @@ class Video {
   bool is_open() const { return open_ && display_; }
   // Let an open display deliver its input and show the picture.
   void pump(InputSink& sink);
+  // Sleep until the person does something or the display has work due, at
+  // most `timeout_ms`; false when the whole time passed quietly, true when
+  // the caller should pump (also at once when no display can wait).
+  bool wait_for_input(int timeout_ms);
   void set_pointer_visible(bool visible);
   void warp_pointer(int16_t x, int16_t y);
 
