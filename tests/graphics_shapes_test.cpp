@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "graphics_canvas.h"
 #include "graphics/bars.h"
@@ -168,41 +169,44 @@ gfx::State hatch() {
   return state;
 }
 
-TEST(GraphicsClipping, ClippedShapeIsTheWindowOfTheWholeShape) {
-  // Each shape is drawn on a 24x24 surface reaching over its edges, and
-  // moved by (24, 24) onto a 72x72 surface that holds it whole: the small
-  // picture must be exactly that window of the large one. The offset is a
-  // multiple of 8, so the patterns line up too.
-  const gfx::State s = hatch();
-  const ClipCase cases[] = {
-      {"bar over the left edge", [&](auto& f, int dx, int dy) { gfx::bar(f, s, dx - 9, dy + 3, dx + 5, dy + 11); }},
-      {"bar over all edges", [&](auto& f, int dx, int dy) { gfx::bar(f, s, dx - 2, dy - 3, dx + 30, dy + 26); }},
-      {"bar3d over the top", [&](auto& f, int dx, int dy) { gfx::bar3d(f, s, dx + 3, dy + 2, dx + 12, dy + 20, 15, true); }},
-      {"ellipse over the right edge", [&](auto& f, int dx, int dy) { gfx::fill_ellipse(f, s, dx + 20, dy + 12, 10, 7); }},
-      {"ellipse over the bottom", [&](auto& f, int dx, int dy) { gfx::fill_ellipse(f, s, dx + 8, dy + 22, 6, 9); }},
-      {"circle over all edges", [&](auto& f, int dx, int dy) { gfx::fill_ellipse(f, s, dx + 12, dy + 12, 20, 20); }},
-      {"pie over the top left corner", [&](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 2, dy + 3, 30, 300, 12); }},
-      {"pie over the bottom", [&](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 12, dy + 20, 200, 340, 20); }},
-      {"polygon over three edges", [&](auto& f, int dx, int dy) {
+// Shapes reaching over the edges of a 24x24 surface at offset (0, 0).
+std::vector<ClipCase> clipped_shapes(const gfx::State& s) {
+  return {
+      {"bar over the left edge", [s](auto& f, int dx, int dy) { gfx::bar(f, s, dx - 9, dy + 3, dx + 5, dy + 11); }},
+      {"bar over all edges", [s](auto& f, int dx, int dy) { gfx::bar(f, s, dx - 2, dy - 3, dx + 30, dy + 26); }},
+      {"bar3d over the top", [s](auto& f, int dx, int dy) { gfx::bar3d(f, s, dx + 3, dy + 2, dx + 12, dy + 20, 15, true); }},
+      {"ellipse over the right edge", [s](auto& f, int dx, int dy) { gfx::fill_ellipse(f, s, dx + 20, dy + 12, 10, 7); }},
+      {"ellipse over the bottom", [s](auto& f, int dx, int dy) { gfx::fill_ellipse(f, s, dx + 8, dy + 22, 6, 9); }},
+      {"circle over all edges", [s](auto& f, int dx, int dy) { gfx::fill_ellipse(f, s, dx + 12, dy + 12, 20, 20); }},
+      {"pie over the top left corner", [s](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 2, dy + 3, 30, 300, 12); }},
+      {"pie over the bottom", [s](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 12, dy + 20, 200, 340, 20); }},
+      {"polygon over three edges", [s](auto& f, int dx, int dy) {
          const int16_t p[] = {static_cast<int16_t>(dx - 10), static_cast<int16_t>(dy + 5),
                               static_cast<int16_t>(dx + 40), static_cast<int16_t>(dy - 8),
                               static_cast<int16_t>(dx + 15), static_cast<int16_t>(dy + 35)};
          gfx::fill_polygon(f, s, 3, p);
        }},
-      {"line through the corners", [&](auto& f, int dx, int dy) { gfx::draw_line(f, dx - 20, dy - 15, dx + 43, dy + 40, 6); }},
-      {"bitmap text over the left edge", [&](auto& f, int dx, int dy) {
+      {"line through the corners", [s](auto& f, int dx, int dy) { gfx::draw_line(f, dx - 20, dy - 15, dx + 43, dy + 40, 6); }},
+      {"bitmap text over the left edge", [s](auto& f, int dx, int dy) {
          gfx::State t = s;
          gfx::set_text_style(t, gfx::kBitmapFont, gfx::kHorizontal, 2);
          gfx::draw_text(f, t, dx - 5, dy + 4, "AB");
        }},
-      {"vertical text over the bottom", [&](auto& f, int dx, int dy) {
+      {"vertical text over the bottom", [s](auto& f, int dx, int dy) {
          gfx::State t = s;
          gfx::set_text_style(t, gfx::kBitmapFont, gfx::kVertical, 1);
          gfx::draw_text(f, t, dx + 8, dy + 10, "Wxyz");
        }},
-      {"stroked text over the right edge", [&](auto& f, int dx, int dy) { gfx::draw_text(f, s, dx + 6, dy + 2, "Kg"); }},
+      {"stroked text over the right edge", [s](auto& f, int dx, int dy) { gfx::draw_text(f, s, dx + 6, dy + 2, "Kg"); }},
   };
-  for (const ClipCase& c : cases) {
+}
+
+TEST(GraphicsClipping, ClippedShapeIsTheWindowOfTheWholeShape) {
+  // Each shape is drawn on a 24x24 surface reaching over its edges, and
+  // moved by (24, 24) onto a 72x72 surface that holds it whole: the small
+  // picture must be exactly that window of the large one. The offset is a
+  // multiple of 8, so the patterns line up too.
+  for (const ClipCase& c : clipped_shapes(hatch())) {
     Canvas small(24, 24), large(72, 72);
     c.draw(small.surface(), 0, 0);
     c.draw(large.surface(), 24, 24);
@@ -230,6 +234,53 @@ TEST(GraphicsClipping, ShapesFarOffTheSurfaceWriteNothing) {
   EXPECT_TRUE(canvas.guard_intact());
   EXPECT_EQ(canvas.at(5, 4), 14);  // the outline crosses row 4 at x = 5
   EXPECT_FALSE(canvas.touched(6, 4));
+}
+
+}  // namespace
+
+namespace {
+
+// A screen held apart from the surface, as a planar adapter's is, reached
+// through a row writer that knows nothing of the shapes.
+Canvas* written_screen = nullptr;
+
+void write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t pattern, bool opaque) {
+  gfx::Surface screen = written_screen->surface();
+  for (int32_t x = x0; x <= x1; ++x) {
+    if (pattern & (0x80 >> (x & 7)))
+      screen.row(y)[x] = colour;
+    else if (opaque)
+      screen.row(y)[x] = 0;
+  }
+}
+
+TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
+  const gfx::RowWriter writer{write_run};
+  gfx::State plain = hatch();
+  gfx::set_fill_style(plain, gfx::kSolidFill, 5);
+  gfx::State bitmap = plain;
+  gfx::set_text_style(bitmap, gfx::kBitmapFont, gfx::kHorizontal, 1);
+  std::vector<ClipCase> cases = clipped_shapes(hatch());
+  for (ClipCase& c : clipped_shapes(plain)) cases.push_back(c);
+  cases.push_back({"bitmap text at odd places", [bitmap](auto& f, int dx, int dy) {
+                     gfx::draw_text(f, bitmap, dx + 3, dy + 2, "Ag");
+                     gfx::draw_text(f, bitmap, dx + 5, dy + 13, "W");
+                     gfx::draw_text(f, bitmap, dx + 19, dy + 20, "x");
+                   }});
+  cases.push_back({"pixels", [](auto& f, int dx, int dy) {
+                     for (int i = -2; i < 26; i += 3) gfx::put_pixel(f, dx + i, dy + i / 2, 9);
+                   }});
+  for (const ClipCase& c : cases) {
+    Canvas direct(24, 24), written(24, 24);
+    c.draw(direct.surface(), 0, 0);
+    written_screen = &written;
+    gfx::Surface through = written.surface();
+    through.pixels = nullptr;
+    through.writer = &writer;
+    c.draw(through, 0, 0);
+    EXPECT_EQ(written.picture(), direct.picture()) << c.name;
+    EXPECT_TRUE(written.guard_intact()) << c.name;
+  }
 }
 
 }  // namespace

@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
+#include "graphics/arith.h"
 #include "graphics/lines.h"
 
 namespace gfx {
-namespace {
-
-__extension__ typedef unsigned __int128 Wide;
-
-}  // namespace
 
 EllipseRows::EllipseRows(int32_t rx, int32_t ry)
     : a2_((2 * int64_t{rx} + 1) * (2 * int64_t{rx} + 1)),
@@ -23,8 +19,10 @@ bool EllipseRows::inside(int64_t x, int64_t dy) const {
   // 4 x^2 B^2 + 4 y^2 A^2 <= A^2 B^2 with A = 2rx + 1, B = 2ry + 1. Below
   // 2^14 every term stays under 2^61; the largest radii need 2^66.
   if (narrow_) return 4 * x * x * b2_ + 4 * dy * dy * a2_ <= a2_ * b2_;
-  Wide lhs = Wide(4) * Wide(x * x) * Wide(b2_) + Wide(4) * Wide(dy * dy) * Wide(a2_);
-  return lhs <= Wide(a2_) * Wide(b2_);
+  auto u = [](int64_t v) { return static_cast<uint64_t>(v); };
+  Wide lhs = wide_sum(wide_times4(wide_product(u(x * x), u(b2_))),
+                      wide_times4(wide_product(u(dy * dy), u(a2_))));
+  return wide_at_most(lhs, wide_product(u(a2_), u(b2_)));
 }
 
 int32_t EllipseRows::step_inward(int32_t x, int32_t dy) const {

@@ -4,9 +4,21 @@
 
 namespace gfx {
 
+namespace {
+
+// One pixel known to lie on the surface.
+void plot(const Surface& surface, int32_t x, int32_t y, uint8_t colour) {
+  if (surface.writer)
+    surface.writer->write_run(y, x, x, colour, 0xFF, true);
+  else
+    surface.row(y)[x] = colour;
+}
+
+}  // namespace
+
 uint32_t put_pixel(const Surface& surface, int32_t x, int32_t y, uint8_t colour) {
   if (!surface.contains(x, y)) return 0;
-  surface.row(y)[x] = colour;
+  plot(surface, x, y, colour);
   return 1;
 }
 
@@ -16,7 +28,10 @@ uint32_t draw_hline(const Surface& surface, int32_t y, int32_t x0, int32_t x1, u
   x0 = std::max(x0, 0);
   x1 = std::min(x1, surface.width - 1);
   if (x0 > x1) return 0;
-  __builtin_memset(surface.row(y) + x0, colour, static_cast<unsigned>(x1 - x0 + 1));
+  if (surface.writer)
+    surface.writer->write_run(y, x0, x1, colour, 0xFF, true);
+  else
+    __builtin_memset(surface.row(y) + x0, colour, static_cast<unsigned>(x1 - x0 + 1));
   return static_cast<uint32_t>(x1 - x0 + 1);
 }
 
@@ -39,7 +54,7 @@ uint32_t draw_line(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, i
   uint32_t written = 0;
   for (;;) {
     if (inside) {
-      surface.row(y0)[x0] = colour;
+      plot(surface, x0, y0, colour);
       ++written;
     } else {
       written += put_pixel(surface, x0, y0, colour);

@@ -9,7 +9,9 @@
 
 namespace gfx {
 
-constexpr int32_t kMaxPolygonPoints = 256;
+// Enough for every shape the program draws (five points at most), and few
+// enough that the edge table stays small on a 16-bit stack.
+constexpr int32_t kMaxPolygonPoints = 16;
 
 // The polygon through `count` points (x, y pairs in `points`), closed from
 // the last point back to the first. A pixel is filled when its centre lies

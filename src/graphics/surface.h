@@ -1,16 +1,28 @@
 // A block of indexed pixels the drawing routines write into: the screen's
-// framebuffer, or any small buffer (tests, benchmarks).
+// framebuffer, or any small buffer (tests, benchmarks); or a screen whose
+// pixels are not a byte each in memory (a planar video adapter), reached
+// through a row writer.
 #pragma once
 
 #include <cstdint>
 
 namespace gfx {
 
+// Writes runs of pixels to a screen held elsewhere. Pixels x0..x1 of row y
+// (x0 <= x1, all on the surface) whose bit 7 - x % 8 is set in `pattern`
+// take `colour`; with `opaque` the others take colour 0, without it they are
+// left as they are.
+struct RowWriter {
+  void (*write_run)(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t pattern,
+                    bool opaque);
+};
+
 struct Surface {
   uint8_t* pixels = nullptr;
   int32_t stride = 0;  // bytes from one row to the next
   int32_t width = 0;
   int32_t height = 0;
+  const RowWriter* writer = nullptr;  // set: pixels go through it, not `pixels`
 
   uint8_t* row(int32_t y) const { return pixels + y * stride; }
   bool contains(int32_t x, int32_t y) const {

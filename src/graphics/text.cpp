@@ -55,6 +55,13 @@ const StrokeGlyph* stroke_glyph(const StrokeFont& font, uint8_t code) {
 
 // ---- placing pixels -----------------------------------------------------------
 
+// A glyph row drawn from x as a pattern anchored to the screen: the glyph's
+// leftmost pixel lands on bit 7 - x % 8.
+uint8_t rotate_to_screen(uint8_t bits, int32_t x) {
+  int32_t phase = x & 7;
+  return static_cast<uint8_t>((bits >> phase) | (bits << ((8 - phase) & 7)));
+}
+
 // Where a point of the text's own frame (u along the line, v down from the
 // top) lands on the screen: turned counter-clockwise in the vertical
 // direction, the line's start at the bottom of the box.
@@ -77,6 +84,18 @@ uint32_t draw_bitmap_char(const Surface& surface, const Frame& frame, int32_t pe
                           uint8_t code, uint8_t colour) {
   const uint8_t* rows = kBitmapGlyphs[code];
   uint32_t written = 0;
+  if (surface.writer && size == 1 && !frame.vertical && frame.x + pen >= 0 && frame.y >= 0 &&
+      frame.x + pen + 8 <= surface.width && frame.y + 8 <= surface.height) {
+    // Each glyph row is one masked run of eight pixels.
+    for (int32_t r = 0; r < 8; ++r) {
+      if (rows[r] == 0) continue;
+      int32_t x = frame.x + pen;
+      surface.writer->write_run(frame.y + r, x, x + 7, colour, rotate_to_screen(rows[r], x),
+                                false);
+      written += static_cast<uint32_t>(std::popcount(rows[r]));
+    }
+    return written;
+  }
   if (kLittleEndian && size == 1 && !frame.vertical && frame.x + pen >= 0 && frame.y >= 0 &&
       frame.x + pen + 8 <= surface.width && frame.y + 8 <= surface.height) {
     // The whole cell is on the surface: each row is eight pixels merged

@@ -1,0 +1,43 @@
+# KIV.EXE: the program's core, the graphics library and the DOS platform
+# layer (src/platform/dos) with its start (src/harness/dos) compiled for 16-bit real mode on a 386 and linked
+# by GNU ld into a small-model DOS program: build/dos/KIV.EXE. Built in every
+# build, so that a change that breaks the DOS build fails here. Every
+# function's stack frame is noted (-fstack-usage) for tests/dos_stack.sh.
+
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS "-m16 -ffreestanding")
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+check_cxx_source_compiles("#include <cstdint>\nint16_t kiv_check() { return INT16_MAX; }"
+                          KIV_CAN_BUILD_DOS)
+unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
+unset(CMAKE_REQUIRED_FLAGS)
+find_program(KIV_GNU_LD NAMES ld.bfd ld)
+if(NOT KIV_CAN_BUILD_DOS OR NOT KIV_GNU_LD)
+  message(WARNING "No 16-bit compiler (g++-multilib) or GNU ld: KIV.EXE is not built")
+  return()
+endif()
+
+file(GLOB KIV_DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/dos/*.cpp src/harness/dos/*.cpp)
+add_library(kiv_dos_objects OBJECT
+  ${KIV_CORE_SOURCES} ${KIV_GRAPHICS_SOURCES} ${KIV_FONT_SOURCES}
+  src/platform/graph_errors.cpp ${KIV_DOS_PLATFORM_SOURCES})
+target_include_directories(kiv_dos_objects PRIVATE src ${KIV_FONT_INCLUDE_DIR})
+add_dependencies(kiv_dos_objects ${KIV_FONT_TARGET})
+# Replaces the options every other target gets (the sanitizers above all):
+# none of them fit a 16-bit program.
+set_target_properties(kiv_dos_objects PROPERTIES COMPILE_OPTIONS
+  "-m16;-march=i386;-Os;-ffreestanding;-fno-pic;-fno-exceptions;-fno-rtti;-fno-threadsafe-statics;-fno-asynchronous-unwind-tables;-fno-stack-protector;-ffunction-sections;-fdata-sections;-fstack-usage;${KIV_WARNINGS}")
+
+set(KIV_DOS_EXE "${CMAKE_BINARY_DIR}/dos/KIV.EXE")
+set(KIV_DOS_LINKER_SCRIPT "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/dos/kiv.ld")
+add_custom_command(
+  OUTPUT "${KIV_DOS_EXE}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/dos"
+  COMMAND "${KIV_GNU_LD}" -m elf_i386 --no-check-sections --gc-sections
+          -T "${KIV_DOS_LINKER_SCRIPT}" -Map "${CMAKE_BINARY_DIR}/dos/KIV.map"
+          -o "${KIV_DOS_EXE}" $<TARGET_OBJECTS:kiv_dos_objects>
+  DEPENDS kiv_dos_objects $<TARGET_OBJECTS:kiv_dos_objects> "${KIV_DOS_LINKER_SCRIPT}"
+  COMMAND_EXPAND_LISTS
+  COMMENT "Linking KIV.EXE"
+  VERBATIM)
+add_custom_target(kiv_dos ALL DEPENDS "${KIV_DOS_EXE}")

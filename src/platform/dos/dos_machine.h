@@ -1,0 +1,41 @@
+// What the DOS build's start-up, services and graphics share: the
+// program's memory, and the record a test run keeps of the services'
+// answers and of the screen.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace dos {
+
+// Segments and sizes set by the start-up.
+struct ProgramMemory {
+  uint16_t psp_segment;       // the program's block starts here
+  uint16_t block_paragraphs;  // its size after the start-up shrank it
+};
+extern ProgramMemory program_memory;
+
+// ---- test runs -----------------------------------------------------------------
+// With KIVTEST set in the environment, every service answer is noted as a
+// line "name value ..." and written to ANSWERS.TXT, and the four planes of
+// the screen to PLANES.BIN, when the program leaves graphics mode. Waits
+// are then counted, not waited, and KIVTEST's value ("ms:code,...", the
+// milliseconds in decimal and the BIOS key codes in hex) types keys into
+// the BIOS keyboard buffer once that much waiting has passed: a run as
+// repeatable as the simulated PC's.
+
+void start_recording_if_asked();
+bool recording();
+void record(const char* name, std::initializer_list<int64_t> values);
+void note_graphics_mode(bool ega);
+void pass_test_time(uint32_t milliseconds);
+uint32_t test_time_ms();
+void before_leaving_graphics(int16_t screen_height);
+
+// ---- files -------------------------------------------------------------------
+// DOS handles; 0 when the call failed.
+uint16_t file_create(const char* name);
+void file_write(uint16_t handle, const void* data, uint16_t size);
+void file_close_handle(uint16_t handle);
+
+}  // namespace dos

@@ -1,0 +1,25 @@
+// The 16-colour planar screen of modes 12h (640x480) and 10h (640x350):
+// four bit planes at A000h, 80 bytes a row, written in write mode 0 with the
+// set/reset and bit mask registers.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/surface.h"
+
+namespace dos {
+
+constexpr int32_t kVgaBytesPerRow = 80;
+
+// The row writer of the graphics library for the planar screen.
+extern const gfx::RowWriter kPlanarWriter;
+
+// Pixels x0..x1 of row y whose bit 7 - x % 8 is set in `pattern` take
+// `colour`; with `opaque` the others take colour 0.
+void planar_write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t pattern,
+                      bool opaque);
+
+// Copy `count` bytes of one plane from `offset` on into `out`.
+void planar_read(uint8_t plane, uint16_t offset, uint8_t* out, uint16_t count);
+
+}  // namespace dos
