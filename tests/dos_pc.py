@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""KIV.EXE in DOSBox, headless, against the simulated PC.
+
+  dos_pc.py run EXE DIR ADAPTER KEYS     run KIV.EXE in DOSBox in DIR (vga or ega)
+                                         with KEYS ("ms:code,...") typed
+  dos_pc.py profile DIR KEYS SNAP_MS PNG  the machine profile that answers as
+                                         the DOS run's services did, with the
+                                         keys and a snapshot at SNAP_MS
+  dos_pc.py png DIR PNG                   the screen the DOS run left, as PNG
+
+A test run of KIV.EXE (KIVTEST set) leaves ANSWERS.TXT, its services'
+answers, and PLANES.BIN, the screen's four planes, when it leaves graphics
+mode; RUN.BAT leaves its exit code in RC.TXT and the current drive in
+CWD.TXT.
+"""
+import datetime
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import zlib
+
+PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+           0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
+
+
+def run(exe, directory, adapter, keys):
+    drive_c = os.path.join(directory, "c")
+    os.makedirs(drive_c, exist_ok=True)
+    shutil.copy(exe, os.path.join(drive_c, "KIV.EXE"))
+    for stale in ("ANSWERS.TXT", "PLANES.BIN", "RC.TXT", "CWD.TXT"):
+        if os.path.exists(os.path.join(drive_c, stale)):
+            os.remove(os.path.join(drive_c, stale))
+    with open(os.path.join(drive_c, "RUN.BAT"), "w", newline="\r\n") as bat:
+        bat.write("@echo off\nset KIVTEST=%s\nKIV.EXE\nif errorlevel 1 goto failed\n"
+                  "echo 0 > RC.TXT\ngoto done\n:failed\necho 1 > RC.TXT\n:done\n"
+                  "cd > CWD.TXT\n" % keys)
+    machine = {"vga": "vgaonly", "ega": "ega"}[adapter]
+    conf = os.path.join(directory, "dosbox.conf")
+    with open(conf, "w") as out:
+        out.write("[sdl]\nfullscreen=false\noutput=surface\n"
+                  "[dosbox]\nmachine=%s\nmemsize=16\n"
+                  "[cpu]\ncore=normal\ncputype=auto\ncycles=fixed 30000\n"
+                  "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
+                  "[serial]\nserial1=disabled\nserial2=disabled\n"
+                  "[autoexec]\nmount c \"%s\"\nc:\ncall RUN.BAT\nexit\n" % (machine, drive_c))
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    with open(os.path.join(directory, "dosbox.log"), "w") as log:
+        subprocess.run(["dosbox", "-conf", conf, "-exit"], env=env, stdout=log,
+                       stderr=subprocess.STDOUT, timeout=120, check=False)
+
+
+def answers(directory):
+    lines = []
+    with open(os.path.join(directory, "c", "ANSWERS.TXT")) as text:
+        for line in text:
+            words = line.split()
+            if words:
+                lines.append((words[0], words[1:]))
+    return lines
+
+
+def first(lines, name):
+    for key, values in lines:
+        if key == name:
+            return [int(v) if v.lstrip("-").isdigit() else v for v in values]
+    return None
+
+
+def cpu_section(lines):
+    flags16 = [v for k, v in lines if k == "flags16"]
+    flags32 = [v for k, v in lines if k == "flags32"]
+    out = []
+    if int(flags16[0][1]) & 0xF000 == 0xF000:
+        out.append('flags = "8086"')
+    elif int(flags16[1][1]) & 0xF000 == 0:
+        out.append('flags = "286"')
+    elif int(flags32[0][0]) != int(flags32[0][1]):
+        out.append('flags = "386"')
+    elif len(flags32) < 3 or int(flags32[2][0]) != int(flags32[2][1]):
+        out.append('flags = "486"')
+    else:
+        leaf0 = first(lines, "cpuid")
+        vendor = b"".join(struct.pack("<I", leaf0[i]) for i in (2, 4, 3)).decode("latin-1")
+        out.append('flags = "cpuid"')
+        out.append('vendor = "%s"' % vendor)
+        out.append("max_leaf = %d" % leaf0[1])
+        leaf1 = [v for k, v in lines if k == "cpuid" and int(v[0]) == 1]
+        if leaf1:
+            out.append("family = %d" % ((int(leaf1[0][1]) >> 8) & 0x0F))
+    status = first(lines, "fpu_status")
+    control = first(lines, "fpu_control")
+    infinity = first(lines, "fpu_infinity")
+    if status is None or status[0] & 0xFF or control is None or control[0] & 0x103F != 0x003F:
+        out.append('fpu = "none"')
+    elif infinity is not None:
+        out.append('fpu = "%s"' % ("287" if infinity[0] & 0x4000 else "387"))
+    else:
+        out.append('fpu = "present"')
+    ticks = first(lines, "timer_bsf") or first(lines, "timer_idiv")
+    out.append("timer_ticks = %d" % ticks[0])
+    return out
+
+
+def profile(directory, keys, snapshot_ms, png):
+    lines = answers(directory)
+    version = first(lines, "dos_version")
+    allocate = first(lines, "allocate")
+    footprint = first(lines, "footprint")[0]
+    current = first(lines, "current_drive")[0]
+    out = ["# The machine KIV.EXE met in DOSBox, as its services answered.", "[cpu]"]
+    out += cpu_section(lines)
+    # The simulated PC adds its own program size to the largest block; the
+    # block is given so that the sum is the DOS run's.
+    largest = allocate[2] + (footprint - 158752) // 16
+    allocation = {8: "short", 7: "damaged"}.get(allocate[1], "granted") if allocate[0] else "granted"
+    out += ["[dos]", 'version = "%d.%d"' % (version[0], version[1]),
+            'current_drive = "%s"' % chr(65 + current),
+            "program_path = '%s:\\KIV.EXE'" % chr(65 + current),
+            'allocation = "%s"' % allocation, "largest_free_paragraphs = %d" % largest]
+    equipment = first(lines, "equipment")
+    ext = {v[0]: v[1] for k, v in lines if k == "cmos" for v in [list(map(int, v))]}
+    out += ["[bios]", "memory_kb = %d" % first(lines, "memory_kb")[0],
+            "floppies = %d" % ((((equipment[0] >> 6) & 3) + 1) if equipment and equipment[0] & 1 else 0),
+            "cmos_ext_kb = %d" % (ext.get(0x18, 0) * 256 + ext.get(0x17, 0))]
+    cdrom = first(lines, "cdrom")
+    startup = first(lines, "windows_1605")
+    out += ["[multiplex]", "windows_4680_al = %d" % first(lines, "windows_4680")[0],
+            "windows_1600_al = %d" % (first(lines, "windows_1600")[0] & 0xFF),
+            "windows_1605_cx = %d" % (startup[0] if startup else 0),
+            "cdrom_count = %d" % cdrom[0], "cdrom_first = %d" % cdrom[1]]
+    out += ["[mouse]", "present = %s" % ("true" if first(lines, "mouse_reset")[0] == 0xFFFF else "false")]
+    drives = {}
+    for key, values in lines:
+        if key not in ("free_space", "ioctl_remote", "boot_sector"):
+            continue
+        values = list(map(int, values))
+        if key == "free_space":
+            drive = drives.setdefault(chr(64 + values[0]), {})
+            if values[1] == 0xFFFF:
+                drive["free_space_fails"] = "true"
+            else:
+                drive.update(sectors_per_cluster=values[1], avail_clusters=values[2],
+                             bytes_per_sector=values[3], total_clusters=values[4])
+        elif key == "ioctl_remote" and not values[1]:
+            drives.setdefault(chr(64 + values[0]), {})["remote"] = \
+                "true" if values[2] & 0x1000 else "false"
+        elif key == "boot_sector":
+            state = "disk" if not values[1] else "empty" if values[2] & 0x80 else "unreadable"
+            drives.setdefault(chr(65 + values[0]), {})["floppy"] = '"%s"' % state
+    for letter in sorted(drives):
+        out.append("[drives.%s]" % letter)
+        out += ["%s = %s" % item for item in drives[letter].items()]
+    time = first(lines, "local_time")
+    start = datetime.datetime(time[0], time[1] + 1, time[2], time[3], time[4], time[5]) \
+        - datetime.timedelta(milliseconds=time[6])
+    out += ["[clock]", 'start = "%s"' % start.replace(microsecond=0).isoformat()]
+    mode = "ega" if first(lines, "graphics") == ["ega"] else "vga"
+    out += ["[graphics]", 'mode = "%s"' % mode, "call_us = 0", "pixel_ns = 0"]
+    for entry in keys.split(","):
+        at, code = entry.split(":")
+        out += ["[[input]]", "at = %s" % at, "code = 0x%s" % code]
+    out += ["[[input]]", "at = %d" % snapshot_ms, "snapshot = '%s'" % png]
+    print("\n".join(out))
+
+
+def write_png(path, width, height, indices):
+    rows = b"".join(b"\0" + bytes(indices[y * width:(y + 1) * width]) for y in range(height))
+    palette = b"".join(struct.pack(">I", c)[1:] for c in PALETTE)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0)))
+        out.write(chunk(b"PLTE", palette))
+        out.write(chunk(b"IDAT", zlib.compress(rows, 9)))
+        out.write(chunk(b"IEND", b""))
+
+
+def planes_png(directory, png):
+    data = open(os.path.join(directory, "c", "PLANES.BIN"), "rb").read()
+    height = len(data) // (4 * 80)
+    plane_size = height * 80
+    indices = bytearray(640 * height)
+    for plane in range(4):
+        bits = data[plane * plane_size:(plane + 1) * plane_size]
+        for offset, byte in enumerate(bits):
+            if byte:
+                base = offset * 8
+                for i in range(8):
+                    if byte & (0x80 >> i):
+                        indices[base + i] |= 1 << plane
+    write_png(png, 640, height, indices)
+
+
+if __name__ == "__main__":
+    command = sys.argv[1]
+    if command == "run":
+        run(*sys.argv[2:6])
+    elif command == "profile":
+        profile(sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5])
+    elif command == "png":
+        planes_png(sys.argv[2], sys.argv[3])
+    else:
+        sys.exit("unknown command " + command)
