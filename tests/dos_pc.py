@@ -1,12 +1,20 @@
 #!/usr/bin/env python3
 """KIV.EXE in DOSBox, headless, against the simulated PC.
 
-  dos_pc.py run EXE DIR ADAPTER KEYS     run KIV.EXE in DOSBox in DIR (vga or ega)
-                                         with KEYS ("ms:code,...") typed
+  dos_pc.py run EXE DIR ADAPTER KEYS [ARG]  run KIV.EXE [ARG] in DOSBox in DIR (vga
+                                         or ega) with KEYS ("ms:code,...") typed;
+                                         drive C is DIR/c, drive D DIR/d
   dos_pc.py profile DIR KEYS SNAP_MS PNG  the machine profile that answers as
                                          the DOS run's services did, with the
                                          keys and a snapshot at SNAP_MS
   dos_pc.py png DIR PNG                   the screen the DOS run left, as PNG
+  dos_pc.py check EXE KIV DIR ADAPTER KEYS [ARG]
+                                          all of these, and the simulated PC
+                                          (the kiv binary KIV) with the same
+                                          keys: its screen just before it left
+                                          graphics mode must equal the DOS
+                                          run's, the exit code must be 0 and
+                                          drive C current again
 
 A test run of KIV.EXE (KIVTEST set) leaves ANSWERS.TXT, its services'
 answers, and PLANES.BIN, the screen's four planes, when it leaves graphics
@@ -25,26 +33,29 @@ PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
            0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
 
 
-def run(exe, directory, adapter, keys):
+def run(exe, directory, adapter, keys, argument=""):
     drive_c = os.path.join(directory, "c")
+    drive_d = os.path.join(directory, "d")
     os.makedirs(drive_c, exist_ok=True)
+    os.makedirs(drive_d, exist_ok=True)
     shutil.copy(exe, os.path.join(drive_c, "KIV.EXE"))
     for stale in ("ANSWERS.TXT", "PLANES.BIN", "RC.TXT", "CWD.TXT"):
         if os.path.exists(os.path.join(drive_c, stale)):
             os.remove(os.path.join(drive_c, stale))
     with open(os.path.join(drive_c, "RUN.BAT"), "w", newline="\r\n") as bat:
-        bat.write("@echo off\nset KIVTEST=%s\nKIV.EXE\nif errorlevel 1 goto failed\n"
+        bat.write("@echo off\nset KIVTEST=%s\nKIV.EXE %s\nif errorlevel 1 goto failed\n"
                   "echo 0 > RC.TXT\ngoto done\n:failed\necho 1 > RC.TXT\n:done\n"
-                  "cd > CWD.TXT\n" % keys)
+                  "cd > CWD.TXT\n" % (keys, argument))
     machine = {"vga": "vgaonly", "ega": "ega"}[adapter]
     conf = os.path.join(directory, "dosbox.conf")
     with open(conf, "w") as out:
         out.write("[sdl]\nfullscreen=false\noutput=surface\n"
                   "[dosbox]\nmachine=%s\nmemsize=16\n"
-                  "[cpu]\ncore=normal\ncputype=auto\ncycles=fixed 30000\n"
+                  "[cpu]\ncore=dynamic\ncputype=auto\ncycles=fixed 200000\n"
                   "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
                   "[serial]\nserial1=disabled\nserial2=disabled\n"
-                  "[autoexec]\nmount c \"%s\"\nc:\ncall RUN.BAT\nexit\n" % (machine, drive_c))
+                  "[autoexec]\nmount c \"%s\"\nmount d \"%s\"\nc:\ncall RUN.BAT\nexit\n"
+                  % (machine, drive_c, drive_d))
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     with open(os.path.join(directory, "dosbox.log"), "w") as log:
         subprocess.run(["dosbox", "-conf", conf, "-exit"], env=env, stdout=log,
@@ -196,12 +207,62 @@ def planes_png(directory, png):
     write_png(png, 640, height, indices)
 
 
+def closegraph_ms(trace):
+    with open(trace) as lines:
+        for line in lines:
+            words = line.split()
+            if len(words) >= 2 and words[1:3] == ["gfx", "closegraph"]:
+                return int(words[0])
+    return None
+
+
+def check(exe, kiv, directory, adapter, keys, argument=""):
+    """Returns a line that says what differs, or None."""
+    run(exe, directory, adapter, keys, argument)
+    drive_c = os.path.join(directory, "c")
+    if not os.path.exists(os.path.join(drive_c, "ANSWERS.TXT")):
+        log = open(os.path.join(directory, "dosbox.log")).read()[-2000:]
+        return "KIV.EXE left no answers; DOSBox said:\n" + log
+    planes_png(directory, os.path.join(directory, "dos.png"))
+    code = open(os.path.join(drive_c, "RC.TXT")).read().strip()
+    current = open(os.path.join(drive_c, "CWD.TXT")).read().strip()
+    # The simulated PC's screen is taken during its last wait before it
+    # leaves graphics mode: the moment the DOS run's planes were read.
+    sim = [kiv, "--machine", "machine.toml", "--headless"] + ([argument] if argument else [])
+    with open(os.path.join(directory, "machine.toml"), "w") as out:
+        sys.stdout = out
+        profile(directory, keys, 1 << 39, "unused.png")
+        sys.stdout = sys.__stdout__
+    subprocess.run(sim + ["--trace", "sim.trace"], cwd=directory, check=True)
+    end = closegraph_ms(os.path.join(directory, "sim.trace"))
+    if end is None:
+        return "the simulated PC never left graphics mode"
+    with open(os.path.join(directory, "machine.toml"), "w") as out:
+        sys.stdout = out
+        profile(directory, keys, end - 1, "sim.png")
+        sys.stdout = sys.__stdout__
+    subprocess.run(sim, cwd=directory, check=True)
+    compare = subprocess.run(["compare", "-metric", "AE", "dos.png", "sim.png", "null:"],
+                             cwd=directory, capture_output=True, text=True)
+    differing = compare.stderr.strip()
+    stack = first(answers(directory), "stack_used")
+    print("%s: %s differing pixels, exit code %s, %s current, stack used %s bytes"
+          % (os.path.basename(directory), differing, code, current, stack[0] if stack else "?"))
+    if differing != "0" or code != "0" or current != "C:\\":
+        return "the DOS run and the simulated PC differ"
+    return None
+
+
 if __name__ == "__main__":
     command = sys.argv[1]
     if command == "run":
-        run(*sys.argv[2:6])
+        run(*sys.argv[2:7])
     elif command == "profile":
         profile(sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5])
+    elif command == "check":
+        problem = check(*sys.argv[2:9])
+        if problem:
+            sys.exit(problem)
     elif command == "png":
         planes_png(sys.argv[2], sys.argv[3])
     else:

@@ -118,6 +118,7 @@ int split_command_tail() {
 
 void dos_main() {
   dos::program_memory.psp_segment = kiv_psp_at_start;
+  dos::mark_stack();
   for (void (**init)() = kiv_init_start; init != kiv_init_end; ++init) (*init)();
   dos::shrink_block();
   dos::start_recording_if_asked();

@@ -48,7 +48,9 @@ void set_video_mode(uint8_t mode) {
   dos::interrupt<0x10>(r);
 }
 
+// The screen for one drawing call, the adapter prepared for it.
 gfx::Surface screen() {
+  dos::planar_prepare();
   gfx::Surface surface;
   surface.width = kScreenWidth;
   surface.height = screen_height;

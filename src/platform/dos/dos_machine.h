@@ -15,6 +15,13 @@ struct ProgramMemory {
 };
 extern ProgramMemory program_memory;
 
+// Fill the free stack below the caller's frame with a pattern, so that the
+// deepest point the stack reached can be read back later.
+void mark_stack();
+// The bytes of stack used so far: from its top to the deepest byte whose
+// pattern was overwritten.
+uint16_t stack_high_water();
+
 // ---- test runs -----------------------------------------------------------------
 // With KIVTEST set in the environment, every service answer is noted as a
 // line "name value ..." and written to ANSWERS.TXT, and the four planes of

@@ -9,6 +9,27 @@ namespace dos {
 
 ProgramMemory program_memory;
 
+// The stack's ends, laid out by kiv.ld.
+extern "C" char kiv_bss_end[], kiv_stack_top[];
+
+namespace {
+constexpr uint8_t kStackPattern = 0x5A;
+}  // namespace
+
+void mark_stack() {
+  uint32_t sp;
+  asm volatile("movl %%esp, %0" : "=r"(sp));
+  // Leave a margin for this function's own frame.
+  for (char* p = kiv_bss_end; p + 256 < reinterpret_cast<char*>(sp); ++p)
+    *reinterpret_cast<volatile char*>(p) = static_cast<char>(kStackPattern);
+}
+
+uint16_t stack_high_water() {
+  const char* p = kiv_bss_end;
+  while (p < kiv_stack_top && static_cast<uint8_t>(*p) == kStackPattern) ++p;
+  return static_cast<uint16_t>(kiv_stack_top - p);
+}
+
 namespace {
 
 constexpr uint16_t kAnswerSize = 6144;
@@ -146,6 +167,7 @@ void before_leaving_graphics(int16_t screen_height) {
   r.ax = 0x0002;
   interrupt<0x33>(r);
   write_planes(screen_height);
+  record("stack_used", {stack_high_water()});
   uint16_t file = file_create("ANSWERS.TXT");
   if (file == 0) return;
   file_write(file, answers, answer_length);

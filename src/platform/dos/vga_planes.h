@@ -14,6 +14,11 @@ constexpr int32_t kVgaBytesPerRow = 80;
 // The row writer of the graphics library for the planar screen.
 extern const gfx::RowWriter kPlanarWriter;
 
+// Put the adapter into the state the writes below expect. Called at the
+// start of every drawing call: the mouse driver changes that state whenever
+// it draws its pointer.
+void planar_prepare();
+
 // Pixels x0..x1 of row y whose bit 7 - x % 8 is set in `pattern` take
 // `colour`; with `opaque` the others take colour 0.
 void planar_write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t pattern,
