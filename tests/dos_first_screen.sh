@@ -3,7 +3,8 @@
 # pixel, on VGA and on EGA: the DOS run notes its services' answers and its
 # screen, the answers become a machine profile, and the simulated PC draws
 # with it (tests/dos_pc.py). Escape ends both runs at the same moment; the
-# exit code is 0.
+# exit code is 0. The EGA run computes its figures as a PC without a
+# coprocessor does.
 set -euo pipefail
 exe="${KIV_BUILD_DIR:?}/dos/KIV.EXE"
 for tool in dosbox compare; do
@@ -14,9 +15,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 failed=0
-for adapter in vga ega; do
-  # Escape after 100 ms of the first screen's polling.
+# Escape after 100 ms of the first screen's polling.
+for run in "vga x87" "ega soft"; do
+  read -r adapter arithmetic <<<"$run"
   python3 "${KIV_SOURCE_DIR:?}/tests/dos_pc.py" check "$exe" "${KIV_BINARY:?}" \
-    "$work/$adapter" "$adapter" "100:011B" || failed=1
+    "$work/$adapter" "$adapter" "100:011B" "" "$arithmetic" || failed=1
 done
 exit "$failed"

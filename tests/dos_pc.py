@@ -8,13 +8,15 @@
                                          the DOS run's services did, with the
                                          keys and a snapshot at SNAP_MS
   dos_pc.py png DIR PNG                   the screen the DOS run left, as PNG
-  dos_pc.py check EXE KIV DIR ADAPTER KEYS [ARG]
+  dos_pc.py check EXE KIV DIR ADAPTER KEYS [ARG [soft]]
                                           all of these, and the simulated PC
                                           (the kiv binary KIV) with the same
                                           keys: its screen just before it left
                                           graphics mode must equal the DOS
                                           run's, the exit code must be 0 and
-                                          drive C current again
+                                          drive C current again; "soft": the
+                                          arithmetic of a PC without a
+                                          coprocessor (KIVNOFPU)
 
 A test run of KIV.EXE (KIVTEST set) leaves ANSWERS.TXT, its services'
 answers, and PLANES.BIN, the screen's four planes, when it leaves graphics
@@ -33,7 +35,7 @@ PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
            0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
 
 
-def run(exe, directory, adapter, keys, argument=""):
+def run(exe, directory, adapter, keys, argument="", arithmetic="x87"):
     drive_c = os.path.join(directory, "c")
     drive_d = os.path.join(directory, "d")
     os.makedirs(drive_c, exist_ok=True)
@@ -43,6 +45,8 @@ def run(exe, directory, adapter, keys, argument=""):
         if os.path.exists(os.path.join(drive_c, stale)):
             os.remove(os.path.join(drive_c, stale))
     with open(os.path.join(drive_c, "RUN.BAT"), "w", newline="\r\n") as bat:
+        if arithmetic == "soft":
+            bat.write("set KIVNOFPU=1\n")
         bat.write("@echo off\nset KIVTEST=%s\nKIV.EXE %s\nif errorlevel 1 goto failed\n"
                   "echo 0 > RC.TXT\ngoto done\n:failed\necho 1 > RC.TXT\n:done\n"
                   "cd > CWD.TXT\n" % (keys, argument))
@@ -216,9 +220,9 @@ def closegraph_ms(trace):
     return None
 
 
-def check(exe, kiv, directory, adapter, keys, argument=""):
+def check(exe, kiv, directory, adapter, keys, argument="", arithmetic="x87"):
     """Returns a line that says what differs, or None."""
-    run(exe, directory, adapter, keys, argument)
+    run(exe, directory, adapter, keys, argument, arithmetic)
     drive_c = os.path.join(directory, "c")
     if not os.path.exists(os.path.join(drive_c, "ANSWERS.TXT")):
         log = open(os.path.join(directory, "dosbox.log")).read()[-2000:]
@@ -246,8 +250,8 @@ def check(exe, kiv, directory, adapter, keys, argument=""):
                              cwd=directory, capture_output=True, text=True)
     differing = compare.stderr.strip()
     stack = first(answers(directory), "stack_used")
-    print("%s: %s differing pixels, exit code %s, %s current, stack used %s bytes"
-          % (os.path.basename(directory), differing, code, current, stack[0] if stack else "?"))
+    print("%s (%s arithmetic): %s differing pixels, exit code %s, %s current, stack used %s bytes"
+          % (os.path.basename(directory), arithmetic, differing, code, current, stack[0] if stack else "?"))
     if differing != "0" or code != "0" or current != "C:\\":
         return "the DOS run and the simulated PC differ"
     return None

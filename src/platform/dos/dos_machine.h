@@ -22,6 +22,12 @@ void mark_stack();
 // pattern was overwritten.
 uint16_t stack_high_water();
 
+// Set once the processor probe found a coprocessor and set it to round to
+// 53 bits: double arithmetic then runs on it (runtime_helpers.cpp).
+extern bool coprocessor_in_use;
+// A test run's KIVNOFPU: arithmetic in software even beside a coprocessor.
+extern bool software_arithmetic_asked;
+
 // ---- test runs -----------------------------------------------------------------
 // With KIVTEST set in the environment, every service answer is noted as a
 // line "name value ..." and written to ANSWERS.TXT, and the four planes of

@@ -3,6 +3,10 @@
 #include "platform/pc.h"
 #include "platform/dos/dos_machine.h"
 
+namespace dos {
+bool coprocessor_in_use = false;
+}  // namespace dos
+
 namespace pc {
 
 // ---- the timed runs ------------------------------------------------------------
@@ -108,6 +112,7 @@ uint16_t fpu_control_nowait(uint16_t scratch) {
   if ((scratch & 0x103F) == 0x003F) {
     uint16_t control = static_cast<uint16_t>((scratch & ~0x0300) | 0x0200);
     asm volatile("fldcw %0" : : "m"(control));
+    dos::coprocessor_in_use = !dos::software_arithmetic_asked;
   }
   return scratch;
 }

@@ -8,6 +8,7 @@
 namespace dos {
 
 ProgramMemory program_memory;
+bool software_arithmetic_asked = false;
 
 // The stack's ends, laid out by kiv.ld.
 extern "C" char kiv_bss_end[], kiv_stack_top[];
@@ -135,7 +136,10 @@ void write_planes(int16_t screen_height) {
 void start_recording_if_asked() {
   char script[128];
   asked = from_environment("KIVTEST", script, sizeof script);
-  if (asked) read_key_script(script);
+  if (!asked) return;
+  read_key_script(script);
+  // A test of the arithmetic a PC without a coprocessor uses.
+  if (from_environment("KIVNOFPU", script, sizeof script)) software_arithmetic_asked = true;
 }
 
 void pass_test_time(uint32_t milliseconds) {
