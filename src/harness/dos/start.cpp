@@ -14,7 +14,8 @@ extern "C" void (*kiv_init_start[])(), (*kiv_init_end[])();
 // The entry point. DOS starts the program with SS:SP set by the EXE header
 // (the data segment), DS = ES = the PSP. Until the processor check has
 // passed only 8086 instructions run: the flags' bits 12-15 are stuck at 1
-// on an 8086 or 8088 and stuck at 0 on a 286 in real mode.
+// on an 8086 or 8088 and stuck at 0 on a 286 in real mode. The flags are
+// put back as they were once the check has passed.
 asm(R"(
   .pushsection .text.dos_start, "ax"
   .code16
@@ -24,6 +25,7 @@ dos_start:
   movw %ss, %ax
   movw %ax, %ds
   movw %bx, kiv_psp_at_start
+  pushf
   pushf
   popw %ax
   andw $0x0FFF, %ax
@@ -43,6 +45,7 @@ dos_start:
   popw %ax
   testw $0x7000, %ax
   jz 1f
+  popf
   movw %ds, %ax
   movw %ax, %es
   cld
