@@ -212,12 +212,17 @@ def planes_png(directory, png):
 
 
 def closegraph_ms(trace):
+    """The millisecond the simulated PC left graphics mode, and whether it
+    drew in that millisecond: then its screen cannot be taken in time."""
+    drawn = {}
     with open(trace) as lines:
         for line in lines:
             words = line.split()
-            if len(words) >= 2 and words[1:3] == ["gfx", "closegraph"]:
-                return int(words[0])
-    return None
+            if len(words) >= 3 and words[1] == "gfx":
+                if words[2] == "closegraph":
+                    return int(words[0]), drawn.get(int(words[0]), False)
+                drawn[int(words[0])] = True
+    return None, False
 
 
 def check(exe, kiv, directory, adapter, keys, argument="", arithmetic="x87"):
@@ -238,9 +243,12 @@ def check(exe, kiv, directory, adapter, keys, argument="", arithmetic="x87"):
         profile(directory, keys, 1 << 39, "unused.png")
         sys.stdout = sys.__stdout__
     subprocess.run(sim + ["--trace", "sim.trace"], cwd=directory, check=True)
-    end = closegraph_ms(os.path.join(directory, "sim.trace"))
+    end, drawn_at_end = closegraph_ms(os.path.join(directory, "sim.trace"))
     if end is None:
         return "the simulated PC never left graphics mode"
+    if drawn_at_end:
+        return ("the simulated PC drew after its last wait before the end; "
+                "type the last key at another moment")
     with open(os.path.join(directory, "machine.toml"), "w") as out:
         sys.stdout = out
         profile(directory, keys, end - 1, "sim.png")
