@@ -62,9 +62,12 @@ gfx::Surface screen() {
 
 // ---- registration and mode --------------------------------------------------
 
+// The driver is linked in: registering it always works. A PC without EGA
+// or VGA finds out when graphics mode is entered.
 int16_t registerbgidriver(const bgi_resource* driver) {
   if (driver != &egavga_driver) return grInvalidDriver;
-  return detect_adapter();
+  int16_t adapter = detect_adapter();
+  return adapter < 0 ? VGA : adapter;
 }
 
 int16_t registerbgifont(const bgi_resource* font) {

@@ -166,12 +166,25 @@ uint32_t bios_memory_kb() {
   return r.ax;
 }
 
+namespace {
+// The floppy controller's DMA cannot cross a 64 K boundary of physical
+// memory: of two sectors' room, the half that does not cross one.
+uint8_t sector_room[1024];
+
+uint8_t* dma_safe_sector() {
+  const uint32_t physical = uint32_t{dos::data_segment()} * 16 + offset_of(sector_room);
+  return (physical & 0xFFFF) > 0x10000 - 512 ? sector_room + 512 : sector_room;
+}
+}  // namespace
+
 DiskStatus bios_read_boot_sector(uint8_t drive, uint8_t* buffer) {
+  uint8_t* sector = dma_safe_sector();
   Registers r = dos_call(0x0201);
   r.cx = 0x0001;  // cylinder 0, sector 1
   r.dx = drive;   // head 0
-  r.bx = offset_of(buffer);
+  r.bx = offset_of(sector);
   interrupt<0x13>(r);
+  for (int i = 0; i < 512; ++i) buffer[i] = sector[i];
   record("boot_sector", {drive, r.carry, high(r.ax)});
   return {r.carry, high(r.ax)};
 }
