@@ -266,9 +266,9 @@ Registers mouse_call(uint16_t function) {
 }
 }  // namespace
 
+// Without a driver AX stays 0: not installed.
 uint16_t mouse_driver_reset() {
-  Registers r = dos_call(0x0000);
-  if (mouse_driver_there()) interrupt<0x33>(r);
+  Registers r = mouse_call(0x0000);
   record("mouse_reset", {r.ax});
   return r.ax;
 }

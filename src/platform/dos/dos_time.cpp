@@ -27,10 +27,16 @@ bool bios_wait_us(uint32_t microseconds) {
 
 bool bios_waits = true;
 
-// Without the BIOS wait: whole timer ticks of 54.9 ms, at least one for any
-// wait so that a poll loop still gives time back.
-void tick_wait_ms(uint32_t milliseconds) {
-  uint32_t ticks = (milliseconds * 182 + 9999) / 10000;
+// Without the BIOS wait: the waits are added up and waited in whole timer
+// ticks of 54 925 us, so that many short waits keep their pace on average.
+uint32_t owed_us = 0;
+constexpr uint32_t kTickUs = 54925;
+
+void tick_wait_us(uint32_t microseconds) {
+  owed_us += microseconds;
+  uint32_t ticks = owed_us / kTickUs;
+  if (ticks == 0) return;
+  owed_us -= ticks * kTickUs;
   uint32_t start = bios_ticks();
   while (bios_ticks() - start < ticks) {
   }
@@ -40,7 +46,7 @@ void wait_us(uint32_t microseconds) {
   if (dos::recording()) return dos::pass_test_time(microseconds / 1000);
   if (bios_waits && bios_wait_us(microseconds)) return;
   bios_waits = false;
-  tick_wait_ms(microseconds / 1000);
+  tick_wait_us(microseconds);
 }
 
 }  // namespace
