@@ -89,8 +89,9 @@ TEST(DosSoftDouble, DriveFiguresOfTheDosPrograms) {
 }
 
 TEST(DosSoftDouble, ConversionsTruncateAndRoundAsTheHost) {
-  const int64_t integers[] = {0, 1, -1, 12345, -12345, INT32_MAX, INT32_MIN,
-                              (int64_t{1} << 53) + 1, -(int64_t{1} << 53) - 3, INT64_MAX, INT64_MIN};
+  const int64_t integers[] = {0,         1,         -1,       12345,
+                              -12345,    INT32_MAX, INT32_MIN, (int64_t{1} << 53) + 1,
+                              -(int64_t{1} << 53) - 3, INT64_MAX, INT64_MIN};
   for (int64_t n : integers) {
     EXPECT_TRUE(same(static_cast<double>(n), dos::soft_from_int64(n))) << n;
     EXPECT_TRUE(same(static_cast<double>(static_cast<uint64_t>(n)),

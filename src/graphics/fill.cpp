@@ -113,7 +113,8 @@ uint32_t fill_rect(const Surface& surface, const Fill& fill, int32_t x0, int32_t
   uint32_t rows = static_cast<uint32_t>(y1 - y0 + 1);
   uint32_t cols = static_cast<uint32_t>(x1 - x0 + 1);
   // Whole rows of one colour lie back to back: one block write.
-  if (fill.uniform && !surface.writer && x0 == 0 && x1 == surface.width - 1 && surface.stride == surface.width) {
+  if (fill.uniform && !surface.writer && x0 == 0 && x1 == surface.width - 1 &&
+      surface.stride == surface.width) {
     __builtin_memset(surface.row(y0), uniform_colour(fill), rows * cols);
     return rows * cols;
   }

@@ -70,7 +70,8 @@ dos_start:
 extern "C" {
 // Written by the entry code before the zeroed data is cleared.
 __attribute__((used, section(".data"))) uint16_t kiv_psp_at_start = 0;
-extern __attribute__((used)) const char kiv_needs_386[] = "KIV needs an 80386 processor or later.\r\n$";
+extern __attribute__((used)) const char kiv_needs_386[] =
+    "KIV needs an 80386 processor or later.\r\n$";
 [[noreturn]] void dos_main();
 }
 

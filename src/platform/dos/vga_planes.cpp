@@ -91,7 +91,8 @@ void planar_read(uint8_t plane, uint16_t offset, uint8_t* out, uint16_t count) {
   mask_known = false;
   controller(5, 0x00);   // read mode 0
   controller(4, plane);  // read map select
-  for (uint16_t i = 0; i < count; ++i) out[i] = far_read8(kVideoSegment, static_cast<uint16_t>(offset + i));
+  for (uint16_t i = 0; i < count; ++i)
+    out[i] = far_read8(kVideoSegment, static_cast<uint16_t>(offset + i));
 }
 
 }  // namespace dos
