@@ -22,6 +22,8 @@ add_library(kiv_dos_objects OBJECT
   ${KIV_CORE_SOURCES} ${KIV_GRAPHICS_SOURCES} ${KIV_FONT_SOURCES}
   src/platform/graph_errors.cpp ${KIV_DOS_PLATFORM_SOURCES})
 target_include_directories(kiv_dos_objects PRIVATE src ${KIV_FONT_INCLUDE_DIR})
+target_compile_definitions(kiv_dos_objects PRIVATE
+  $<TARGET_PROPERTY:kiv_core,INTERFACE_COMPILE_DEFINITIONS>)
 add_dependencies(kiv_dos_objects ${KIV_FONT_TARGET})
 # Replaces the options every other target gets (the sanitizers above all):
 # none of them fit a 16-bit program.

@@ -105,7 +105,7 @@ int split_command_tail() {
     command_tail[i] = static_cast<char>(far_read8(psp, static_cast<uint16_t>(0x81 + i)));
   command_tail[length] = 0;
   int count = 0;
-  arguments[count++] = pc::program_path();
+  arguments[count++] = dos::program_path();
   char* c = command_tail;
   while (*c && count < kMaxArguments) {
     while (*c == ' ' || *c == '\t' || *c == '\r') *c++ = 0;

@@ -15,6 +15,10 @@ struct ProgramMemory {
 };
 extern ProgramMemory program_memory;
 
+// The program's path (the first word of the command line a C program
+// sees): it follows the last string of the environment and a word.
+const char* program_path();
+
 // Fill the free stack below the caller's frame with a pattern, so that the
 // deepest point the stack reached can be read back later.
 void mark_stack();

@@ -99,23 +99,6 @@ void dos_release(uint16_t segment) {
                : "memory", "cc");
 }
 
-// The path DOS put after the environment's last string and a word.
-const char* program_path() {
-  static char path[80];
-  if (path[0] != 0) return path;
-  const uint16_t segment = dos::far_read16(dos::program_memory.psp_segment, 0x2C);
-  uint16_t offset = 0;
-  while (dos::far_read8(segment, offset) != 0 ||
-         dos::far_read8(segment, static_cast<uint16_t>(offset + 1)) != 0)
-    ++offset;
-  offset = static_cast<uint16_t>(offset + 4);
-  for (unsigned i = 0; i + 1 < sizeof path; ++i) {
-    path[i] = static_cast<char>(dos::far_read8(segment, static_cast<uint16_t>(offset + i)));
-    if (path[i] == 0) break;
-  }
-  return path;
-}
-
 // The program's block: the PSP, the code, the data and the stack.
 uint64_t program_footprint() {
   uint64_t bytes = uint64_t{dos::program_memory.block_paragraphs} * 16;
