@@ -30,6 +30,16 @@ void copy_text(char* out, int16_t size, const char* text) {
   if (size > 0) out[i] = 0;
 }
 
+void copy_tail(char* out, int16_t size, const char* text) {
+  const int16_t length = text_length(text);
+  if (length < size || size < 5) {
+    copy_text(out, size, text);
+    return;
+  }
+  copy_text(out, size, "...");
+  copy_text(out + 3, static_cast<int16_t>(size - 3), text + length - (size - 4));
+}
+
 void append_text(char* out, int16_t size, const char* text) {
   int16_t length = text_length(out);
   copy_text(out + length, static_cast<int16_t>(size - length), text);

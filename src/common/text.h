@@ -12,6 +12,9 @@ int16_t format_decimal(int64_t value, char* out, int16_t size);
 void format_two_digits(int16_t value, char* out);
 // Copy `text` into `out` of `size` characters, always terminated.
 void copy_text(char* out, int16_t size, const char* text);
+// Copy `text` into `out` of `size` characters; a text too long for it keeps
+// its end, after "..." ("...ry/long/path").
+void copy_tail(char* out, int16_t size, const char* text);
 // Append `text` to the terminated text in `out` of `size` characters.
 void append_text(char* out, int16_t size, const char* text);
 // True when `needle` stands anywhere in `haystack`.

@@ -12,6 +12,7 @@
 #include "probe/dos_windows.h"
 #include "probe/memory.h"
 #include "probe/mouse.h"
+#include "probe/processor_brand.h"
 #include "probe/speed.h"
 #include "screen/drive_screen.h"
 #include "screen/screen_geom.h"
@@ -67,8 +68,11 @@ void start_up(int argc, const char* const* argv) {
   read_config();
   the_run.sysinfo.mouse_present = mouse_reset() != 0 ? 1 : 0;
   probe_extended_memory();
+  probe_system_memory();
   make_version_texts();
+  probe_system_name();
   choose_processor_name(cpu_result);
+  choose_processor_brand();
   the_run.sysinfo.windows_code = windows_mode();
   probe_cdrom();
   the_run.sysinfo.cdrom_first = static_cast<uint16_t>(the_run.sysinfo.cdrom_first + 1);

@@ -12,7 +12,9 @@ constexpr drive_status kDriveLocal = 1;
 constexpr drive_status kDriveRemote = 2;
 
 constexpr int kLabelSize = 30;
-constexpr int kFigureTextSize = 24;
+constexpr int kFigureTextSize = 40;
+constexpr int kMountPointSize = 64;
+constexpr int kFsTypeSize = 16;
 
 struct drive_figures {
   int16_t drive = 0;  // 1 = A .. 26 = Z
@@ -35,6 +37,10 @@ struct drive_figures {
   double used_angle = 0;
   int16_t percent_free = 0;
   char percent_free_text[8] = {};
+  // Where a present-day system mounts the drive and its filesystem type;
+  // empty on DOS. A mount point too long for its field keeps its end.
+  char mount_point[kMountPointSize] = {};
+  char fs_type[kFsTypeSize] = {};
 };
 
 }  // namespace kiv

@@ -78,6 +78,14 @@ bool candidate_usable(int16_t drive) {
   return run.drive_figures.status != kDriveUnusable;
 }
 
+// Where a present-day system mounts the drive and its filesystem type;
+// nothing on DOS.
+void read_drive_mount(drive_figures& figures) {
+  const pc::DriveMount mount = pc::drive_mount(static_cast<uint8_t>(figures.drive));
+  copy_tail(figures.mount_point, kMountPointSize, mount.mount_point);
+  copy_text(figures.fs_type, kFsTypeSize, mount.fs_type);
+}
+
 }  // namespace
 
 // Find a usable drive and read its free space. A drive letter that fails is
@@ -114,6 +122,7 @@ bool select_drive() {
   figures.avail_clusters = space.avail_clusters;
   figures.bytes_per_sector = space.bytes_per_sector;
   figures.total_clusters = space.total_clusters;
+  read_drive_mount(figures);
   if (run.scan_mode > 0) run.scan_mode = drive;
   return true;
 }

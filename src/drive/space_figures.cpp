@@ -3,30 +3,32 @@
 #include "drive/space_figures.h"
 
 #include <cstdint>
-#include <limits>
 
+#include "control/big_figures.h"
 #include "control/run_state.h"
 #include "common/text.h"
 
 namespace kiv {
 namespace {
 
-// The whole part of a figure, truncated toward zero. Figures are made from
-// 64-bit counts, so they fit unless a drive reports more than 2^63 bytes;
-// such a figure stops at the largest 64-bit value instead of overflowing.
-int64_t whole_part(double value) {
-  constexpr double kLimit = 9223372036854775807.0;  // rounds to 2^63
-  if (!(value == value)) return 0;
-  if (value >= kLimit) return std::numeric_limits<int64_t>::max();
-  if (value <= -kLimit) return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(value);
+// Give a figure in M when `in_m` holds, else in K: its text and the first
+// character of its label. A figure of 100000 M or more (no DOS drive is
+// that large) goes on to G, T or P, so that it keeps to five digits.
+void choose_unit(bool in_m, double m, double k, char* text, char* label) {
+  if (in_m)
+    label[0] = format_in_unit(m, 'M', text, kFigureTextSize);
+  else
+    label[0] = format_in_unit(k, 'K', text, kFigureTextSize);
 }
 
-// Give a figure in M when `in_m` holds, else in K: its text and the first
-// character of its label.
-void choose_unit(bool in_m, double m, double k, char* text, char* label) {
-  label[0] = in_m ? 'M' : 'K';
-  format_decimal(whole_part(in_m ? m : k), text, kFigureTextSize);
+// The whole percent of `part` in `whole`, exact: floor(part * 100 / whole).
+// A present-day system's own tools count so (df gives 100 minus this as its
+// Use%), where the quotient in floating point can fall just short of a
+// whole percent. Past 64 bits it is left to the floating-point figure.
+bool exact_percent(uint64_t part, uint64_t whole, int16_t& percent) {
+  if (whole == 0 || part > whole || part > UINT64_MAX / 100) return false;
+  percent = static_cast<int16_t>(part * 100 / whole);
+  return true;
 }
 
 void copy_label(char* label, const char* text) {
@@ -61,9 +63,10 @@ void compute_figures(drive_figures& f) {
   f.used_k = f.total_k - f.free_k;
   f.used_m = f.total_m - f.free_m;
 
-  // The byte figure is shown whole: a drive with 2 G free or more would not
-  // fit the 32 bits the figure was once cut to.
-  format_decimal(whole_part(f.free_bytes), f.free_bytes_text, kFigureTextSize);
+  // The byte figure is shown whole and exact: a drive with 2 G free or more
+  // would not fit the 32 bits the figure was once cut to, nor 16 EiB in 64.
+  format_product(f.avail_clusters, uint64_t{f.bytes_per_sector} * f.sectors_per_cluster,
+                 f.free_bytes_text, kFigureTextSize);
 
   // Strict comparisons: exactly 2.0 M free is still given in K. The total
   // changes unit at ten, not two.
@@ -73,7 +76,8 @@ void compute_figures(drive_figures& f) {
 
   if (f.total_k > 0) {
     f.used_angle = f.used_k * 360 / f.total_k;
-    f.percent_free = static_cast<int16_t>(whole_part(f.free_k / f.total_k * 100));
+    f.percent_free = static_cast<int16_t>(whole_number(f.free_k / f.total_k * 100));
+    if (f.mount_point[0] != 0) exact_percent(f.avail_clusters, f.total_clusters, f.percent_free);
   } else {
     // A drive of no size: nothing used, nothing free, and no division.
     f.used_angle = 0;

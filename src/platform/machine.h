@@ -69,6 +69,15 @@ class Machine {
   // The memory the running program occupies, added to the largest free
   // block to give the memory free before it was loaded.
   virtual uint64_t program_footprint() { return 158752; }
+  // Facts of a present-day system (see pc.h); a DOS PC has none.
+  virtual std::string system_name() { return ""; }
+  virtual std::string processor_brand() { return ""; }
+  virtual uint64_t system_memory_bytes() { return 0; }
+  virtual std::string mount_point(uint8_t drive) { (void)drive; return ""; }
+  virtual std::string fs_type(uint8_t drive) { (void)drive; return ""; }
+  // The title naming what the screen shows (`text`, "D: /srv/data (ext4)")
+  // for the window or terminal; empty: a DOS PC, whose display keeps "KIV".
+  virtual std::string title(const std::string& text) { (void)text; return ""; }
 };
 
 }  // namespace platform

@@ -333,4 +333,52 @@ void console_write(const char* text) {
   std::fflush(stdout);
 }
 
+// ---- Facts of a present-day system -------------------------------------------
+// Written to the trace only when the machine has the fact, so that a DOS PC's
+// trace is the same as before these questions were asked.
+
+namespace {
+
+const char* traced_text(std::string& kept, std::string answer, const char* name) {
+  kept = std::move(answer);
+  if (!kept.empty()) trace().printf_event("host %s -> %s", name, platform::quote_text(kept.c_str()).c_str());
+  return kept.c_str();
+}
+
+}  // namespace
+
+const char* system_name() {
+  static std::string kept;
+  return traced_text(kept, machine().system_name(), "system");
+}
+
+const char* processor_brand() {
+  static std::string kept;
+  return traced_text(kept, machine().processor_brand(), "processor");
+}
+
+uint64_t system_memory_bytes() {
+  uint64_t bytes = machine().system_memory_bytes();
+  if (bytes != 0) trace().printf_event("host memory -> %llu", wide(bytes));
+  return bytes;
+}
+
+DriveMount drive_mount(uint8_t drive) {
+  static std::string mount_point, fs_type;
+  mount_point = machine().mount_point(drive);
+  fs_type = machine().fs_type(drive);
+  if (!mount_point.empty() || !fs_type.empty())
+    trace().printf_event("host mount %x -> %s %s", drive,
+                         platform::quote_text(mount_point.c_str()).c_str(),
+                         platform::quote_text(fs_type.c_str()).c_str());
+  return {mount_point.c_str(), fs_type.c_str()};
+}
+
+void show_title(const char* text) {
+  std::string title = machine().title(text);
+  if (title.empty()) return;
+  trace().printf_event("host title %s", platform::quote_text(text).c_str());
+  if (platform::Display* display = session().video().display()) display->set_title(title);
+}
+
 }  // namespace pc

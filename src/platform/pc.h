@@ -175,4 +175,30 @@ LocalTime local_time();
 // Formatted text to standard output has been made by the caller already.
 void console_write(const char* text);
 
+// ---- Facts of a present-day system -----------------------------------------
+// A DOS PC has none of these: there each answers "none" (an empty text, 0)
+// and the program shows what DOS would. On a present-day system they let the
+// screen say things in that system's own terms.
+
+// The operating system's name ("Linux"); empty on DOS.
+const char* system_name();
+// The processor's own name as CPUID 80000002h-80000004h give it ("AMD EPYC
+// 9R14 96-Core Processor"), blanks trimmed; empty when it has none.
+const char* processor_brand();
+// The machine's whole memory in bytes as its system counts it; 0 on DOS,
+// which tells conventional and extended memory instead.
+uint64_t system_memory_bytes();
+
+// Where the filesystem of a drive (1 = A) is mounted and its type, both
+// printable ASCII ("/srv/data", "ext4"); empty texts on DOS.
+struct DriveMount {
+  const char* mount_point;
+  const char* fs_type;
+};
+DriveMount drive_mount(uint8_t drive);
+
+// Name what the screen shows ("D: /srv/data (ext4)") in the title of the
+// window or terminal it is shown in; nothing on DOS.
+void show_title(const char* text);
+
 }  // namespace pc

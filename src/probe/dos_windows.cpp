@@ -30,6 +30,12 @@ void make_version_texts() {
   format_decimal(version.minor, info.version_minor_text, sizeof info.version_minor_text);
 }
 
+// The name of a present-day system the program runs on; empty on DOS.
+void probe_system_name() {
+  sysinfo& info = the_run.sysinfo;
+  copy_text(info.system_name, kSystemNameSize, pc::system_name());
+}
+
 // The raw Windows value: the enhanced-mode version (01h/7Fh for
 // Windows/386), or, when only the real- or standard-mode check answered,
 // 80h with whatever refused the start-up broadcast in the low bits.
@@ -57,7 +63,8 @@ int16_t windows_mode() {
   }
 }
 
-// Draw "<Windows label><major>.<minor> " in yellow.
+// Draw "<Windows label><major>.<minor> " in yellow; a present-day system
+// gives its own name in place of the label ("Linux 6.18 ").
 void draw_dos_line() {
   const sysinfo& info = the_run.sysinfo;
   const int16_t code =
@@ -65,7 +72,12 @@ void draw_dos_line() {
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   moveto(5, static_cast<int16_t>(the_run.screen_geom.midy - 155));
   setcolor(14);
-  outtext(kWindowsLabels[code]);
+  if (info.system_name[0] != 0) {
+    outtext(info.system_name);
+    outtext(" ");
+  } else {
+    outtext(kWindowsLabels[code]);
+  }
   outtext(info.version_major_text);
   outtext(".");
   outtext(info.version_minor_text);

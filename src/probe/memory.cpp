@@ -51,4 +51,7 @@ void probe_extended_memory() {
   format_decimal(info.ext_kb, info.ext_kb_text, sizeof info.ext_kb_text);
 }
 
+// The whole memory of a present-day system in bytes; 0 on DOS.
+void probe_system_memory() { the_run.sysinfo.total_memory_bytes = pc::system_memory_bytes(); }
+
 }  // namespace kiv

@@ -15,5 +15,7 @@ uint32_t conventional_memory_kb();
 uint32_t extended_memory_kb();
 // Fill ext_kb and ext_kb_text of sysinfo.
 void probe_extended_memory();
+// Fill total_memory_bytes of sysinfo (0 on DOS).
+void probe_system_memory();
 
 }  // namespace kiv

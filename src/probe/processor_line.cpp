@@ -35,10 +35,19 @@ void choose_processor_name(uint16_t cpu_result) {
   info.cpu_name = kProcessorNames[row];
 }
 
-// Draw the processor name in double size with its mark right after it.
+// Draw the processor name in double size with its mark right after it. A
+// processor that names itself is shown by that name, in the size chosen for
+// it; its coprocessor is built in, so it takes no mark.
 void draw_processor_line() {
   const sysinfo& info = the_run.sysinfo;
   moveto(5, static_cast<int16_t>(the_run.screen_geom.midy - 190));
+  if (info.cpu_brand_size > 0) {
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, info.cpu_brand_size);
+    setcolor(12);
+    outtext(info.cpu_brand);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    return;
+  }
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
   setcolor(12);
   outtext(info.cpu_name);

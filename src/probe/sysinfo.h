@@ -5,6 +5,9 @@
 
 namespace kiv {
 
+constexpr int kSystemNameSize = 16;
+constexpr int kBrandSize = 21;  // 20 characters of the 8x8 font fill the line
+
 struct sysinfo {
   // Processor and coprocessor.
   int16_t cpu_code = 0;
@@ -24,6 +27,13 @@ struct sysinfo {
   uint16_t cdrom_count = 0;
   uint16_t cdrom_first = 0;
   int16_t mouse_present = 0;
+  // A present-day system (all empty or 0 on DOS): its name, the processor's
+  // own name as the processor line shows it and in which size of the 8x8
+  // font, and the whole memory in bytes.
+  char system_name[kSystemNameSize] = {};
+  char cpu_brand[kBrandSize] = {};
+  int16_t cpu_brand_size = 0;
+  uint64_t total_memory_bytes = 0;
 };
 
 }  // namespace kiv

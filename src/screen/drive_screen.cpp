@@ -9,8 +9,10 @@
 
 #include "common/text.h"
 #include "common/wrap16.h"
+#include "control/big_figures.h"
 #include "control/run_state.h"
 #include "platform/graphics.h"
+#include "platform/pc.h"
 #include "probe/memory.h"
 #include "screen/screen_geom.h"
 
@@ -41,6 +43,17 @@ void out_number(int64_t value) {
   char text[24];
   format_decimal(value, text, sizeof text);
   outtext(text);
+}
+
+// A memory size in M, or in G from 100000 M on, then `words`.
+void out_memory_size(uint64_t bytes, const char* words) {
+  char text[24];
+  const char unit[2] = {format_in_unit(static_cast<double>(bytes) / 1048576.0, 'M', text,
+                                       sizeof text),
+                        0};
+  outtext(text);
+  outtext(unit);
+  outtext(words);
 }
 
 // What one drawing works out for the drive: the pie boundary and the tops
@@ -104,10 +117,14 @@ void draw_drive_pie(const drive_values& v) {
   pieslice(x, g.midy, v.used_angle, 360, radius);
 }
 
-// The memory pie and the memory figures around it.
+// The memory pie and the memory figures around it. A present-day system
+// (one that tells its whole memory) has no low and extended memory: its
+// lines give the memory available and in all, in M or G, and the pie's
+// figure the memory available; the byte figure would only repeat it.
 void draw_memory(const memory_values& v, bool detail) {
   const screen_geom& g = the_run.screen_geom;
   const sysinfo& info = the_run.sysinfo;
+  const bool today = info.total_memory_bytes != 0;
   const int16_t x = static_cast<int16_t>(g.midx / 2);
   setcolor(15);
   setfillstyle(HATCH_FILL, 9);
@@ -119,14 +136,22 @@ void draw_memory(const memory_values& v, bool detail) {
   setcolor(12);
   text_style(SMALL_FONT, HORIZ_DIR, 4, 2, 4, 2);
   moveto(add16(x, 240), add16(g.midy, -40));
-  out_number(info.mem_free_kb);
-  outtext("K Low memory");
+  if (today) {
+    out_memory_size(info.mem_free_bytes, " available");
+  } else {
+    out_number(info.mem_free_kb);
+    outtext("K Low memory");
+  }
 
   setcolor(10);
   text_style(SMALL_FONT, HORIZ_DIR, 4, 2, 4, 2);
   moveto(add16(x, 240), add16(g.midy, -20));
-  outtext(info.ext_kb_text);
-  outtext("K Ext memory ");
+  if (today) {
+    out_memory_size(info.total_memory_bytes, " total");
+  } else {
+    outtext(info.ext_kb_text);
+    outtext("K Ext memory ");
+  }
 
   setcolor(14);
   text_style(SMALL_FONT, HORIZ_DIR, 2, 2, 2, 2);
@@ -142,10 +167,14 @@ void draw_memory(const memory_values& v, bool detail) {
   setcolor(14);
   text_style(SMALL_FONT, HORIZ_DIR, 3, 2, 3, 2);
   moveto(add16(x, 180), add16(g.midy, 10));
-  out_number(info.mem_free_kb);
-  outtext("K");
+  if (today) {
+    out_memory_size(info.mem_free_bytes, "");
+  } else {
+    out_number(info.mem_free_kb);
+    outtext("K");
+  }
 
-  if (!detail) return;
+  if (!detail || today) return;
   setcolor(15);
   text_style(SMALL_FONT, HORIZ_DIR, 3, 2, 2, 2);
   moveto(add16(x, 170), add16(g.midy, 60));
@@ -244,6 +273,48 @@ void draw_bar_captions() {
   }
 }
 
+constexpr int16_t kMountTextSize = kMountPointSize + kFsTypeSize + 8;
+
+// "D: /srv/data (ext4)", the mount point kept to `mount_room` characters
+// (with its terminator) by its end.
+void compose_mount_text(char* text, int16_t mount_room) {
+  const drive_figures& f = the_run.drive_figures;
+  const char letter[4] = {static_cast<char>('A' - 1 + f.drive), ':', ' ', 0};
+  char mount[kMountPointSize];
+  copy_tail(mount, mount_room, f.mount_point);
+  copy_text(text, kMountTextSize, letter);
+  append_text(text, kMountTextSize, mount);
+  if (f.fs_type[0] == 0) return;
+  append_text(text, kMountTextSize, " (");
+  append_text(text, kMountTextSize, f.fs_type);
+  append_text(text, kMountTextSize, ")");
+}
+
+// Where the drive on view is mounted, on a present-day system: at the left
+// below the information lines, in the room they leave above the drive pie
+// (41 characters, up to the legend's boxes), and in full in the title of the
+// window or terminal.
+void draw_mount_line() {
+  const drive_figures& f = the_run.drive_figures;
+  if (f.mount_point[0] == 0) return;
+  constexpr int16_t kLineChars = 41;
+  char text[kMountTextSize];
+  compose_mount_text(text, kMountPointSize);
+  pc::show_title(text);
+  if (text_length(text) > kLineChars) {
+    // "D: " before the mount point, " (type)" after it.
+    const int16_t around =
+        static_cast<int16_t>(3 + (f.fs_type[0] != 0 ? text_length(f.fs_type) + 3 : 0));
+    const int16_t room = static_cast<int16_t>(kLineChars - around + 1);
+    compose_mount_text(text, room > 5 ? room : 5);
+    text[kLineChars] = 0;
+  }
+  setcolor(11);
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  moveto(5, add16(the_run.screen_geom.midy, -129));
+  outtext(text);
+}
+
 // The free headline, the mouse hint and the prompt line.
 void draw_headline_and_prompt() {
   const screen_geom& g = the_run.screen_geom;
@@ -281,6 +352,7 @@ void draw_drive_screen() {
   draw_legend_and_bars(drive);
   draw_drive_labels(detail);
   draw_bar_captions();
+  draw_mount_line();
   draw_headline_and_prompt();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/framebuffer.h"
 
@@ -42,6 +43,9 @@ class Display {
   }
   // Show or hide the mouse pointer (drawn over the picture, never into it).
   virtual void set_pointer_visible(bool visible) { (void)visible; }
+  // Name what is shown in the title (UTF-8 without control characters); a
+  // display that has a title gives back the one it found when it closes.
+  virtual void set_title(const std::string& title) { (void)title; }
   // Move the pointer (the mouse driver's reset centres it).
   virtual void warp_pointer(int16_t x, int16_t y) {
     (void)x;

@@ -97,7 +97,15 @@ class TerminalDisplay final : public Display {
     resized = 0;
     ask_terminal();
     refit(framebuffer);
+    if (!title_.empty()) write_title();
     return true;
+  }
+
+  // The terminal's title (OSC 2); the title it had was saved when the
+  // terminal was taken over and comes back when it is given back.
+  void set_title(const std::string& title) override {
+    title_ = title;
+    if (open_) write_title();
   }
 
   void close() override {
@@ -291,7 +299,10 @@ class TerminalDisplay final : public Display {
     frame_work_ms_ = now_ms() - now;
   }
 
+  void write_title() { write_to_terminal("\033]2;" + title_ + "\033\\"); }
+
   bool open_ = false;
+  std::string title_;
   TerminalModeGuard guard_;
   std::unique_ptr<TerminalPicture> picture_;
   TerminalKeyDecoder decoder_;

@@ -14,17 +14,18 @@
 namespace platform {
 namespace {
 
-// Alternate screen, cursor hidden, no wrap at the right edge, mouse button
-// reports (1000) in SGR form (1006), plain colours, an empty screen.
+// The window title saved (22;0t, given back by 23;0t), alternate screen,
+// cursor hidden, no wrap at the right edge, mouse button reports (1000) in
+// SGR form (1006), plain colours, an empty screen.
 constexpr std::string_view kTakeOver =
-    "\033[?1049h\033[?25l\033[?7l\033[?1000h\033[?1006h\033[0m\033[H\033[2J";
+    "\033[22;0t\033[?1049h\033[?25l\033[?7l\033[?1000h\033[?1006h\033[0m\033[H\033[2J";
 // Ends an image or other string the terminal may be in the middle of (a
 // signal can cut a picture short); ignored elsewhere.
 constexpr std::string_view kEndString = "\033\\";
 // The take-over undone, the alternate screen last so that the shell's
 // screen and cursor come back as they were.
 constexpr std::string_view kGiveBack =
-    "\033[?1006l\033[?1000l\033[0m\033[?7h\033[?25h\033[?1049l";
+    "\033[?1006l\033[?1000l\033[0m\033[?7h\033[?25h\033[23;0t\033[?1049l";
 // How long giving back waits for a terminal that reads nothing (a stalled
 // link) before it gives up writing: a signal must still end the program.
 constexpr int kGiveBackWaitMs = 500;

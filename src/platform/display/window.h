@@ -34,12 +34,14 @@ class WindowDisplay : public Display {
   // or a changed picture's frame is due.
   bool wait_for_input(int timeout_ms) override;
   void set_pointer_visible(bool visible) override;
+  void set_title(const std::string& title) override;
   void warp_pointer(int16_t x, int16_t y) override;
 
  private:
   struct Window;
   std::unique_ptr<Window> window_;
   bool pointer_visible_ = false;  // kept while no window is open
+  std::string title_;             // likewise
 };
 
 }  // namespace platform

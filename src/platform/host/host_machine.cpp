@@ -1,5 +1,6 @@
 #include "platform/host/host_machine.h"
 
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include "platform/host/floppy_drives.h"
 #include "platform/host/kernel_version.h"
 #include "platform/host/memory_facts.h"
+#include "platform/host/plain_text.h"
+#include "platform/host/processor_brand.h"
 #include "platform/host/timed_runs.h"
 #include "platform/clock.h"
 #include "platform/host_files.h"
@@ -107,15 +110,20 @@ pc::IoctlRemote HostMachine::ioctl_remote(uint8_t number) {
   return {false, static_cast<uint16_t>(drive->kind == FsKind::remote ? kRemoteBit : 0)};
 }
 
-pc::FreeSpace HostMachine::free_space(uint8_t number) {
+std::optional<DriveSpace> HostMachine::drive_space(uint8_t number) {
   const HostDrive* drive = drive_of(number);
   struct statvfs stats {};
-  if (!drive || !query(*drive, stats) || stats.f_blocks == 0) return {kInvalidSpace, 0, 0, 0};
-  // One sector per cluster, the fragment size as the sector: the counts are
-  // the filesystem's own blocks, exact to the byte.
-  uint64_t block = stats.f_frsize ? stats.f_frsize : stats.f_bsize;
-  return {1, static_cast<uint64_t>(stats.f_bavail), clamp32(block),
-          static_cast<uint64_t>(stats.f_blocks)};
+  if (!drive || !query(*drive, stats)) return std::nullopt;
+  return platform::drive_space(stats);
+}
+
+pc::FreeSpace HostMachine::free_space(uint8_t number) {
+  std::optional<DriveSpace> space = drive_space(number);
+  if (!space || space->total_blocks == 0) return {kInvalidSpace, 0, 0, 0};
+  // One sector per cluster, the block as the sector: the counts are the
+  // filesystem's own blocks, exact to the byte. The total leaves out the
+  // reserved blocks, so that total - free is what df calls used.
+  return {1, space->available_blocks, clamp32(space->block_bytes), space->total_blocks};
 }
 
 uint64_t HostMachine::total_memory_bytes() const {
@@ -219,6 +227,26 @@ uint16_t HostMachine::fpu_infinity_compare() { return cpu_steps::fpu_infinity_co
 std::optional<std::string> HostMachine::read_file(const char* name) {
   return read_host_file(find_config_file(name, config_places_of_process()).c_str());
 }
+
+std::string HostMachine::system_name() {
+  utsname names{};
+  if (uname(&names) != 0) return "";
+  return ascii_text(names.sysname);
+}
+
+std::string HostMachine::processor_brand() { return ascii_text(read_processor_brand()); }
+
+std::string HostMachine::mount_point(uint8_t number) {
+  const HostDrive* drive = drive_of(number);
+  return drive ? ascii_text(drive->mount_point) : "";
+}
+
+std::string HostMachine::fs_type(uint8_t number) {
+  const HostDrive* drive = drive_of(number);
+  return drive ? ascii_text(drive->fs_type) : "";
+}
+
+std::string HostMachine::title(const std::string& text) { return "KIV - " + title_text(text); }
 
 pc::LocalTime HostMachine::local_time(const Clock& clock) {
   // In virtual time the clock starts at the real start and runs with the

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/host/deadline_call.h"
 #include "platform/host/drive_map.h"
+#include "platform/host/drive_space.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -51,6 +53,10 @@ class HostMachine : public Machine {
   // True when the drive's filesystem did not answer within the time limit
   // and has not answered since.
   bool not_answering(uint8_t number) const;
+  // The space of a drive (1 = A) as its users see it; nothing for a letter
+  // not in use, a floppy drive with nothing mounted, or a filesystem that
+  // fails or does not answer in time. The free-space service answers from it.
+  std::optional<DriveSpace> drive_space(uint8_t number);
 
   uint8_t current_drive() override { return current_drive_; }
   void select_drive(uint8_t drive) override;
@@ -85,6 +91,13 @@ class HostMachine : public Machine {
   uint16_t fpu_control(uint16_t scratch) override;
   uint16_t fpu_infinity_compare() override;
   pc::LocalTime local_time(const Clock& clock) override;
+  std::string system_name() override;
+  std::string processor_brand() override;
+  uint64_t system_memory_bytes() override { return total_memory_bytes(); }
+  std::string mount_point(uint8_t drive) override;
+  std::string fs_type(uint8_t drive) override;
+  // "KIV - D: /srv/data (ext4)".
+  std::string title(const std::string& text) override;
 
  private:
   struct FsAnswer {
