@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,17 @@ TEST(DriveFigures, TextsUnitsAngleAndPercent) {
        "40", "M TOTAL", 346.5, 3},
       {"2^31 bytes free shown whole", 64, 512, 131072, 65536, "2147483648", "2048", "M FREE",
        "2048", "M USED", "4096", "M TOTAL", 180, 50},
-      {"4 T disk with 3 T free", 8, 512, uint64_t{1} << 30, uint64_t{3} << 28, "3298534883328",
-       "3145728", "M FREE", "1048576", "M USED", "4194304", "M TOTAL", 90, 75},
+      {"4 T disk with 3 T free: 100000 M and more in G", 8, 512, uint64_t{1} << 30,
+       uint64_t{3} << 28, "3298534883328", "3072", "G FREE", "1024", "G USED", "4096", "G TOTAL",
+       90, 75},
+      {"just under 100000 M stays in M, 100000 M is given in G", 1, 1 << 20, 100000,
+       99999, "104856551424", "99999", "M FREE", "1024", "K USED",
+       "97", "G TOTAL", 0.0036, 99},
+      {"100000 G and more in T", 1, 1 << 30, 200000, 100000, "107374182400000", "97", "T FREE",
+       "97", "T USED", "195", "T TOTAL", 180, 50},
+      {"16 EiB of 4 KiB blocks, all free, in P with its exact byte count", 1, 4096,
+       uint64_t{1} << 52, uint64_t{1} << 52, "18446744073709551616", "16384", "P FREE", "0",
+       "K USED", "16384", "P TOTAL", 0, 100},
       {"no clusters at all: nothing divided", 4, 512, 0, 0, "0", "0", "K FREE", "0", "K USED", "0",
        "K TOTAL", 0, 0},
   };
@@ -111,6 +121,35 @@ TEST(DriveFigures, LabelsKeepTheirTemplates) {
   EXPECT_EQ(std::string(f.free_label, kiv::kLabelSize), "K FREE" + zeros.substr(6));
   EXPECT_EQ(std::string(f.used_label, kiv::kLabelSize), "K USED" + zeros.substr(6));
   EXPECT_EQ(std::string(f.total_label, kiv::kLabelSize), "K TOTAL" + zeros.substr(7));
+}
+
+}  // namespace
+
+namespace {
+
+// The free percentage of a drive of a present-day system (one with a mount
+// point) is exact, as df's Use% is; a DOS drive keeps the quotient in
+// floating point, which for 29 of 100 falls just short of 29.
+TEST(DriveFigures, PercentIsExactForMountedFilesystems) {
+  struct percent_case {
+    uint64_t total, avail;
+    const char* mount_point;
+    int16_t percent_free;
+  };
+  const percent_case cases[] = {
+      {100, 29, "", 28},       {100, 29, "/", 29},         {100, 57, "/srv", 57},
+      {3, 1, "/", 33},         {1000003, 1000002, "/", 99}, {7, 7, "/", 100},
+      {7, 0, "/", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.avail) + " of " + std::to_string(c.total) + " at '" +
+                 c.mount_point + "'");
+    kiv::the_run = kiv::run_state{};
+    kiv::copy_label_templates();
+    auto& figures = kiv::the_run.drive_figures;
+    std::snprintf(figures.mount_point, sizeof figures.mount_point, "%s", c.mount_point);
+    EXPECT_EQ(compute(1, 4096, c.total, c.avail).percent_free, c.percent_free);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "platform/host/host_machine.h"
 #include "platform/host/kernel_version.h"
 #include "platform/host/memory_facts.h"
+#include "platform/host/plain_text.h"
+#include "platform/host/processor_brand.h"
 #include "support.h"
 
 namespace platform {
@@ -32,6 +35,7 @@ std::string fixture(const std::string& name) {
 
 struct FakeFs {
   uint64_t frsize = 4096, blocks = 0, bavail = 0;
+  uint64_t reserved = 0;  // free blocks only the superuser may fill
 };
 
 // Host options on the desktop fixture, answering statvfs from a table of
@@ -58,6 +62,7 @@ HostOptions desktop_options(std::map<std::string, FakeFs> disks) {
     out->f_bsize = found->second.frsize;
     out->f_blocks = found->second.blocks;
     out->f_bavail = found->second.bavail;
+    out->f_bfree = found->second.bavail + found->second.reserved;
     return 0;
   };
   return o;
@@ -65,11 +70,19 @@ HostOptions desktop_options(std::map<std::string, FakeFs> disks) {
 
 uint8_t drive(char letter) { return static_cast<uint8_t>(letter - '@'); }
 
+bool host_is_x86() {
+#if defined(__x86_64__)
+  return true;
+#else
+  return false;
+#endif
+}
+
 TEST(HostMachine, FreeSpaceIsExactForTerabyteDisks) {
   // 16 TiB + 3 blocks of 4 KiB, most of it free: nothing may be rounded.
   const uint64_t blocks = (uint64_t{16} << 40) / 4096 + 3, avail = blocks - 12345;
   HostMachine host(desktop_options({{"/", {4096, blocks, avail}},
-                                    {"/mnt/nas", {65536, 1000, 10}},
+                                    {"/mnt/nas", {65536, 1000, 10, 50}},
                                     {"/boot/efi", {512, 0, 0}}}));
   pc::FreeSpace c = host.free_space(drive('C'));
   EXPECT_EQ(c.sectors_per_cluster, 1u);
@@ -78,9 +91,11 @@ TEST(HostMachine, FreeSpaceIsExactForTerabyteDisks) {
   EXPECT_EQ(c.avail_clusters, avail);
   EXPECT_EQ(c.avail_clusters * c.bytes_per_sector, avail * 4096);
 
+  // Reserved blocks count neither as used nor as total: 940 used + 10 free.
   pc::FreeSpace nas = host.free_space(drive('K'));
   EXPECT_EQ(nas.bytes_per_sector, 65536u);
-  EXPECT_EQ(nas.total_clusters, 1000u);
+  EXPECT_EQ(nas.total_clusters, 950u);
+  EXPECT_EQ(nas.avail_clusters, 10u);
 
   // A filesystem of no blocks, a failing one, an unused letter, and drive 0
   // (the current drive, E here, which fails).
@@ -243,6 +258,62 @@ TEST(HostMachine, NothingAnswersForWindowsAndTheMouseNeedsADisplay) {
   EXPECT_EQ(host.windows_enhanced_check(), 0x0000);
   EXPECT_EQ(host.windows_startup(1, 0x300), 0);
   EXPECT_FALSE(host.mouse_installed());
+}
+
+// The facts a DOS PC lacks: the drive's mount point and type as printable
+// ASCII, the whole memory, the system's name and the title.
+TEST(HostMachine, PresentDayFacts) {
+  HostMachine host(desktop_options({}));
+  struct mount_case {
+    char letter;
+    const char* mount_point;
+    const char* fs_type;
+  };
+  for (const mount_case& c : {mount_case{'C', "/", "ext4"}, mount_case{'K', "/mnt/nas", "nfs4"},
+                              mount_case{'Z', "", ""}}) {
+    EXPECT_EQ(host.mount_point(drive(c.letter)), c.mount_point) << c.letter;
+    EXPECT_EQ(host.fs_type(drive(c.letter)), c.fs_type) << c.letter;
+  }
+  EXPECT_EQ(host.mount_point(drive('I')), "/media/u/USB STICK");
+  EXPECT_EQ(host.system_memory_bytes(), uint64_t{8388608} * 1024);
+  EXPECT_EQ(host.system_name(), "Linux");
+  EXPECT_EQ(host.title("C: / (ext4)"), "KIV - C: / (ext4)");
+  EXPECT_EQ(host.title("D: /a\033]0;b"), "KIV - D: /a?]0;b");
+}
+
+TEST(HostPlainText, ScreenAndTitleTexts) {
+  struct text_case {
+    std::string text, ascii, title;
+  };
+  const text_case cases[] = {
+      {"/srv/data", "/srv/data", "/srv/data"},
+      {"/media/M\xc3\xbcsik", "/media/M?sik", "/media/M\xc3\xbcsik"},
+      {"/a\033]2;x\007b", "/a?]2;x?b", "/a?]2;x?b"},
+      {"/bad\xff\xc3", "/bad??", "/bad??"},
+      {"/c1\xc2\x9c", "/c1?", "/c1?"},
+      {"/emoji\xf0\x9f\x92\xbe", "/emoji?", "/emoji\xf0\x9f\x92\xbe"},
+  };
+  for (const text_case& c : cases) {
+    EXPECT_EQ(ascii_text(c.text), c.ascii) << c.text;
+    EXPECT_EQ(title_text(c.text), c.title) << c.text;
+  }
+}
+
+TEST(HostProcessorBrand, TextOfTheThreeLeaves) {
+  auto words_of = [](std::string text) {
+    text.resize(48, '\0');
+    uint32_t words[12];
+    std::memcpy(words, text.data(), sizeof words);
+    return brand_from_registers(words);
+  };
+  EXPECT_EQ(words_of("      Intel(R) Xeon(R) CPU E5-2686 v4 @ 2.30GHz"),
+            "Intel(R) Xeon(R) CPU E5-2686 v4 @ 2.30GHz");
+  EXPECT_EQ(words_of("AMD EPYC 9R14 96-Core Processor   "), "AMD EPYC 9R14 96-Core Processor");
+  EXPECT_EQ(words_of(std::string("AB\0CD", 5)), "AB");
+  EXPECT_EQ(words_of("   "), "");
+  if (host_is_x86()) {
+    EXPECT_EQ(read_processor_brand().find('\0'), std::string::npos);
+  }
 }
 
 TEST(HostMachine, VirtualClockRunsFromTheRealStart) {
