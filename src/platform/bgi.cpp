@@ -146,6 +146,10 @@ void closegraph() {
 int16_t getmaxx() { return static_cast<int16_t>(framebuffer().width - 1); }
 int16_t getmaxy() { return static_cast<int16_t>(framebuffer().height - 1); }
 
+int16_t textwidth(const char* text) {
+  return static_cast<int16_t>(text ? gfx::text_width(the_state.text, text) : 0);
+}
+
 // ---- drawing state ------------------------------------------------------------
 
 void setcolor(int16_t color) {

@@ -67,6 +67,9 @@ void closegraph();
 
 int16_t getmaxx();
 int16_t getmaxy();
+// The width in pixels of `text` in the current text style (a question: it
+// draws nothing and is not traced).
+int16_t textwidth(const char* text);
 
 void setcolor(int16_t color);
 void setfillstyle(int16_t pattern, int16_t color);

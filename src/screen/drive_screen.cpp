@@ -185,6 +185,16 @@ void draw_memory(const memory_values& v, bool detail) {
   outtext("Bytes");
 }
 
+// Where a legend line starts: at `x`, or as far left of it as the line
+// would run over the screen's right edge (a five-digit total in M is a
+// pixel too wide; no DOS drive has one), keeping clear of its box.
+int16_t legend_x(int16_t x, const char* figure, const char* label) {
+  constexpr int16_t kMostShift = 20;
+  const int32_t over = int32_t{x} + textwidth(figure) + textwidth(label) - (getmaxx() + 1);
+  if (over <= 0) return x;
+  return add16(x, -static_cast<int16_t>(over < kMostShift ? over : kMostShift));
+}
+
 // The legend and the 3-D bars. Colour 11 set for the legend
 // stays the outline colour of the bars.
 void draw_legend_and_bars(const drive_values& v) {
@@ -200,21 +210,21 @@ void draw_legend_and_bars(const drive_values& v) {
   setfillstyle(SOLID_FILL, colors.free_color);
   bar(box_left, add16(g.midy, -160), box_right, add16(g.midy, -130));
   text_style(TRIPLEX_FONT, HORIZ_DIR, 5, 5, 4, 5);
-  moveto(text_x, add16(g.midy, -160));
+  moveto(legend_x(text_x, f.free_text, f.free_label), add16(g.midy, -160));
   outtext(f.free_text);
   outtext(f.free_label);
 
   setfillstyle(HATCH_FILL, colors.used_color);
   bar(box_left, add16(g.midy, -120), box_right, add16(g.midy, -90));
   text_style(TRIPLEX_FONT, HORIZ_DIR, 5, 5, 4, 5);
-  moveto(text_x, add16(g.midy, -120));
+  moveto(legend_x(text_x, f.used_text, f.used_label), add16(g.midy, -120));
   outtext(f.used_text);
   outtext(f.used_label);
 
   // The total's figure comes first, its box next, and the label continues
   // the line after the figure.
   text_style(TRIPLEX_FONT, HORIZ_DIR, 5, 5, 4, 5);
-  moveto(text_x, add16(g.midy, -80));
+  moveto(legend_x(text_x, f.total_text, f.total_label), add16(g.midy, -80));
   outtext(f.total_text);
   setfillstyle(INTERLEAVE_FILL, colors.total_color);
   bar(box_left, add16(g.midy, -80), box_right, add16(g.midy, -50));

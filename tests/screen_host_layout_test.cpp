@@ -1,0 +1,141 @@
+// The host's drive screen keeps its texts apart at every size: from a 1 MB
+// filesystem to 16 EiB, from 1 GB of memory to 64 TB, with long processor
+// names and mount points. Each case runs the program in this process on the
+// host machine with fixture files, an injected filesystem query and the
+// byte figures on (scan mode), and checks the boxes of the drawn texts.
+#include <gtest/gtest.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/main_routine.h"
+#include "in_process_trace.h"
+#include "layout_check.h"
+#include "platform/host/host_machine.h"
+#include "platform/session.h"
+#include "support.h"
+
+namespace {
+
+using platform::HostMachine;
+using platform::HostOptions;
+
+// The host with a given processor name.
+class FixtureHost : public HostMachine {
+ public:
+  FixtureHost(HostOptions options, std::string brand)
+      : HostMachine(std::move(options)), brand_(std::move(brand)) {}
+  std::string processor_brand() override { return brand_; }
+
+ private:
+  std::string brand_;
+};
+
+struct layout_case {
+  const char* name;
+  std::string mount_point;  // drive D; empty: drive C at /
+  std::string fs_type;
+  uint64_t block, blocks, used, avail;  // the filesystem
+  uint64_t memory_kb, available_kb;     // the machine
+  std::string brand;
+};
+
+constexpr uint64_t kGiB = uint64_t{1} << 20;  // in K
+constexpr uint64_t kTiB = uint64_t{1} << 30;
+
+// The graphics calls of the first drive screen of a case, up to its clock.
+// (The clock's date and time lines, the same on every machine, lie two
+// pixels into each other's boxes: the date's box holds the room below the
+// line for descenders.)
+std::vector<std::string> draw_case(const layout_case& c) {
+  std::string dir = test_support::temp_dir();
+  std::string table = "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n";
+  if (!c.mount_point.empty())
+    table += "2 1 8:2 / " + c.mount_point + " rw - " + c.fs_type + " /dev/sdb1 rw\n";
+  test_support::write_file(dir + "/mountinfo", table);
+  test_support::write_file(dir + "/meminfo", "MemTotal: " + std::to_string(c.memory_kb) +
+                                                 " kB\nMemAvailable: " +
+                                                 std::to_string(c.available_kb) + " kB\n");
+  HostOptions o;
+  o.mountinfo = dir + "/mountinfo";
+  o.meminfo = dir + "/meminfo";
+  o.status = dir + "/none";
+  o.proc_cgroup = dir + "/none";
+  o.sys_block = dir + "/none";
+  o.exe_link = dir + "/none";
+  o.working_directory = "/";
+  o.mouse = true;  // so that the mouse hint is drawn too
+  o.query_filesystem = [c](const char*, struct statvfs* out) {
+    *out = {};
+    out->f_frsize = c.block;
+    out->f_bsize = c.block;
+    out->f_blocks = c.blocks;
+    out->f_bfree = c.blocks - c.used;
+    out->f_bavail = c.avail;
+    return 0;
+  };
+  platform::Session& run = platform::start_session(std::make_unique<FixtureHost>(o, c.brand));
+  run.clock().set_virtual_time(true);
+  // The drive screen is drawn once the program first looks for a key: Esc
+  // then ends it through its exit steps.
+  bool typed = false;
+  run.set_key_peek_watch([&run, &typed] {
+    if (!typed) run.type_exit_key();
+    typed = true;
+  });
+
+  test_support::in_process_trace trace;
+  const char* argv[] = {"C:\\KIV", c.mount_point.empty() ? "C" : "D", "S"};
+  EXPECT_EQ(kiv::kiv_main(3, argv), 0);
+  std::vector<std::string> events = trace.events("gfx ");
+  events.erase(std::find(events.begin(), events.end(), "gfx moveto 39 379"), events.end());
+  return events;
+}
+
+TEST(HostScreenLayout, TextsKeepApartAtEverySize) {
+  const std::string long_path = "/media/someone/" + std::string(90, 'x') + "/backups";
+  const std::vector<layout_case> cases = {
+      {"1 MB filesystem, 1 GB of memory", "/boot", "ext2", 1024, 1024, 100, 900, kGiB, kGiB / 2,
+       ""},
+      {"10 MB, the total still in K", "/mnt/small", "vfat", 512, 20480, 20000, 480, 2 * kGiB,
+       kGiB, "ABCDEFGHIJ"},
+      {"99999 M: five digits and M, the widest total", "", "", 4096, 99999 * 256,
+       99999 * 128, 99999 * 128, 16 * kGiB, 99999 * 1024,
+       "11th Gen Intel(R) Core(TM) i7-1185G7 @ 3.00GHz"},
+      {"100000 M: given in G", "", "", 4096, 100000 * 256, 1, 100000 * 256 - 1, 100000 * 1024,
+       100000 * 1024 - 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      {"3 TB with 1 % reserved, nearly empty", "/srv/data", "xfs", 4096, 732421875, 6000,
+       732421875 - 6000 - 7324218, 64 * kGiB, 60 * kGiB, "AMD EPYC 9R14 96-Core Processor"},
+      {"99999 G, half used", long_path, "fuse.some-long-type", 4096,
+       uint64_t{99999} * 262144, uint64_t{99999} * 131072, uint64_t{99999} * 131072, kTiB,
+       kTiB - 1, "Intel(R) Xeon(R) Platinum 8375C CPU @ 2.90GHz"},
+      {"1 PiB, full", "/data", "lustre", 4096, uint64_t{1} << 38, uint64_t{1} << 38, 0,
+       64 * kTiB, 64 * kTiB, "QEMU Virtual CPU version 2.5+"},
+      {"16 EiB, all free", "/huge", "zfs", 4096, uint64_t{1} << 52, 0, uint64_t{1} << 52,
+       64 * kTiB, 1, "Common KVM processor"},
+      {"16 EiB, 60 % used", "", "", 4096, uint64_t{1} << 52, (uint64_t{3} << 52) / 5,
+       (uint64_t{2} << 52) / 5, 64 * kTiB, 32 * kTiB, ""},
+  };
+  for (const layout_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> events = draw_case(c);
+    ASSERT_FALSE(events.empty());
+    layout_test::drawn_screen screen = layout_test::replay(events);
+    // The byte line, the mouse hint and the mount line are all there.
+    auto drawn = [&](const std::string& text) {
+      for (const auto& box : screen.texts)
+        if (box.text.find(text) != std::string::npos) return true;
+      return false;
+    };
+    EXPECT_TRUE(drawn(" Bytes Free"));
+    EXPECT_TRUE(drawn("Mouse:"));
+    EXPECT_TRUE(drawn(c.mount_point.empty() ? "C: / (ext4)" : "D: "));
+    for (const std::string& fault : layout_test::layout_faults(screen, 640, 480))
+      ADD_FAILURE() << fault;
+  }
+}
+
+}  // namespace
