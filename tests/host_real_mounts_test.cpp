@@ -13,10 +13,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "control/run_state.h"
+#include "common/text.h"
+#include "drive/space_figures.h"
 #include "platform/host/host_machine.h"
 #include "support.h"
 
@@ -82,37 +88,104 @@ uint8_t drive_at(const HostMachine& host, const std::string& dir) {
   return 0;
 }
 
+// The numbers df prints for a mount point: used and available bytes, Use%.
+struct DfFigures {
+  uint64_t used = 0, avail = 0;
+  int use_percent = -1;
+};
+
+bool run_df(const std::string& dir, DfFigures& df) {
+  std::string out = test_support::temp_dir() + "/df.txt";
+  if (std::system(("df -B1 --output=used,avail,pcent " + dir + " > " + out).c_str()) != 0)
+    return false;
+  std::string text = test_support::read_file(out);
+  return std::sscanf(text.c_str(), "%*[^\n]\n %" SCNu64 " %" SCNu64 " %d%%", &df.used, &df.avail,
+                     &df.use_percent) == 3;
+}
+
+// The drive screen's figures of the drive as the program computes them.
+const kiv::drive_figures& program_figures(const pc::FreeSpace& space, const std::string& dir) {
+  kiv::the_run = kiv::run_state{};
+  kiv::copy_label_templates();
+  kiv::drive_figures& f = kiv::the_run.drive_figures;
+  f.sectors_per_cluster = space.sectors_per_cluster;
+  f.bytes_per_sector = space.bytes_per_sector;
+  f.avail_clusters = space.avail_clusters;
+  f.total_clusters = space.total_clusters;
+  kiv::copy_tail(f.mount_point, kiv::kMountPointSize, dir.c_str());
+  kiv::compute_drive_figures();
+  return f;
+}
+
+// Loop-mounted ext4 images with 0 %, 5 % and 50 % of their blocks reserved
+// for root, and a sparse one of 4 TB: the drive's total leaves the reserve
+// out, its used figure is df's Used and its free percentage 100 minus df's
+// Use%. A bind mount of the first image gets no drive of its own.
 TEST(HostRealMounts, LoopMountedExt4MatchesStatvfs) {
   if (!is_root()) GTEST_SKIP() << "needs root";
   if (std::system("command -v mkfs.ext4 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mkfs.ext4";
+  struct image_case {
+    const char* size;
+    int reserved_percent;
+    const char* fill;  // bytes written into it
+  };
+  const image_case cases[] = {
+      {"64M", 0, "3000000"}, {"64M", 5, "7340032"}, {"64M", 50, "1234567"}, {"4T", 1, "5000000"}};
   std::string dir = test_support::temp_dir();
   report(in_private_mounts([&]() -> std::string {
-    // The bind mount sorts after the image's own place: it is the repeat.
-    std::string image = dir + "/disk.img", mnt = dir + "/disk", bind = dir + "/twin";
-    std::string make = "truncate -s 64M " + image + " && mkfs.ext4 -q -F " + image +
-                       " >/dev/null 2>&1 && mkdir -p " + mnt + " " + bind;
-    if (std::system(make.c_str()) != 0) return std::string(kSkip) + "cannot make an ext4 image";
-    if (std::system(("mount -o loop " + image + " " + mnt + " 2>/dev/null").c_str()) != 0)
-      return std::string(kSkip) + "no loop mounts here";
-    std::string fill = "head -c 3000000 /dev/zero > " + mnt + "/data && sync && mount --bind " +
-                       mnt + " " + bind;
-    if (std::system(fill.c_str()) != 0) return "cannot fill or bind the image";
+    std::string bind = dir + "/twin";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const image_case& c = cases[i];
+      std::string name = "image " + std::string(c.size) + " -m " + std::to_string(c.reserved_percent);
+      std::string image = dir + "/disk" + std::to_string(i) + ".img";
+      std::string mnt = dir + "/disk" + std::to_string(i);
+      std::string make = "truncate -s " + std::string(c.size) + " " + image +
+                         " && mkfs.ext4 -q -F -m " + std::to_string(c.reserved_percent) +
+                         " -E lazy_itable_init=1,lazy_journal_init=1 " + image +
+                         " >/dev/null 2>&1 && mkdir -p " + mnt + " " + bind;
+      if (std::system(make.c_str()) != 0) return std::string(kSkip) + "cannot make an ext4 image";
+      if (std::system(("mount -o loop " + image + " " + mnt + " 2>/dev/null").c_str()) != 0)
+        return std::string(kSkip) + "no loop mounts here";
+      std::string fill = "head -c " + std::string(c.fill) + " /dev/zero > " + mnt + "/data && sync";
+      if (std::system(fill.c_str()) != 0) return name + ": cannot fill the image";
+    }
+    if (std::system(("mount --bind " + dir + "/disk0 " + bind).c_str()) != 0)
+      return "cannot bind the first image";
 
     HostMachine host;
-    uint8_t number = drive_at(host, mnt);
-    if (number == 0) return std::string(kSkip) + "no drive letter left for the image";
     if (drive_at(host, bind) != 0) return "the bind mount got a drive of its own";
-    if (host.drive_map().drive_of_path(bind + "/data") != number) return "bind mount not mapped";
-
-    struct statvfs st {};
-    if (statvfs(mnt.c_str(), &st) != 0) return "statvfs failed";
-    pc::FreeSpace space = host.free_space(number);
-    if (space.sectors_per_cluster != 1 || space.bytes_per_sector != st.f_frsize ||
-        space.total_clusters != st.f_blocks || space.avail_clusters != st.f_bavail)
-      return "free space differs from statvfs";
-    if (space.total_clusters * space.bytes_per_sector < 50u << 20) return "image too small";
-    pc::IoctlRemote remote = host.ioctl_remote(number);
-    if (remote.carry || remote.dx != 0) return "the image is not a usable local drive";
+    if (host.drive_map().drive_of_path(bind + "/data") != drive_at(host, dir + "/disk0"))
+      return "bind mount not mapped";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const image_case& c = cases[i];
+      std::string name = "image " + std::string(c.size) + " -m " + std::to_string(c.reserved_percent);
+      std::string mnt = dir + "/disk" + std::to_string(i);
+      uint8_t number = drive_at(host, mnt);
+      if (number == 0) return std::string(kSkip) + "no drive letter left for the images";
+      struct statvfs st {};
+      DfFigures df;
+      if (statvfs(mnt.c_str(), &st) != 0 || !run_df(mnt, df)) return name + ": statvfs or df failed";
+      pc::FreeSpace space = host.free_space(number);
+      const uint64_t used = st.f_blocks - st.f_bfree;
+      if (space.sectors_per_cluster != 1 || space.bytes_per_sector != st.f_frsize ||
+          space.avail_clusters != st.f_bavail || space.total_clusters != used + st.f_bavail)
+        return name + ": free space differs from statvfs less the reserve";
+      if (c.reserved_percent > 0 && st.f_bfree == st.f_bavail) return name + ": nothing reserved";
+      const uint64_t bytes = space.bytes_per_sector;
+      if ((space.total_clusters - space.avail_clusters) * bytes != df.used ||
+          space.avail_clusters * bytes != df.avail)
+        return name + ": used or available differ from df";
+      const kiv::drive_figures& f = program_figures(space, mnt);
+      if (f.percent_free != 100 - df.use_percent)
+        return name + ": " + std::to_string(f.percent_free) + " % free, df says " +
+               std::to_string(df.use_percent) + " % used";
+      const int shift = 10 * (1 + static_cast<int>(std::string("KMGTP").find(f.used_label[0])));
+      if (std::string(f.used_text) != std::to_string(df.used >> shift))
+        return name + ": used figure " + f.used_text + " differs from df's " +
+               std::to_string(df.used);
+      pc::IoctlRemote remote = host.ioctl_remote(number);
+      if (remote.carry || remote.dx != 0) return name + ": not a usable local drive";
+    }
     return "";
   }));
 }
