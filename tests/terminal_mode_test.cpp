@@ -124,6 +124,8 @@ void expect_given_back(const Outcome& outcome) {
   EXPECT_LT(parting, given);
   EXPECT_NE(outcome.output.find("\033[?25h", parting), std::string::npos) << "cursor shown";
   EXPECT_NE(outcome.output.find("\033[?1000l", parting), std::string::npos) << "mouse off";
+  EXPECT_LT(outcome.output.find("\033[22;0t"), taken) << "title saved";
+  EXPECT_NE(outcome.output.find("\033[23;0t", parting), std::string::npos) << "title given back";
   // forkpty's terminal starts in cooked mode with echo.
   EXPECT_TRUE(outcome.after.c_lflag & ECHO);
   EXPECT_TRUE(outcome.after.c_lflag & ICANON);
