@@ -52,9 +52,11 @@ constexpr uint64_t kTiB = uint64_t{1} << 30;
 // line for descenders.)
 std::vector<std::string> draw_case(const layout_case& c) {
   std::string dir = test_support::temp_dir();
+  // A CD-ROM drive too (last by its mount point), for the CD-ROM line.
   std::string table = "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n";
   if (!c.mount_point.empty())
     table += "2 1 8:2 / " + c.mount_point + " rw - " + c.fs_type + " /dev/sdb1 rw\n";
+  table += "3 1 11:0 / /zcdrom ro - iso9660 /dev/sr0 ro\n";
   test_support::write_file(dir + "/mountinfo", table);
   test_support::write_file(dir + "/meminfo", "MemTotal: " + std::to_string(c.memory_kb) +
                                                  " kB\nMemAvailable: " +
@@ -131,6 +133,7 @@ TEST(HostScreenLayout, TextsKeepApartAtEverySize) {
       return false;
     };
     EXPECT_TRUE(drawn(" Bytes Free"));
+    EXPECT_TRUE(drawn("CD-ROM detected"));
     EXPECT_TRUE(drawn("Mouse:"));
     EXPECT_TRUE(drawn(c.mount_point.empty() ? "C: / (ext4)" : "D: "));
     for (const std::string& fault : layout_test::layout_faults(screen, 640, 480))
