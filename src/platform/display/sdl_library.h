@@ -10,7 +10,7 @@ namespace platform {
 #define KIV_SDL_FUNCTIONS(X)                                                                   \
   X(InitSubSystem) X(Quit) X(SetHint) X(GetError) X(SetError)                         \
   X(GetCurrentVideoDriver) X(GetDisplayUsableBounds) X(GetDesktopDisplayMode)                  \
-  X(CreateWindow) X(DestroyWindow) X(SetWindowMinimumSize) X(GetWindowSize)                    \
+  X(CreateWindow) X(DestroyWindow) X(SetWindowMinimumSize) X(SetWindowTitle) X(GetWindowSize)                    \
   X(GetWindowSurface) X(UpdateWindowSurface) X(UpdateWindowSurfaceRects)                       \
   X(CreateRGBSurfaceWithFormat) X(FreeSurface) X(UpperBlit) X(FillRect) X(MapRGB)              \
   X(LockSurface) X(UnlockSurface) X(ShowCursor) X(StartTextInput) X(PumpEvents)                \

@@ -421,14 +421,14 @@ bool WindowDisplay::open(const Framebuffer& framebuffer) {
     return false;
   }
   window->pointer_visible = pointer_visible_;
-  if (!title_.empty()) SDL_SetWindowTitle(window->window, title_.c_str());
+  if (!title_.empty()) sdl().SetWindowTitle(window->window, title_.c_str());
   window_ = std::move(window);
   return true;
 }
 
 void WindowDisplay::set_title(const std::string& title) {
   title_ = title;
-  if (window_) SDL_SetWindowTitle(window_->window, title_.c_str());
+  if (window_) sdl().SetWindowTitle(window_->window, title_.c_str());
 }
 
 void WindowDisplay::close() { window_.reset(); }
