@@ -164,6 +164,7 @@ TEST(DriveList, HostMountThatHangsIsNotAnswering) {
     *out = {};
     out->f_frsize = 4096;
     out->f_blocks = 1000;
+    out->f_bfree = 250;
     out->f_bavail = 250;
     if (std::string(path) == "/mnt/nas") {
       std::unique_lock lock(gate->mutex);
