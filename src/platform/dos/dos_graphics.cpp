@@ -108,6 +108,10 @@ void closegraph() {
 }
 
 int16_t getmaxx() { return kScreenWidth - 1; }
+
+int16_t textwidth(const char* text) {
+  return static_cast<int16_t>(text ? gfx::text_width(the_state.text, text) : 0);
+}
 int16_t getmaxy() { return static_cast<int16_t>(screen_height - 1); }
 
 // ---- drawing state ------------------------------------------------------------

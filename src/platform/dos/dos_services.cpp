@@ -106,6 +106,16 @@ uint64_t program_footprint() {
   return bytes;
 }
 
+// A DOS PC has none of the facts of a present-day system.
+const char* system_name() { return ""; }
+const char* processor_brand() { return ""; }
+uint64_t system_memory_bytes() { return 0; }
+DriveMount drive_mount(uint8_t drive) {
+  (void)drive;
+  return {"", ""};
+}
+void show_title(const char* text) { (void)text; }
+
 FileHandle file_open_read(const char* name) {
   Registers r = dos_call(0x3D00);
   r.dx = offset_of(name);
