@@ -5,14 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <map>
-#include <memory>
-#include <mutex>
 #include <thread>
 
 #include "platform/clock.h"
@@ -334,21 +331,18 @@ TEST(HostMachine, VirtualClockRunsFromTheRealStart) {
   EXPECT_TRUE(matched);
 }
 
-// A query that hangs until the test lets it go, as a dead mount does.
+// A query that hangs until the test lets it go, as a dead mount does. The
+// query runs in a child process, so the gate and the count of calls are
+// files: a child's memory is its own.
 struct Gate {
-  std::mutex mutex;
-  std::condition_variable opened;
-  bool open = false;
-  std::atomic<int> calls{0};
-  void release() {
-    std::lock_guard lock(mutex);
-    open = true;
-    opened.notify_all();
-  }
+  std::string dir = test_support::temp_dir();
+  std::string open_file = dir + "/open", calls_file = dir + "/calls";
+  void release() const { test_support::write_file(open_file, ""); }
+  size_t calls() const { return test_support::read_file(calls_file).size(); }
 };
 
 TEST(HostMachine, ADriveThatNeverAnswersCountsAsUnusable) {
-  auto gate = std::make_shared<Gate>();
+  Gate gate;
   HostOptions o = desktop_options({});
   o.answer_limit = milliseconds(200);
   o.query_filesystem = [gate](const char* path, struct statvfs* out) {
@@ -356,9 +350,12 @@ TEST(HostMachine, ADriveThatNeverAnswersCountsAsUnusable) {
     out->f_frsize = 4096;
     out->f_blocks = 10;
     if (std::string(path) != "/mnt/nas") return 0;
-    gate->calls++;
-    std::unique_lock lock(gate->mutex);
-    gate->opened.wait(lock, [&] { return gate->open; });
+    if (std::FILE* calls = std::fopen(gate.calls_file.c_str(), "a")) {
+      std::fputc('x', calls);
+      std::fclose(calls);
+    }
+    // Never for ever: a failed test must not leave a child spinning.
+    for (int i = 0; i < 2000 && access(gate.open_file.c_str(), F_OK) != 0; ++i) usleep(5000);
     return 0;
   };
   HostMachine host(o);
@@ -374,12 +371,12 @@ TEST(HostMachine, ADriveThatNeverAnswersCountsAsUnusable) {
   start = steady_clock::now();
   EXPECT_EQ(host.free_space(nas).sectors_per_cluster, 0xFFFFu);
   EXPECT_LT(steady_clock::now() - start, milliseconds(100));
-  EXPECT_EQ(gate->calls.load(), 1);
+  EXPECT_EQ(gate.calls(), 1u);
   // Other drives are not held up.
   EXPECT_FALSE(host.ioctl_remote(drive('C')).carry);
 
   // Once the mount comes back, the drive answers again.
-  gate->release();
+  gate.release();
   for (int i = 0; i < 100 && host.ioctl_remote(nas).carry; ++i)
     std::this_thread::sleep_for(milliseconds(10));
   EXPECT_FALSE(host.ioctl_remote(nas).carry);

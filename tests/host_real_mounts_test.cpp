@@ -1,13 +1,15 @@
 // The host machine on real mounts, made as root in a private mount namespace
 // of a child process so that nothing is left mounted whatever happens: a
-// loop-mounted ext4 image against statvfs, and a FUSE mount whose daemon never
-// answers. Skipped where the machine does not allow them.
+// loop-mounted ext4 image against statvfs, a FUSE mount whose daemon never
+// reads its requests, and one whose daemon reads statfs but never answers.
+// Skipped where the machine does not allow them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +21,8 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "control/run_state.h"
 #include "common/text.h"
@@ -228,6 +232,86 @@ TEST(HostRealMounts, HungFuseMountGivesUpAfterAboutTwoSeconds) {
     return failure;
   }));
 }
+
+#ifdef KIV_SILENT_STATFS_FS
+// Start `argv` as a child with standard output and error on /dev/null.
+pid_t spawn(std::vector<std::string> args) {
+  pid_t child = fork();
+  if (child == 0) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return child;
+}
+
+// Wait up to `limit` for `child`; its wait status, or -1 when it still runs.
+int wait_at_most(pid_t child, milliseconds limit) {
+  auto deadline = steady_clock::now() + limit;
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (steady_clock::now() > deadline) return -1;
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  return status;
+}
+
+TEST(HostRealMounts, KivEndsAtOnceWhileAFuseDaemonSitsOnAStatfs) {
+  if (!is_root() || access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "needs root and FUSE";
+  std::string dir = test_support::temp_dir();
+  report(in_private_mounts([&]() -> std::string {
+    std::string mnt = dir + "/stuck", trace = dir + "/trace.txt";
+    mkdir(mnt.c_str(), 0755);
+    pid_t daemon = spawn({KIV_SILENT_STATFS_FS, "-f", "-s", mnt});
+    std::string failure;
+    uint8_t number = 0;
+    for (int i = 0; i < 100 && number == 0; ++i) {
+      std::this_thread::sleep_for(milliseconds(20));
+      number = drive_at(HostMachine(), mnt);
+    }
+    if (number == 0) failure = std::string(kSkip) + "the FUSE filesystem did not mount";
+
+    if (failure.empty()) {
+      // The drive shown first is the stuck one; the run ends at 3 s.
+      std::string letter(1, static_cast<char>('@' + number));
+      const char* binary = std::getenv("KIV_BINARY");
+      pid_t kiv = spawn({binary ? binary : KIV_BINARY, "--headless", "--until", "3000", "--trace",
+                         trace, letter});
+      int status = wait_at_most(kiv, std::chrono::seconds(20));
+      auto ended = std::chrono::system_clock::now();
+      struct stat written {};
+      stat(trace.c_str(), &written);
+      auto last_line = std::chrono::system_clock::from_time_t(written.st_mtim.tv_sec) +
+                       std::chrono::nanoseconds(written.st_mtim.tv_nsec);
+      auto late = std::chrono::duration_cast<milliseconds>(ended - last_line).count();
+      if (status == -1) {
+        kill(kiv, SIGKILL);
+        failure = "kiv did not end within 20 s";
+      } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 124) {
+        failure = "kiv ended with status " + std::to_string(status) + ", not at --until";
+      } else if (late > 1000) {
+        failure = "kiv ended " + std::to_string(late) + " ms after its last trace line";
+      } else if (test_support::read_file(trace).find("int 21.4409 bl=" + std::to_string(number) +
+                                                     " -> cf=1") == std::string::npos) {
+        failure = "the stuck drive was not given up";
+      } else if (waitpid(daemon, nullptr, WNOHANG) != 0) {
+        failure = "the daemon is gone";
+      }
+    }
+    // Ending the daemon lets the query left behind go.
+    kill(daemon, SIGKILL);
+    waitpid(daemon, nullptr, 0);
+    umount2(mnt.c_str(), MNT_DETACH);
+    return failure;
+  }));
+}
+#endif
 
 }  // namespace
 }  // namespace platform

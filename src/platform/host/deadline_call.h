@@ -1,27 +1,27 @@
 // Calls into the filesystem that may never come back (a dead NFS server, a
-// stalled FUSE daemon) run on a worker thread that the caller waits for only
-// so long. A thread stuck in the kernel cannot be killed, so the worker is
-// detached and left to finish (or to end with the process); it owns its
-// result, never the caller's memory. While a place's last worker is still
-// stuck, further calls for that place give up at once instead of piling up
-// threads.
+// FUSE daemon that never answers) run in a child process that the caller
+// waits for only so long (forked_call.h): a child stuck in the kernel is left
+// behind and cannot hold up the program's end. While a place's last child is
+// still stuck, further calls for that place give up at once instead of
+// piling up children.
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <map>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
+#include <type_traits>
+
+#include "platform/host/forked_call.h"
 
 namespace platform {
 
 template <class Result>
 class DeadlineCall {
+  // The answer crosses a pipe as bytes.
+  static_assert(std::is_trivially_copyable_v<Result>);
+
  public:
   explicit DeadlineCall(std::chrono::milliseconds limit) : limit_(limit) {}
 
@@ -30,21 +30,17 @@ class DeadlineCall {
   std::optional<Result> run(const std::string& place, std::function<Result()> job) {
     auto stuck = stuck_.find(place);
     if (stuck != stuck_.end()) {
-      if (!stuck->second->finished()) return std::nullopt;
+      if (!pending_child_ended(stuck->second)) return std::nullopt;
       stuck_.erase(stuck);  // it came back: the place may answer again
     }
-    auto flight = std::make_shared<Flight>();
-    try {
-      std::thread([flight, job = std::move(job)] { flight->finish(job()); }).detach();
-    } catch (const std::system_error&) {
-      return std::nullopt;  // no thread to be had: the place cannot be asked
-    }
-    std::unique_lock lock(flight->mutex);
-    if (!flight->done_signal.wait_for(lock, limit_, [&] { return flight->done; })) {
-      stuck_[place] = flight;
-      return std::nullopt;
-    }
-    return flight->result;
+    Result result{};
+    PendingChild pending;
+    auto outcome = run_forked(
+        &result, sizeof result, [&job](void* out) { *static_cast<Result*>(out) = job(); }, limit_,
+        pending);
+    if (outcome == ForkedOutcome::late) stuck_[place] = pending;
+    if (outcome != ForkedOutcome::answered) return std::nullopt;
+    return result;
   }
 
   // True while a worker for `place` that missed its limit is still running.
@@ -54,24 +50,8 @@ class DeadlineCall {
   }
 
  private:
-  struct Flight {
-    std::mutex mutex;
-    std::condition_variable done_signal;
-    bool done = false;
-    Result result{};
-    void finish(Result value) {
-      std::lock_guard lock(mutex);
-      result = std::move(value);
-      done = true;
-      done_signal.notify_all();
-    }
-    bool finished() {
-      std::lock_guard lock(mutex);
-      return done;
-    }
-  };
   std::chrono::milliseconds limit_;
-  std::map<std::string, std::shared_ptr<Flight>> stuck_;
+  std::map<std::string, PendingChild> stuck_;
 };
 
 }  // namespace platform
