@@ -1,7 +1,8 @@
 // The terminal is given back as it was found, however the program ends:
 // a child process takes over a pseudo-terminal and then leaves, exits or is
 // killed by a signal, also while blocked writing to a terminal that reads
-// nothing; the parent reads what it wrote and the modes after.
+// nothing, or is stopped and continued; the parent reads what it wrote and
+// the modes after.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -26,14 +27,15 @@ constexpr const char* kTakeOver = "\033[?1049h";
 constexpr const char* kGiveBack = "\033[?1049l";
 
 // How the child ends after taking the terminal over.
-enum class Ending { leave, exit, sigterm, sighup, abort, stalled };
+enum class Ending { leave, exit, raise, abort, stalled, stop };
 
 // Child exit codes for what it saw wrong itself.
 constexpr int kNotTaken = 90;
 constexpr int kNotRaw = 91;
 constexpr int kNotGivenBack = 92;
+constexpr int kNotRetaken = 93;
 
-[[noreturn]] void child(Ending ending) {
+[[noreturn]] void child(Ending ending, int signal_number) {
   termios before{};
   tcgetattr(STDIN_FILENO, &before);
   TerminalModeGuard guard;
@@ -53,12 +55,18 @@ constexpr int kNotGivenBack = 92;
     }
     case Ending::exit:
       std::exit(3);
-    case Ending::sigterm:
-      std::raise(SIGTERM);
+    case Ending::raise:
+      std::raise(signal_number);
       break;
-    case Ending::sighup:
-      std::raise(SIGHUP);
-      break;
+    case Ending::stop: {
+      // Given back and stopped here; the parent continues us.
+      std::raise(SIGTSTP);
+      termios again{};
+      tcgetattr(STDIN_FILENO, &again);
+      if ((again.c_lflag & (ECHO | ICANON)) || !guard.retaken()) _exit(kNotRetaken);
+      guard.leave();
+      _exit(0);
+    }
     case Ending::abort:
       std::abort();
     case Ending::stalled: {
@@ -76,13 +84,14 @@ struct Outcome {
   int status = 0;
   std::string output;
   termios after{};
+  termios while_stopped{};  // Ending::stop
 };
 
-Outcome run_in_pty(Ending ending) {
+Outcome run_in_pty(Ending ending, int signal_number = 0) {
   Outcome outcome;
   int master = -1;
   pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-  if (pid == 0) child(ending);
+  if (pid == 0) child(ending, signal_number);
   EXPECT_GT(pid, 0);
   if (pid <= 0) return outcome;
   char buffer[512];
@@ -99,6 +108,13 @@ Outcome run_in_pty(Ending ending) {
     tcgetattr(master, &outcome.after);
     close(master);
     return outcome;
+  }
+  if (ending == Ending::stop) {
+    int status = 0;
+    waitpid(pid, &status, WUNTRACED);
+    EXPECT_TRUE(WIFSTOPPED(status)) << "status " << status;
+    tcgetattr(master, &outcome.while_stopped);
+    kill(pid, SIGCONT);
   }
   for (;;) {
     pollfd in{master, POLLIN, 0};
@@ -148,14 +164,31 @@ TEST(TerminalMode, ExitGivesTheTerminalBack) {
 }
 
 TEST(TerminalMode, SignalsGiveTheTerminalBackThenEndAsUsual) {
-  for (auto [ending, signal_number] : {std::pair{Ending::sigterm, SIGTERM},
-                                       std::pair{Ending::sighup, SIGHUP},
-                                       std::pair{Ending::abort, SIGABRT}}) {
-    Outcome outcome = run_in_pty(ending);
+  // Every signal whose default action ends the program.
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
+                            SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPOLL, SIGSYS, SIGTRAP,
+                            SIGABRT}) {
+    Outcome outcome = signal_number == SIGABRT ? run_in_pty(Ending::abort)
+                                               : run_in_pty(Ending::raise, signal_number);
     ASSERT_TRUE(WIFSIGNALED(outcome.status)) << signal_number << " status " << outcome.status;
     EXPECT_EQ(WTERMSIG(outcome.status), signal_number);
     expect_given_back(outcome);
   }
+}
+
+TEST(TerminalMode, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+  Outcome outcome = run_in_pty(Ending::stop);
+  ASSERT_TRUE(WIFEXITED(outcome.status)) << "status " << outcome.status;
+  EXPECT_EQ(WEXITSTATUS(outcome.status), 0);
+  EXPECT_TRUE(outcome.while_stopped.c_lflag & ICANON) << "raw while stopped";
+  EXPECT_TRUE(outcome.while_stopped.c_lflag & ECHO) << "no echo while stopped";
+  // Taken, given back, taken again, given back at the end.
+  size_t first = outcome.output.find(kTakeOver);
+  size_t stopped = outcome.output.find(kGiveBack, first);
+  size_t again = outcome.output.find(kTakeOver, stopped);
+  ASSERT_NE(again, std::string::npos) << "not taken again on continuing";
+  EXPECT_NE(outcome.output.find(kGiveBack, again), std::string::npos);
+  expect_given_back(outcome);
 }
 
 TEST(TerminalMode, SignalEndsTheProgramEvenWhenTheTerminalReadsNothing) {

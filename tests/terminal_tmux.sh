@@ -150,11 +150,35 @@ wait_for 5 test -s "$work/stty-after.txt"
 given_back stty-after.txt "Esc"
 touch "$work/go"
 
-# The second run: killed by SIGTERM once drawn, it gives the terminal back
-# and ends as killed (status 128 + 15).
+# The second run: stopped and continued, then killed by SIGTERM once drawn,
+# it gives the terminal back and ends as killed (status 128 + 15).
 wait_for 30 drive_screen_drawn || fail "the second run drew nothing"
 pane_shell=$(pane_flag pane_pid)
 kiv_pid=$(pgrep -P "$pane_shell" -x kiv) || fail "no kiv process under the pane's shell"
+pane_tty=$(pane_flag pane_tty)
+stopped() { [[ $(ps -o stat= -p "$kiv_pid") == T* ]]; }
+raw_again() {
+  stty -a -F "$pane_tty" | grep -q -- '-icanon' && [[ $(pane_flag alternate_on) == 1 ]] &&
+    drive_screen_drawn
+}
+
+kill -TSTP "$kiv_pid"
+wait_for 5 stopped || fail "SIGTSTP did not stop the program"
+stty -a -F "$pane_tty" >"$work/stty-stopped.txt"
+given_back stty-stopped.txt "SIGTSTP"
+kill -CONT "$kiv_pid"
+wait_for 10 raw_again || fail "the terminal was not taken again and redrawn after SIGCONT"
+
+# SIGSTOP cannot be caught: while stopped the terminal stays taken, and
+# whatever the shell did to it meanwhile is undone on continuing.
+kill -STOP "$kiv_pid"
+wait_for 5 stopped || fail "SIGSTOP did not stop the program"
+stty -F "$pane_tty" sane
+printf '\033[?1049l' >"$pane_tty"
+[[ $(pane_flag alternate_on) == 0 ]] || fail "the pane did not leave the alternate screen"
+kill -CONT "$kiv_pid"
+wait_for 10 raw_again || fail "the terminal was not taken again after SIGSTOP and SIGCONT"
+
 kill -TERM "$kiv_pid"
 wait_for 15 test -s "$work/exit-code-2.txt" || fail "SIGTERM did not end the program"
 code=$(cat "$work/exit-code-2.txt")
@@ -162,4 +186,4 @@ code=$(cat "$work/exit-code-2.txt")
 wait_for 5 test -s "$work/stty-after-2.txt"
 given_back stty-after-2.txt "SIGTERM"
 
-echo "ok: drawn in $colours colours, $passes drive passes, terminal given back after Esc and SIGTERM"
+echo "ok: drawn in $colours colours, $passes drive passes, terminal given back after Esc, SIGTSTP and SIGTERM, taken again after SIGCONT"

@@ -143,7 +143,7 @@ class TerminalDisplay final : public Display {
       sink.mouse(x, y, change.buttons);
       mouse_changes_.pop_front();
     }
-    if (resized) {
+    if (resized || guard_.retaken()) {
       resized = 0;
       drain_resize_pipe();
       refit(framebuffer);

@@ -30,19 +30,35 @@ constexpr std::string_view kGiveBack =
 // link) before it gives up writing: a signal must still end the program.
 constexpr int kGiveBackWaitMs = 500;
 
-// The signals after which the terminal must not stay taken over.
-constexpr std::array<int, 9> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
-                                         SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// The signals whose default action ends the program: the terminal is given
+// back first. (SIGKILL cannot be caught; nothing can help there.)
+constexpr std::array<int, 21> kEndingSignals = {
+    SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
+    SIGFPE,  SIGILL,  SIGTRAP,   SIGSYS,  SIGUSR1, SIGUSR2, SIGALRM,
+    SIGPIPE, SIGPOLL, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSTKFLT};
+// Stopping gives the terminal back; continuing takes it again.
+constexpr std::array<int, 2> kStopSignals = {SIGTSTP, SIGCONT};
+constexpr size_t kHandled = kEndingSignals.size() + kStopSignals.size();
+
+constexpr int handled_signal(size_t i) {
+  return i < kEndingSignals.size() ? kEndingSignals[i] : kStopSignals[i - kEndingSignals.size()];
+}
 
 // Everything a signal handler reads: plain data, filled before `taken`.
 struct Saved {
+  // The terminal is in our modes.
   volatile std::sig_atomic_t taken = 0;
+  // A guard holds the terminal (taken, or given back while stopped).
+  volatile std::sig_atomic_t held = 0;
+  // Taken again after a stop: the whole picture must be drawn anew.
+  volatile std::sig_atomic_t retaken = 0;
   termios modes{};
+  termios raw{};
   std::array<char, kEndString.size() + TerminalModeGuard::kMaxParting + kGiveBack.size()>
       give_back{};
   size_t give_back_length = 0;
-  std::array<struct sigaction, kSignals.size()> old_actions{};
-  std::array<bool, kSignals.size()> handled{};
+  std::array<struct sigaction, kHandled> old_actions{};
+  std::array<bool, kHandled> handled{};
   bool atexit_registered = false;
 };
 Saved saved;
@@ -79,10 +95,18 @@ void give_back() {
   ::tcsetattr(STDIN_FILENO, TCSANOW, &saved.modes);
 }
 
+// Put the terminal in our modes and clear it.
+bool take() {
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &saved.raw) != 0) return false;
+  saved.taken = 1;
+  return write_all(kTakeOver.data(), kTakeOver.size(), kGiveBackWaitMs);
+}
+
 void restore_handlers() {
-  for (size_t i = 0; i < kSignals.size(); ++i) {
+  saved.held = 0;
+  for (size_t i = 0; i < kHandled; ++i) {
     if (!saved.handled[i]) continue;
-    ::sigaction(kSignals[i], &saved.old_actions[i], nullptr);
+    ::sigaction(handled_signal(i), &saved.old_actions[i], nullptr);
     saved.handled[i] = false;
   }
 }
@@ -98,19 +122,46 @@ void on_signal(int signal_number) {
   errno = saved_errno;
 }
 
+// Asked to stop (a shell's Ctrl+Z, kill -TSTP): give the terminal back, then
+// stop as the default action would.
+void on_stop_request(int) {
+  int saved_errno = errno;
+  give_back();
+  ::raise(SIGSTOP);
+  errno = saved_errno;
+}
+
+// Continued (fg, kill -CONT), whether or not the terminal was given back on
+// the way: the shell had it meanwhile and set its own modes. Those are the
+// modes to give back from now on; ours are set again and the picture drawn
+// anew.
+void on_continue(int) {
+  int saved_errno = errno;
+  if (saved.held) {
+    if (!saved.taken) ::tcgetattr(STDIN_FILENO, &saved.modes);
+    if (take()) saved.retaken = 1;
+  }
+  errno = saved_errno;
+}
+
 void install_handlers() {
-  for (size_t i = 0; i < kSignals.size(); ++i) {
+  for (size_t i = 0; i < kHandled; ++i) {
+    int signal_number = handled_signal(i);
     struct sigaction old {};
-    if (::sigaction(kSignals[i], nullptr, &old) != 0) continue;
+    if (::sigaction(signal_number, nullptr, &old) != 0) continue;
     // A signal the caller chose to ignore (nohup) stays ignored.
     if (old.sa_handler == SIG_IGN && !(old.sa_flags & SA_SIGINFO)) continue;
     struct sigaction ours {};
-    ours.sa_handler = on_signal;
+    ours.sa_handler = signal_number == SIGTSTP   ? on_stop_request
+                      : signal_number == SIGCONT ? on_continue
+                                                 : on_signal;
+    ours.sa_flags = signal_number == SIGCONT ? SA_RESTART : 0;
     sigemptyset(&ours.sa_mask);
-    for (int other : kSignals) sigaddset(&ours.sa_mask, other);
+    for (size_t k = 0; k < kHandled; ++k) sigaddset(&ours.sa_mask, handled_signal(k));
     saved.old_actions[i] = old;
-    saved.handled[i] = ::sigaction(kSignals[i], &ours, nullptr) == 0;
+    saved.handled[i] = ::sigaction(signal_number, &ours, nullptr) == 0;
   }
+  saved.held = 1;
 }
 
 void give_back_at_exit() {
@@ -136,7 +187,8 @@ bool TerminalModeGuard::enter(std::string_view parting) {
   if (!saved.atexit_registered) saved.atexit_registered = std::atexit(give_back_at_exit) == 0;
   install_handlers();
 
-  termios raw = saved.modes;
+  termios& raw = saved.raw;
+  raw = saved.modes;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
                                         ICRNL | IXON);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -145,6 +197,7 @@ bool TerminalModeGuard::enter(std::string_view parting) {
 
   // From here a signal gives the terminal back (harmless before it changed).
   saved.taken = 1;
+  saved.retaken = 0;
   held_ = true;
   std::fflush(stdout);
   if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0 ||
@@ -160,6 +213,12 @@ void TerminalModeGuard::leave() {
   held_ = false;
   give_back();
   restore_handlers();
+}
+
+bool TerminalModeGuard::retaken() {
+  if (!held_ || !saved.retaken) return false;
+  saved.retaken = 0;
+  return true;
 }
 
 bool write_to_terminal(std::string_view bytes) { return write_all(bytes.data(), bytes.size(), -1); }

@@ -5,8 +5,10 @@
 // from Ctrl+C: every key reaches the program), the alternate screen, a
 // hidden cursor, no line wrap, and mouse button reports in SGR form.
 // Giving back happens on leave(), when the guard dies, at exit (atexit), and
-// on the signals that end a program (SIGINT, SIGTERM, SIGHUP, SIGQUIT and
-// the crash signals), after which the signal takes its usual course. The
+// on every signal whose default action ends the program (SIGINT, SIGTERM,
+// SIGHUP, SIGUSR1, SIGALRM, the crash signals, ...), after which the signal
+// takes its usual course. SIGTSTP gives the terminal back and stops; SIGCONT
+// takes it again (also after a SIGSTOP, which cannot be caught). The
 // state is process-wide because a signal handler must reach it, so only one
 // guard holds the terminal at a time.
 #pragma once
@@ -30,6 +32,9 @@ class TerminalModeGuard {
   bool enter(std::string_view parting = {});
   // Give the terminal back; nothing when it was not taken.
   void leave();
+  // True once after the terminal was taken again on continuing from a stop:
+  // the screen was cleared and the whole picture must be drawn again.
+  bool retaken();
 
   static constexpr size_t kMaxParting = 128;
 
