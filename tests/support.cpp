@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/session.h"
 #include "platform/sim/profile.h"
@@ -14,11 +18,44 @@
 
 namespace test_support {
 
+namespace {
+
+// The scratch directories of the running test, removed when it ends, passed
+// or failed, unless KIV_KEEP_TEST_FILES asks to keep them.
+std::vector<std::string>& scratch_dirs() {
+  static std::vector<std::string> dirs;
+  return dirs;
+}
+
+class ScratchCleaner : public testing::EmptyTestEventListener {
+  void OnTestEnd(const testing::TestInfo& test) override {
+    const char* keep = std::getenv("KIV_KEEP_TEST_FILES");
+    for (const std::string& dir : scratch_dirs()) {
+      if (keep && *keep) {
+        std::printf("kept %s for %s.%s\n", dir.c_str(), test.test_suite_name(), test.name());
+        continue;
+      }
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    }
+    scratch_dirs().clear();
+  }
+};
+
+const bool cleaner_added = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new ScratchCleaner);
+  return true;
+}();
+
+}  // namespace
+
 std::string temp_dir() {
+  (void)cleaner_added;
   std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
   pattern += "/kiv-test-XXXXXX";
   char* made = mkdtemp(pattern.data());
   EXPECT_NE(made, nullptr);
+  if (made) scratch_dirs().push_back(pattern);
   return pattern;
 }
 
@@ -67,10 +104,12 @@ long long RunResult::first_time(const std::string& prefix) const {
 }
 
 RunResult run_kiv(const std::string& profile_toml, const std::vector<std::string>& arguments,
-                  const std::string& cfg, const std::vector<std::string>& options) {
+                  const std::string& cfg, const std::vector<std::string>& options,
+                  const std::function<void(const std::string& path)>& make_cfg) {
   std::string dir = temp_dir();
   write_file(dir + "/machine.toml", profile_toml);
   if (!cfg.empty()) write_file(dir + "/KIV.CFG", cfg);
+  if (make_cfg) make_cfg(dir + "/KIV.CFG");
   const char* binary = std::getenv("KIV_BINARY");
   std::string kiv = binary ? binary : KIV_BINARY;
 
@@ -92,8 +131,17 @@ RunResult run_kiv(const std::string& profile_toml, const std::vector<std::string
     execv(argv[0], argv.data());
     _exit(127);
   }
+  // A run that hangs is ended, not waited for: it shows as killed (137).
   int status = 0;
-  waitpid(child, &status, 0);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = read_file(dir + "/stdout.txt");
   result.err = read_file(dir + "/stderr.txt");

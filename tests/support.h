@@ -2,6 +2,7 @@
 // headless runs of the kiv program read back through their trace.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,13 @@ struct RunResult {
 
 // Run kiv --headless --machine PROFILE --trace T [extra options] [DOS arguments].
 // `cfg` is written as KIV.CFG into the run's own working directory unless
-// empty.
+// empty; `make_cfg`, when given, makes whatever KIV.CFG is to be instead.
 RunResult run_kiv(const std::string& profile_toml, const std::vector<std::string>& arguments,
-                  const std::string& cfg = "", const std::vector<std::string>& options = {});
+                  const std::string& cfg = "", const std::vector<std::string>& options = {},
+                  const std::function<void(const std::string& path)>& make_cfg = {});
 
-// A fresh empty directory for one test.
+// A fresh empty directory for one test, removed when the test ends (kept
+// when KIV_KEEP_TEST_FILES is set).
 std::string temp_dir();
 void write_file(const std::string& path, const std::string& text);
 std::string read_file(const std::string& path);

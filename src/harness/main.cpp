@@ -14,6 +14,7 @@
 #include "harness/first_screen_snapshot.h"
 #include "harness/machine_profiles.h"
 #include "harness/options.h"
+#include "harness/standard_files.h"
 #include "platform/display/choose.h"
 #include "platform/host/host_machine.h"
 #include "platform/input_file.h"
@@ -44,7 +45,7 @@ std::string environment(const char* name) {
 // Stop the whole run now: note it in the trace, give back the display, exit.
 [[noreturn]] void end_run(int exit_code, const char* trace_line) {
   trace().event(trace_line);
-  trace().flush();
+  exit_code = trace().finish(exit_code);
   session().video().close();
   std::fflush(stdout);
   std::exit(exit_code);
@@ -62,6 +63,7 @@ int print_drives(const HarnessOptions& options, const HostMachine* host, const S
 }  // namespace
 
 int main(int argc, char** argv) {
+  open_closed_standard_files();
   std::string error;
   auto options = parse_options(argc, argv, error);
   if (!options) return fail("kiv: " + error + " (kiv --help lists the options)");
@@ -152,7 +154,7 @@ int main(int argc, char** argv) {
   int code = kiv::kiv_main(static_cast<int>(dos_argv.size()), dos_argv.data());
 
   trace().printf_event("exit %d pending=%d", code, run.keyboard().size());
-  trace().close();
+  code = trace().finish(code);
   run.video().close();
   return code;
 }

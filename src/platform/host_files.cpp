@@ -1,24 +1,15 @@
 #include "platform/host_files.h"
 
-#include <cstdio>
+#include "platform/small_file.h"
 
 namespace platform {
 
 std::optional<std::string> read_host_file(const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (!file) return std::nullopt;
-  std::string contents;
-  char buffer[4096];
-  // A read error (a directory, a failing disk) ends the file like its end;
-  // an endless one (a device) is cut off far beyond any settings file.
-  constexpr size_t kLimit = size_t{16} << 20;
-  while (contents.size() < kLimit) {
-    size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    contents.append(buffer, got);
-    if (got < sizeof buffer) break;
-  }
-  std::fclose(file);
-  return contents;
+  // Only a small regular file counts as found: a FIFO at the name would
+  // block the start for ever, a link to /dev/zero read for ever. A directory
+  // or a device is as no file.
+  std::string problem;
+  return read_small_file(path, kSmallFileLimit, problem);
 }
 
 }  // namespace platform

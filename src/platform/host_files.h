@@ -1,4 +1,5 @@
-// A file of this Linux machine read whole (the DOS files a host run reads).
+// A file of this Linux machine read whole (the DOS files a host run reads):
+// only a regular file of at most 1 MB, opened without blocking.
 #pragma once
 
 #include <optional>

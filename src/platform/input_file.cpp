@@ -39,10 +39,11 @@ std::vector<InputEvent> read_input(Reader& reader, const toml::table& root) {
         throw TomlProblem{where + ".mouse", "must be [x, y, buttons]"};
       int64_t v[3];
       for (int k = 0; k < 3; ++k) {
-        auto n = values->get(static_cast<size_t>(k))->value<int64_t>();
-        if (!n || *n < (k == 2 ? 0 : -32768) || *n > (k == 2 ? 7 : 32767))
+        const toml::node* n = values->get(static_cast<size_t>(k));
+        int64_t value = n->is_integer() ? n->as_integer()->get() : -1;
+        if (value < (k == 2 ? 0 : -32768) || value > (k == 2 ? 7 : 32767))
           throw TomlProblem{where + ".mouse", "must be [x, y, buttons] with buttons 0 to 7"};
-        v[k] = *n;
+        v[k] = value;
       }
       event.kind = InputEvent::Kind::mouse;
       event.x = static_cast<int16_t>(v[0]);
@@ -62,15 +63,22 @@ std::vector<InputEvent> read_input(Reader& reader, const toml::table& root) {
   return events;
 }
 
-std::optional<std::vector<InputEvent>> load_input(const std::string& path, std::string& error) {
+std::optional<std::vector<InputEvent>> parse_input(const std::string& text,
+                                                   const std::string& name, std::string& error) {
   std::vector<InputEvent> events;
-  bool ok = guarded(path, error, [&](const toml::table& root) {
+  bool ok = guarded_text(text, name, error, [&](const toml::table& root) {
     Reader reader;
     reader.allow_only(root, "", {"input"});
     events = read_input(reader, root);
   });
   if (!ok) return std::nullopt;
   return events;
+}
+
+std::optional<std::vector<InputEvent>> load_input(const std::string& path, std::string& error) {
+  std::optional<std::string> text = read_toml_text(path, error);
+  if (!text) return std::nullopt;
+  return parse_input(*text, path, error);
 }
 
 }  // namespace platform

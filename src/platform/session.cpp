@@ -165,7 +165,7 @@ void Session::apply_due_input() {
         mouse(event->x, event->y, event->buttons);
         break;
       case InputEvent::Kind::snapshot:
-        video_.write_snapshot(event->path);
+        if (!video_.write_snapshot(event->path)) stop(1, "stop");
         break;
     }
   }
@@ -189,8 +189,7 @@ void Session::type_exit_key() {
 void Session::stop(int exit_code, const char* trace_line) {
   if (stop_) stop_(exit_code, trace_line);
   trace().event(trace_line);
-  trace().flush();
-  std::exit(exit_code);
+  std::exit(trace().finish(exit_code));
 }
 
 void Session::key(uint16_t code) {

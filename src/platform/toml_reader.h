@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include <toml++/toml.h>
+
+#include "platform/toml_text.h"
 
 namespace platform {
 
@@ -36,14 +39,15 @@ class Reader {
                int64_t low, int64_t high) {
     const toml::node* node = table.get(key);
     if (!node) return;
-    auto value = node->value<int64_t>();
-    if (!node->is_integer() || !value) throw TomlProblem{join(where, key), "must be an integer"};
-    if (*value < low || *value > high) {
+    // The type first: a float read as an integer would be converted.
+    if (!node->is_integer()) throw TomlProblem{join(where, key), "must be an integer"};
+    int64_t value = node->as_integer()->get();
+    if (value < low || value > high) {
       std::ostringstream problem;
       problem << "out of range (" << low << " to " << high << ")";
       throw TomlProblem{join(where, key), problem.str()};
     }
-    out = static_cast<T>(*value);
+    out = static_cast<T>(value);
   }
 
   void boolean(const toml::table& table, const std::string& where, const char* key, bool& out) {
@@ -84,22 +88,35 @@ class Reader {
   }
 };
 
-// Parse the file at `path` and hand its root table to `body`; on any problem
-// `error` holds one line and false is returned.
+// Parse TOML `text` (from the file `name`) and hand its root table to `body`;
+// on any problem `error` holds one line and false is returned.
 template <typename Body>
-bool guarded(const std::string& path, std::string& error, Body body) {
+bool guarded_text(const std::string& text, const std::string& name, std::string& error,
+                  Body body) {
+  std::string refused = refused_before_parsing(text);
+  if (!refused.empty()) {
+    error = "kiv: " + name + ": " + refused;
+    return false;
+  }
   try {
-    toml::table root = toml::parse_file(path);
+    toml::table root = toml::parse(text, name);
     body(root);
     return true;
   } catch (const toml::parse_error& e) {
     std::ostringstream line;
-    line << "kiv: " << path << ": line " << e.source().begin.line << ": " << e.description();
+    line << "kiv: " << name << ": line " << e.source().begin.line << ": " << e.description();
     error = line.str();
   } catch (const TomlProblem& e) {
-    error = "kiv: " + path + ": " + e.key + ": " + e.problem;
+    error = "kiv: " + name + ": " + e.key + ": " + e.problem;
   }
   return false;
+}
+
+// The same for the file at `path`, read only when it is a small regular file.
+template <typename Body>
+bool guarded(const std::string& path, std::string& error, Body body) {
+  std::optional<std::string> text = read_toml_text(path, error);
+  return text && guarded_text(*text, path, error, body);
 }
 
 }  // namespace platform

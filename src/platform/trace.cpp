@@ -1,18 +1,28 @@
 #include "platform/trace.h"
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 
 namespace platform {
 
 bool Trace::open(const std::string& path) {
+  if (path.empty()) return false;
   file_ = std::fopen(path.c_str(), "w");
+  path_ = path;
+  error_ = 0;
   return file_ != nullptr;
+}
+
+void Trace::check() {
+  if (file_ && !error_ && std::ferror(file_)) error_ = errno ? errno : EIO;
 }
 
 void Trace::event(const std::string& text) {
   if (!file_) return;
   uint64_t ms = now_us_ ? now_us_() / 1000 : 0;
-  std::fprintf(file_, "%llu %s\n", static_cast<unsigned long long>(ms), text.c_str());
+  if (std::fprintf(file_, "%llu %s\n", static_cast<unsigned long long>(ms), text.c_str()) < 0)
+    check();
 }
 
 void Trace::printf_event(const char* format, ...) {
@@ -26,12 +36,24 @@ void Trace::printf_event(const char* format, ...) {
 }
 
 void Trace::flush() {
-  if (file_) std::fflush(file_);
+  if (file_ && std::fflush(file_) != 0) check();
 }
 
 void Trace::close() {
-  if (file_) std::fclose(file_);
+  if (!file_) return;
+  flush();
+  if (std::fclose(file_) != 0 && !error_) error_ = errno ? errno : EIO;
   file_ = nullptr;
+}
+
+int Trace::finish(int exit_code) {
+  bool was_open = file_ != nullptr;
+  close();
+  if (!was_open || !error_) return exit_code;
+  std::fprintf(stderr, "kiv: cannot write the trace %s: %s\n", path_.c_str(),
+               std::strerror(error_));
+  error_ = 0;
+  return exit_code ? exit_code : 1;
 }
 
 Trace& trace() {

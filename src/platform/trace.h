@@ -11,6 +11,7 @@ namespace platform {
 
 class Trace {
  public:
+  // False for an empty path or one that cannot be written.
   bool open(const std::string& path);
   bool enabled() const { return file_ != nullptr; }
   // Where the lines' milliseconds come from (none: 0).
@@ -20,10 +21,17 @@ class Trace {
   void printf_event(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void flush();
   void close();
+  // Close the trace at the end of the run: `exit_code`, or when a write of
+  // the trace failed, one line on stderr and 1 in place of a code of 0.
+  int finish(int exit_code);
 
  private:
+  // Remember a failed write (a full disk shows at a flush or the close).
+  void check();
   std::FILE* file_ = nullptr;
   uint64_t (*now_us_)() = nullptr;
+  std::string path_;
+  int error_ = 0;  // the first write's errno, 0 while all went well
 };
 
 Trace& trace();

@@ -14,12 +14,18 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// libpng's own messages stay off stderr: the caller reports a failure in
+// its own one line.
+[[noreturn]] void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quiet_warning(png_structp, png_const_charp) {}
+
 }  // namespace
 
 bool write_png(const Framebuffer& framebuffer, const std::string& path) {
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
@@ -58,7 +64,10 @@ bool write_png(const Framebuffer& framebuffer, const std::string& path) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return true;
+  // A full disk shows only when the buffered bytes go out.
+  std::FILE* written = file.release();
+  bool ok = std::fflush(written) == 0 && !std::ferror(written);
+  return std::fclose(written) == 0 && ok;
 }
 
 bool read_png(const std::string& path, Framebuffer& framebuffer) {

@@ -12,6 +12,8 @@
 #include <chafa.h>
 #endif
 
+#include "platform/display/image_choice.h"
+
 namespace platform {
 
 void pixel_at_cell(const TerminalArea& area, int width, int height, int column, int row,
@@ -217,6 +219,8 @@ TerminalPicture::TerminalPicture(char** environment)
     caps_.pixels = TerminalCaps::Pixels::sixels;
   else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
     caps_.pixels = TerminalCaps::Pixels::iterm2;
+  images_allowed_ = terminal_images_allowed(environment);
+  if (!images_allowed_) caps_.pixels = TerminalCaps::Pixels::symbols;
 
   if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT))
     caps_.colours = TerminalCaps::Colours::true_colour;
@@ -247,7 +251,7 @@ TerminalPicture::TerminalPicture(char** environment)
 TerminalPicture::~TerminalPicture() = default;
 
 void TerminalPicture::use_sixels() {
-  if (caps_.pixels != TerminalCaps::Pixels::symbols) return;
+  if (!images_allowed_ || caps_.pixels != TerminalCaps::Pixels::symbols) return;
   caps_.pixels = TerminalCaps::Pixels::sixels;
   fit(width_, height_, columns_, rows_);
 }

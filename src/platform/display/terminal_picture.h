@@ -81,6 +81,7 @@ class TerminalPicture {
   void make_cells(int row, int column, int count);
   void compose(std::string& out);
   TerminalCaps caps_;
+  bool images_allowed_ = true;  // not inside tmux, or asked for
   int cell_width_ = 0;
   int cell_height_ = 0;
   int width_ = 640;

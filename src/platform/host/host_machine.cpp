@@ -10,6 +10,7 @@
 #include "platform/host/clock_chains.h"
 #include "platform/host/config_file.h"
 #include "platform/host/cpu_steps.h"
+#include "platform/host/fs_counts.h"
 #include "platform/host/floppy_drives.h"
 #include "platform/host/kernel_version.h"
 #include "platform/host/memory_facts.h"
@@ -114,6 +115,14 @@ std::optional<DriveSpace> HostMachine::drive_space(uint8_t number) {
   const HostDrive* drive = drive_of(number);
   struct statvfs stats {};
   if (!drive || !query(*drive, stats)) return std::nullopt;
+  // Nonsense from the filesystem (more available than total, sizes near
+  // 2^64, a block size of 0) is made consistent first.
+  FsCounts counts = consistent_counts(stats);
+  stats.f_frsize = counts.block_bytes;
+  stats.f_bsize = counts.block_bytes;
+  stats.f_blocks = counts.total_blocks;
+  stats.f_bfree = counts.free_blocks;
+  stats.f_bavail = counts.avail_blocks;
   return platform::drive_space(stats);
 }
 

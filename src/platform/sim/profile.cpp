@@ -189,11 +189,19 @@ Profile default_profile() {
   return profile;
 }
 
-std::optional<Profile> load_profile(const std::string& path, std::string& error) {
+std::optional<Profile> parse_profile(const std::string& text, const std::string& name,
+                                     std::string& error) {
   Profile profile = default_profile();
-  if (!guarded(path, error, [&](const toml::table& root) { read_profile(root, profile); }))
+  if (!guarded_text(text, name, error,
+                    [&](const toml::table& root) { read_profile(root, profile); }))
     return std::nullopt;
   return profile;
+}
+
+std::optional<Profile> load_profile(const std::string& path, std::string& error) {
+  std::optional<std::string> text = read_toml_text(path, error);
+  if (!text) return std::nullopt;
+  return parse_profile(*text, path, error);
 }
 
 }  // namespace platform

@@ -71,6 +71,10 @@ Profile default_profile();
 
 // Read a profile; on any problem, `error` holds one line naming the file, the
 // key and the problem, and nothing is returned.
+// Only a small regular file is read, checked before parsing (toml_text.h).
 std::optional<Profile> load_profile(const std::string& path, std::string& error);
+// The same from text already read; `name` stands for the file in errors.
+std::optional<Profile> parse_profile(const std::string& text, const std::string& name,
+                                     std::string& error);
 
 }  // namespace platform
