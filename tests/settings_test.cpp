@@ -72,8 +72,11 @@ TEST(ReadConfig, MalformedFilesNeitherCrashNorHang) {
   s = settings_from(std::string("SMALL\0TIME DETAIL\nDETAIL\n", 24));
   EXPECT_TRUE(s.detail);
   EXPECT_FALSE(s.small_time);
-  s = settings_from(std::string(1 << 20, 'Z') + "ALTCOLOR2");
+  // Up to 1 MB is read to its end; a larger file counts as no KIV.CFG.
+  s = settings_from(std::string((1 << 20) - 9, 'Z') + "ALTCOLOR2");
   EXPECT_EQ(s.colors.used_color, 6);
+  s = settings_from(std::string((1 << 20) - 8, 'Z') + "ALTCOLOR2");
+  EXPECT_EQ(s.colors.used_color, kiv::settings{}.colors.used_color);
 
   // A directory named KIV.CFG opens but cannot be read: the defaults stay.
   test_support::use_sim_machine("");

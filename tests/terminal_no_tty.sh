@@ -14,7 +14,7 @@ source_dir=${KIV_SOURCE_DIR:?KIV_SOURCE_DIR names the source tree}
 profile="$source_dir/machines/486dx.toml"
 [[ -f $profile ]] || { echo "no machine profile 486dx.toml"; exit 77; }
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[[ -n ${KIV_KEEP_TEST_FILES:-} ]] || rm -rf "$work"' EXIT
 
 # Each case: the DISPLAY to run with ("-" for none), the --display option,
 # and a word the message must hold.

@@ -22,7 +22,7 @@ work=$(mktemp -d)
 tmx() { tmux -S "$work/tmux.socket" -f /dev/null "$@"; }
 cleanup() {
   tmx kill-server >/dev/null 2>&1
-  rm -rf "$work"
+  [[ -n ${KIV_KEEP_TEST_FILES:-} ]] || rm -rf "$work"
 }
 trap cleanup EXIT
 

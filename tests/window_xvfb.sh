@@ -23,7 +23,7 @@ kiv_pid=""
 cleanup() {
   if [[ -n $kiv_pid ]]; then kill "$kiv_pid" 2>/dev/null || true; fi
   if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
+  [[ -n ${KIV_KEEP_TEST_FILES:-} ]] || rm -rf "$work"
 }
 trap cleanup EXIT
 
