@@ -41,7 +41,7 @@ std::vector<InputEvent> read_input(Reader& reader, const toml::table& root) {
       for (int k = 0; k < 3; ++k) {
         const toml::node* n = values->get(static_cast<size_t>(k));
         int64_t value = n->is_integer() ? n->as_integer()->get() : -1;
-        if (value < (k == 2 ? 0 : -32768) || value > (k == 2 ? 7 : 32767))
+        if (!n->is_integer() || value < (k == 2 ? 0 : -32768) || value > (k == 2 ? 7 : 32767))
           throw TomlProblem{where + ".mouse", "must be [x, y, buttons] with buttons 0 to 7"};
         v[k] = value;
       }
