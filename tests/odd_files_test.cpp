@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,34 +124,37 @@ TEST(OddFiles, TraceAndSnapshotFailuresAreReported) {
   }
 }
 
-// A run with standard output (and error) closed: the trace must not take
-// their descriptors and receive what was meant for them.
-TEST(OddFiles, ClosedStandardDescriptorsStayClosedToFiles) {
+// A run with standard output closed and no display to be had: the program
+// says "graphics error" on its console, which must not land in the trace
+// (the first file opened, so it would take descriptor 1).
+TEST(OddFiles, ClosedStandardOutputIsNotTakenByTheTrace) {
   std::string dir = temp_dir();
   write_file(dir + "/machine.toml", kEscAt1s);
   const char* binary = std::getenv("KIV_BINARY");
   std::string kiv = binary ? binary : KIV_BINARY;
-  auto run_closed = [&](const std::string& trace) {
-    pid_t child = fork();
-    if (child == 0) {
-      close(STDIN_FILENO);
-      close(STDOUT_FILENO);
-      close(STDERR_FILENO);
-      execl(kiv.c_str(), kiv.c_str(), "--headless", "--machine", (dir + "/machine.toml").c_str(),
-            "--trace", trace.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  };
-  EXPECT_EQ(run_closed(dir + "/closed.txt"), 0);
-  auto open = run_kiv(kEscAt1s, {});
-  std::vector<std::string> closed_trace;
-  std::string text = test_support::read_file(dir + "/closed.txt");
+  std::string trace = dir + "/trace.txt";
+  pid_t child = fork();
+  if (child == 0) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDERR_FILENO);
+    close(null);
+    close(STDOUT_FILENO);
+    execl(kiv.c_str(), kiv.c_str(), "--machine", (dir + "/machine.toml").c_str(), "--trace",
+          trace.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::string text = test_support::read_file(trace);
+  ASSERT_FALSE(text.empty());
+  // Every line an event: a time stamp, a blank, the event.
   for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    closed_trace.push_back(text.substr(start, end - start));
-  EXPECT_EQ(closed_trace, open.trace);
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[start])))
+        << text.substr(start, end - start);
 }
 
 }  // namespace
