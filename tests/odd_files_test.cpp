@@ -124,26 +124,24 @@ TEST(OddFiles, TraceAndSnapshotFailuresAreReported) {
   }
 }
 
-// A run with standard output closed and no display to be had: the program
-// says "graphics error" on its console, which must not land in the trace
-// (the first file opened, so it would take descriptor 1).
+// A run with standard output closed on a PC whose graphics fail: the
+// program says "graphics error" on its console, which must not land in the
+// trace (the first file opened, so it would take descriptor 1).
 TEST(OddFiles, ClosedStandardOutputIsNotTakenByTheTrace) {
   std::string dir = temp_dir();
-  write_file(dir + "/machine.toml", kEscAt1s);
+  write_file(dir + "/machine.toml", "[graphics]\nfail = \"init\"\n");
   const char* binary = std::getenv("KIV_BINARY");
   std::string kiv = binary ? binary : KIV_BINARY;
   std::string trace = dir + "/trace.txt";
   pid_t child = fork();
   if (child == 0) {
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
     int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
     dup2(null, STDERR_FILENO);
     close(null);
     close(STDOUT_FILENO);
-    execl(kiv.c_str(), kiv.c_str(), "--machine", (dir + "/machine.toml").c_str(), "--trace",
-          trace.c_str(), static_cast<char*>(nullptr));
+    execl(kiv.c_str(), kiv.c_str(), "--headless", "--machine", (dir + "/machine.toml").c_str(),
+          "--trace", trace.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;

@@ -29,8 +29,9 @@ std::optional<std::string> expand_tilde(const std::string& path, const std::stri
   return std::string(entry->pw_dir) + rest;
 }
 
+// Plain bytes: the answer crosses a pipe from the child that asks.
 struct RealPath {
-  std::string path;
+  char path[PATH_MAX];
   int error = 0;
 };
 
@@ -65,21 +66,19 @@ std::optional<std::string> host_drive_argument(const std::string& argument, cons
   DeadlineCall<RealPath> call(limit);
   std::string path = *expanded;
   auto real = call.run(path, [path] {
-    RealPath answer;
-    char buffer[PATH_MAX];
-    if (::realpath(path.c_str(), buffer)) answer.path = buffer;
-    else answer.error = errno;
+    RealPath answer{};
+    if (!::realpath(path.c_str(), answer.path)) answer.error = errno;
     return answer;
   });
   if (!real) {
     error = argument + ": its filesystem does not answer";
     return std::nullopt;
   }
-  if (real->path.empty()) {
+  if (real->error != 0) {
     error = argument + ": " + std::strerror(real->error);
     return std::nullopt;
   }
-  uint8_t drive = drives.drive_of_path(real->path);
+  uint8_t drive = drives.drive_of_path(std::string(real->path));
   if (drive == 0) {
     error = argument + " lies on a filesystem that is no drive" + kSeeList;
     return std::nullopt;

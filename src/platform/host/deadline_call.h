@@ -43,15 +43,19 @@ class DeadlineCall {
     return result;
   }
 
-  // True while a worker for `place` that missed its limit is still running.
+  // True while the child for `place` that missed its limit is still running.
   bool stuck(const std::string& place) const {
     auto found = stuck_.find(place);
-    return found != stuck_.end() && !found->second->finished();
+    if (found == stuck_.end()) return false;
+    if (!pending_child_ended(found->second)) return true;
+    stuck_.erase(found);
+    return false;
   }
 
  private:
   std::chrono::milliseconds limit_;
-  std::map<std::string, PendingChild> stuck_;
+  // Reaping an ended child changes nothing a caller can see.
+  mutable std::map<std::string, PendingChild> stuck_;
 };
 
 }  // namespace platform
