@@ -76,18 +76,17 @@ TEST(OddFiles, ProfilesAreCheckedBeforeAndWhileParsing) {
        "input[0].at: must be an integer"},
       {"a float in the mouse", "[[input]]\nat = 1\nmouse = [1.5, 2, 0]\n", "input[0].mouse"},
       {"a string in a range", "[bios]\nmemory_kb = \"640\"\n", "bios.memory_kb: must be an integer"},
-      {"a non-ASCII value", "[[input]]\nat = 1\ncode = \xd0\x90\n", "line 3: a non-ASCII"},
+      {"a non-ASCII value", "[[input]]\nat = 1\ncode = \xd0\x90\n", "line 3: not ASCII"},
+      {"non-ASCII after a broken string", "t = -'/\xef\xbb\xbb/\n", "line 1: not ASCII"},
   };
   for (const Case& c : cases) {
     auto run = run_kiv(c.text, {});
     EXPECT_EQ(run.exit_code, 2) << c.name;
     EXPECT_NE(run.err.find(c.error), std::string::npos) << c.name << ": " << run.err;
   }
-  // Brackets and other characters inside strings and comments are no
-  // nesting and no fault.
+  // Brackets inside strings and comments are no nesting.
   std::string brackets = std::string(40, '[');
-  auto run = run_kiv("# " + brackets + " caf\xc3\xa9\n[cpu]\nvendor = \"" + std::string(10, '[') +
-                         "\xc3\xa9\"\n" +
+  auto run = run_kiv("# " + brackets + "\n[cpu]\nvendor = \"" + std::string(12, '[') + "\"\n" +
                          kEscAt1s,
                      {});
   EXPECT_EQ(run.exit_code, 0) << run.err;

@@ -7,12 +7,19 @@
 namespace platform {
 
 std::string refused_before_parsing(std::string_view text) {
-  int depth = 0, line = 1;
+  // Not ASCII anywhere: the parser's whitespace test has undefined
+  // behaviour for some characters, and the parser's idea of where a string or comment begins
+  // may differ from ours in a file it will refuse anyway.
+  int line = 1;
+  for (char c : text) {
+    if (c == '\n') ++line;
+    if (static_cast<unsigned char>(c) >= 0x80)
+      return "line " + std::to_string(line) + ": not ASCII text";
+  }
+  int depth = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
-    if (c == '\n') {
-      ++line;
-    } else if (c == '#') {
+    if (c == '#') {
       while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
     } else if (c == '"' || c == '\'') {
       // Strings: basic ones have escapes; """ and ''' span lines.
@@ -21,10 +28,7 @@ std::string refused_before_parsing(std::string_view text) {
       i += end.size();
       while (i < text.size() && text.substr(i, end.size()) != end) {
         if (c == '"' && text[i] == '\\') ++i;
-        if (i < text.size() && text[i] == '\n') {
-          if (!triple) break;
-          ++line;
-        }
+        if (!triple && i < text.size() && text[i] == '\n') break;
         ++i;
       }
       if (i < text.size() && text[i] == '\n')
@@ -36,8 +40,6 @@ std::string refused_before_parsing(std::string_view text) {
         return "nested deeper than " + std::to_string(kMaxTomlNesting) + " levels";
     } else if (c == ']' || c == '}') {
       depth = std::max(0, depth - 1);
-    } else if (static_cast<unsigned char>(c) >= 0x80) {
-      return "line " + std::to_string(line) + ": a non-ASCII character outside a string";
     }
   }
   return "";

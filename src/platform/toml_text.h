@@ -1,7 +1,6 @@
 // The text of a TOML file the run is given, checked before the parser sees
-// it: a small regular file (small_file.h), nesting no deeper than any of
-// our files needs, and nothing outside strings and comments the parser
-// cannot classify.
+// it: a small regular file (small_file.h) of ASCII text, nesting no deeper
+// than any of our files needs.
 #pragma once
 
 #include <optional>
@@ -14,10 +13,11 @@ namespace platform {
 // the parser's own recursion is never put to the test.
 constexpr int kMaxTomlNesting = 32;
 
-// Why `text` must not be given to the TOML parser, or "" when it may be:
-// arrays and tables nested deeper than kMaxTomlNesting, or a non-ASCII
-// character outside strings and comments (never valid TOML there, and one
-// the parser's whitespace test cannot classify without undefined behaviour).
+// Why `text` must not be given to the TOML parser, or "" when it may be: a
+// byte that is not ASCII (the parser's whitespace test has undefined
+// behaviour for some characters, and none of our files needs any), or
+// arrays and tables nested deeper than kMaxTomlNesting outside strings and
+// comments.
 std::string refused_before_parsing(std::string_view text);
 
 // The text of the file at `path`, or nothing with `error` one line naming
