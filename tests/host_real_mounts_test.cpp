@@ -93,20 +93,6 @@ uint8_t drive_at(const HostMachine& host, const std::string& dir) {
 }
 
 // The numbers df prints for a mount point: used and available bytes, Use%.
-struct DfFigures {
-  uint64_t used = 0, avail = 0;
-  int use_percent = -1;
-};
-
-bool run_df(const std::string& dir, DfFigures& df) {
-  std::string out = test_support::temp_dir() + "/df.txt";
-  if (std::system(("df -B1 --output=used,avail,pcent " + dir + " > " + out).c_str()) != 0)
-    return false;
-  std::string text = test_support::read_file(out);
-  return std::sscanf(text.c_str(), "%*[^\n]\n %" SCNu64 " %" SCNu64 " %d%%", &df.used, &df.avail,
-                     &df.use_percent) == 3;
-}
-
 // The drive screen's figures of the drive as the program computes them.
 const kiv::drive_figures& program_figures(const pc::FreeSpace& space, const std::string& dir) {
   kiv::the_run = kiv::run_state{};
@@ -167,8 +153,8 @@ TEST(HostRealMounts, LoopMountedExt4MatchesStatvfs) {
       uint8_t number = drive_at(host, mnt);
       if (number == 0) return std::string(kSkip) + "no drive letter left for the images";
       struct statvfs st {};
-      DfFigures df;
-      if (statvfs(mnt.c_str(), &st) != 0 || !run_df(mnt, df)) return name + ": statvfs or df failed";
+      test_support::DfFigures df;
+      if (statvfs(mnt.c_str(), &st) != 0 || !test_support::run_df(mnt, df)) return name + ": statvfs or df failed";
       pc::FreeSpace space = host.free_space(number);
       const uint64_t used = st.f_blocks - st.f_bfree;
       if (space.sectors_per_cluster != 1 || space.bytes_per_sector != st.f_frsize ||

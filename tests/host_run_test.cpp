@@ -23,19 +23,6 @@
 
 namespace {
 
-struct df_figures {
-  uint64_t used = 0, avail = 0;
-  int use_percent = -1;
-};
-
-bool run_df(const std::string& out, df_figures& df) {
-  if (std::system(("df -B1 --output=used,avail,pcent / > " + out + " 2>/dev/null").c_str()) != 0)
-    return false;
-  std::string text = test_support::read_file(out);
-  return std::sscanf(text.c_str(), "%*[^\n]\n %" SCNu64 " %" SCNu64 " %d%%", &df.used, &df.avail,
-                     &df.use_percent) == 3;
-}
-
 bool same(const struct statvfs& a, const struct statvfs& b) {
   return a.f_blocks == b.f_blocks && a.f_bfree == b.f_bfree && a.f_bavail == b.f_bavail &&
          a.f_frsize == b.f_frsize;
@@ -84,14 +71,14 @@ TEST(HostRun, DriveScreenAgreesWithStatvfsAndDf) {
   const std::string kiv = binary ? binary : KIV_BINARY;
 
   std::vector<std::string> events;
-  df_figures df;
+  test_support::DfFigures df;
   bool quiet = false;
   for (int attempt = 0; attempt < 10 && !quiet; ++attempt) {
     statvfs("/", &before);
     std::string run = "cd " + dir + " && " + kiv + " --headless --snapshot screen.png --trace " +
                       "trace.txt C > out.txt 2>&1";
     ASSERT_EQ(std::system(run.c_str()), 0) << test_support::read_file(dir + "/out.txt");
-    if (!run_df(dir + "/df.txt", df)) GTEST_SKIP() << "no df";
+    if (!test_support::run_df("/", df)) GTEST_SKIP() << "no df";
     statvfs("/", &after);
     quiet = same(before, after);
   }

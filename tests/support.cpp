@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +71,20 @@ std::string read_file(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+bool run_df(const std::string& path, DfFigures& df) {
+  // Read through a pipe: a child process without the test's scratch cleaner
+  // can call this too.
+  std::string command = "df -B1 --output=used,avail,pcent '" + path + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return false;
+  char text[512] = {};
+  size_t length = std::fread(text, 1, sizeof text - 1, pipe);
+  text[length] = 0;
+  if (pclose(pipe) != 0) return false;
+  return std::sscanf(text, "%*[^\n]\n %" SCNu64 " %" SCNu64 " %d%%", &df.used, &df.avail,
+                     &df.use_percent) == 3;
 }
 
 void use_sim_machine(const std::string& profile_toml) {

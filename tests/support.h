@@ -2,6 +2,7 @@
 // headless runs of the kiv program read back through their trace.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,13 @@ RunResult run_kiv(const std::string& profile_toml, const std::vector<std::string
 std::string temp_dir();
 void write_file(const std::string& path, const std::string& text);
 std::string read_file(const std::string& path);
+
+// What `df -B1` says of the filesystem holding `path`; false when df fails.
+struct DfFigures {
+  uint64_t used = 0, avail = 0;
+  int use_percent = -1;
+};
+bool run_df(const std::string& path, DfFigures& df);
 
 // The event part of a trace line (after the time stamp) and its time.
 std::string event_of(const std::string& line);
