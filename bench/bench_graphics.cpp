@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
 #include "graphics/arith.h"
 #include "graphics/bars.h"
 #include "graphics/ellipse.h"
@@ -28,6 +27,7 @@
 #include "graphics/polygon.h"
 #include "graphics/state.h"
 #include "graphics/text.h"
+#include "platform/framebuffer.h"
 
 #ifdef KIV_HAVE_SDL2_GFX
 #include <SDL.h>
@@ -263,7 +263,8 @@ void BM_sdl_filled_polygon(benchmark::State& st) {
     ys[i] = kPolygon[2 * i + 1];
   }
   auto draw = [&] {
-    return filledPolygonRGBA(s.renderer, xs, ys, 5, FILL) | polygonRGBA(s.renderer, xs, ys, 5, OUTLINE);
+    return filledPolygonRGBA(s.renderer, xs, ys, 5, FILL) |
+           polygonRGBA(s.renderer, xs, ys, 5, OUTLINE);
   };
   if (!s.ready(st, draw)) return;
   for (auto _ : st) benchmark::DoNotOptimize(draw());
@@ -364,13 +365,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nCPU time; ours at its slowest offset, SDL2_gfx at its best surface "
-                "(bits a pixel/offset)\n");
+    std::printf(
+        "\nCPU time; ours at its slowest offset, SDL2_gfx at its best surface "
+        "(bits a pixel/offset)\n");
     std::printf("%-16s %9s %9s %12s %9s\n", "shape", "ours ns", "SDL ns", "SDL's best", "x faster");
     double smallest = 0;
     const char* smallest_shape = "";
-    for (const char* shape : {"full_screen_bar", "pie_slices", "filled_ellipses",
-                              "filled_polygon", "text_8x8", "text_stroked"}) {
+    for (const char* shape : {"full_screen_bar", "pie_slices", "filled_ellipses", "filled_polygon",
+                              "text_8x8", "text_stroked"}) {
       Timed ours = slowest(std::string("BM_ours_") + shape);
       Timed sdl = fastest(std::string("BM_sdl_") + shape);
       if (ours.ns <= 0) continue;

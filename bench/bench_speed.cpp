@@ -49,8 +49,8 @@ void BM_SpeedFigureSpreadAndAgreement(benchmark::State& state) {
   state.counters["imul_MHz_median"] = median(imul);
   state.counters["agree_pct_median"] = median(gaps);
   state.counters["agree_pct_worst"] = *std::max_element(gaps.begin(), gaps.end());
-  state.counters["runs_within_0.5pct"] =
-      static_cast<double>(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g <= 0.5; }));
+  state.counters["runs_within_0.5pct"] = static_cast<double>(
+      std::count_if(gaps.begin(), gaps.end(), [](double g) { return g <= 0.5; }));
   state.counters["runs"] = kRuns;
 }
 BENCHMARK(BM_SpeedFigureSpreadAndAgreement)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -11,7 +11,8 @@ namespace {
 
 TEST(DisplayChoice, FromWhatTheMachineOffers) {
   const DisplayOffer nothing{false, false, "neither DISPLAY nor WAYLAND_DISPLAY is set", false};
-  const DisplayOffer terminal_only{false, false, "neither DISPLAY nor WAYLAND_DISPLAY is set", true};
+  const DisplayOffer terminal_only{false, false, "neither DISPLAY nor WAYLAND_DISPLAY is set",
+                                   true};
   const DisplayOffer stale_in_terminal{true, false, "DISPLAY=:9 cannot be used", true};
   const DisplayOffer stale_alone{true, false, "DISPLAY=:9 cannot be used", false};
   const DisplayOffer desktop{true, true, "", true};

@@ -14,10 +14,23 @@ constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 
 TEST(DosRuntime, UnsignedDivisionMatchesTheHost) {
-  const uint64_t values[] = {0,           1,           2,          3,         7,
-                             512,         1023,        1024,       0xFFFF,    0x10000,
-                             1193180,     0xFFFFFFFFu, 0x100000000, 3937494000u * 7,
-                             0x8000000000000000ull,    ~uint64_t{0} - 1,    ~uint64_t{0}};
+  const uint64_t values[] = {0,
+                             1,
+                             2,
+                             3,
+                             7,
+                             512,
+                             1023,
+                             1024,
+                             0xFFFF,
+                             0x10000,
+                             1193180,
+                             0xFFFFFFFFu,
+                             0x100000000,
+                             3937494000u * 7,
+                             0x8000000000000000ull,
+                             ~uint64_t{0} - 1,
+                             ~uint64_t{0}};
   for (uint64_t n : values) {
     for (uint64_t d : values) {
       if (d == 0) continue;

@@ -32,8 +32,8 @@ double value(DoubleBits b) {
 ::testing::AssertionResult same(double expected, DoubleBits got) {
   if (std::isnan(expected) && std::isnan(value(got))) return ::testing::AssertionSuccess();
   if (bits(expected) == got) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << std::hexfloat << "expected " << expected << ", got "
-                                       << value(got);
+  return ::testing::AssertionFailure()
+         << std::hexfloat << "expected " << expected << ", got " << value(got);
 }
 
 void check_pair(double a, double b) {
@@ -53,10 +53,31 @@ const double kMax = std::numeric_limits<double>::max();
 const double kTiny = std::numeric_limits<double>::denorm_min();
 
 TEST(DosSoftDouble, EdgeCasesInEveryPairing) {
-  const double cases[] = {0.0,   -0.0,       1.0,     -1.0,   0.5,     3.0,    0.1,
-                          1024.0, 1048576.0, 360.0,   100.0,  29.0 / 50, 1e300, -1e-300,
-                          kMin,  kMin / 3,   kTiny,   -kTiny, kMax,    -kMax,  kInf,
-                          -kInf, kNaN,       1.0 + std::ldexp(1.0, -52), std::ldexp(1.0, 53) + 1};
+  const double cases[] = {0.0,
+                          -0.0,
+                          1.0,
+                          -1.0,
+                          0.5,
+                          3.0,
+                          0.1,
+                          1024.0,
+                          1048576.0,
+                          360.0,
+                          100.0,
+                          29.0 / 50,
+                          1e300,
+                          -1e-300,
+                          kMin,
+                          kMin / 3,
+                          kTiny,
+                          -kTiny,
+                          kMax,
+                          -kMax,
+                          kInf,
+                          -kInf,
+                          kNaN,
+                          1.0 + std::ldexp(1.0, -52),
+                          std::ldexp(1.0, 53) + 1};
   for (double a : cases)
     for (double b : cases) check_pair(a, b);
 }
@@ -89,17 +110,25 @@ TEST(DosSoftDouble, DriveFiguresOfTheDosPrograms) {
 }
 
 TEST(DosSoftDouble, ConversionsTruncateAndRoundAsTheHost) {
-  const int64_t integers[] = {0,         1,         -1,       12345,
-                              -12345,    INT32_MAX, INT32_MIN, (int64_t{1} << 53) + 1,
-                              -(int64_t{1} << 53) - 3, INT64_MAX, INT64_MIN};
+  const int64_t integers[] = {0,
+                              1,
+                              -1,
+                              12345,
+                              -12345,
+                              INT32_MAX,
+                              INT32_MIN,
+                              (int64_t{1} << 53) + 1,
+                              -(int64_t{1} << 53) - 3,
+                              INT64_MAX,
+                              INT64_MIN};
   for (int64_t n : integers) {
     EXPECT_TRUE(same(static_cast<double>(n), dos::soft_from_int64(n))) << n;
     EXPECT_TRUE(same(static_cast<double>(static_cast<uint64_t>(n)),
                      dos::soft_from_uint64(static_cast<uint64_t>(n))))
         << n;
   }
-  const double reals[] = {0.0, -0.0, 0.99, -0.99, 1.5, -1.5, 57.999, 32767.9, -32768.5,
-                          2147483647.0, -2147483648.0, 9.2e18, -9.2e18, kTiny};
+  const double reals[] = {0.0,     -0.0,     0.99,         -0.99,         1.5,    -1.5,    57.999,
+                          32767.9, -32768.5, 2147483647.0, -2147483648.0, 9.2e18, -9.2e18, kTiny};
   for (double d : reals) {
     EXPECT_EQ(dos::soft_to_int64(bits(d)), static_cast<int64_t>(d)) << d;
     if (std::fabs(d) < 2147483648.0) {

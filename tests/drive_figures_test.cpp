@@ -60,9 +60,8 @@ TEST(DriveFigures, TextsUnitsAngleAndPercent) {
       {"4 T disk with 3 T free: 100000 M and more in G", 8, 512, uint64_t{1} << 30,
        uint64_t{3} << 28, "3298534883328", "3072", "G FREE", "1024", "G USED", "4096", "G TOTAL",
        90, 75},
-      {"just under 100000 M stays in M, 100000 M is given in G", 1, 1 << 20, 100000,
-       99999, "104856551424", "99999", "M FREE", "1024", "K USED",
-       "97", "G TOTAL", 0.0036, 99},
+      {"just under 100000 M stays in M, 100000 M is given in G", 1, 1 << 20, 100000, 99999,
+       "104856551424", "99999", "M FREE", "1024", "K USED", "97", "G TOTAL", 0.0036, 99},
       {"100000 G and more in T", 1, 1 << 30, 200000, 100000, "107374182400000", "97", "T FREE",
        "97", "T USED", "195", "T TOTAL", 180, 50},
       {"16 EiB of 4 KiB blocks, all free, in P with its exact byte count", 1, 4096,
@@ -75,8 +74,8 @@ TEST(DriveFigures, TextsUnitsAngleAndPercent) {
   kiv::copy_label_templates();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto& f = compute(c.sectors_per_cluster, c.bytes_per_sector, c.total_clusters,
-                            c.avail_clusters);
+    const auto& f =
+        compute(c.sectors_per_cluster, c.bytes_per_sector, c.total_clusters, c.avail_clusters);
     EXPECT_STREQ(f.free_bytes_text, c.free_bytes_text);
     EXPECT_STREQ(f.free_text, c.free_text);
     EXPECT_STREQ(f.free_label, c.free_label);
@@ -137,9 +136,8 @@ TEST(DriveFigures, PercentIsExactForMountedFilesystems) {
     int16_t percent_free;
   };
   const percent_case cases[] = {
-      {100, 29, "", 28},       {100, 29, "/", 29},         {100, 57, "/srv", 57},
-      {3, 1, "/", 33},         {1000003, 1000002, "/", 99}, {7, 7, "/", 100},
-      {7, 0, "/", 0},
+      {100, 29, "", 28},           {100, 29, "/", 29}, {100, 57, "/srv", 57}, {3, 1, "/", 33},
+      {1000003, 1000002, "/", 99}, {7, 7, "/", 100},   {7, 0, "/", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.avail) + " of " + std::to_string(c.total) + " at '" +

@@ -84,20 +84,19 @@ TEST(DriveSelection, LetterAndScanLeadToTheUsableDrive) {
       {"CD-ROM drive passed over", kCdromE, 'E', 0, C, 6, 1, 'F', 0},
       {"CD-ROM drive passed over by a scan", kCdromE, 'C', 5, C, 6, 1, 'F', 6},
       {"scan requested at the CD-ROM drive", kCdromE, 'e', 99, C, 6, 1, 'F', 6},
-      {"CD-ROM reported as A is shown", cdrom_at(0) + floppies(1) + drive("A") + drive("C"), 'A',
-       0, C, 1, 1, 'A', 0},
+      {"CD-ROM reported as A is shown", cdrom_at(0) + floppies(1) + drive("A") + drive("C"), 'A', 0,
+       C, 1, 1, 'A', 0},
       {"scan requested at D", kFloppyAndTwoDisks, 'd', 99, C, 4, 1, 'D', 4},
       {"scan requested below A starts at C", kFloppyAndTwoDisks, '1', 99, C, 3, 1, 'C', 3},
-      {"running scan takes its drive, not the letter", kFloppyAndTwoDisks, 'C', 4, C, 4, 1, 'D',
-       4},
+      {"running scan takes its drive, not the letter", kFloppyAndTwoDisks, 'C', 4, C, 4, 1, 'D', 4},
       {"running scan past D wraps to C", kFloppyAndTwoDisks, 'D', 5, C, 3, 1, 'C', 3},
       {"scan past Z goes on with C", kFloppyAndTwoDisks, 'D', 27, C, 3, 1, 'C', 3},
       {"scan past Z with SET FLOPPY goes on with A", kFloppyAndTwoDisks, 'D', 27, F, 1, 1, 'A', 1},
       {"scan past Z, SET FLOPPY, empty A: B", kEmptyAWithB, 'D', 27, F, 2, 1, 'B', 2},
       {"scan past Z, SET FLOPPY, empty A, one floppy: C", kEmptyA, 'D', 27, F, 3, 1, 'C', 3},
       {"free space refused: next numbers, letter and status kept",
-       drive("C") + drive("F", "remote = true\n" + kNoFreeSpace) + drive("H"), 'F', 0, C, 8, 2,
-       'F', 0},
+       drive("C") + drive("F", "remote = true\n" + kNoFreeSpace) + drive("H"), 'F', 0, C, 8, 2, 'F',
+       0},
       {"free space refused at Z wraps to C", drive("C") + drive("Z", kNoFreeSpace), 'Z', 0, F, 3, 1,
        'Z', 0},
   };
@@ -116,8 +115,9 @@ TEST(DriveSelection, LetterAndScanLeadToTheUsableDrive) {
 }
 
 TEST(DriveSelection, StoresTheFourValuesFromDos) {
-  start_machine(drive("C", "sectors_per_cluster = 64\nbytes_per_sector = 512\n"
-                           "total_clusters = 4000000000\navail_clusters = 123456789\n"),
+  start_machine(drive("C",
+                      "sectors_per_cluster = 64\nbytes_per_sector = 512\n"
+                      "total_clusters = 4000000000\navail_clusters = 123456789\n"),
                 3);
   kiv::the_run.drive_letter = 'C';
   ASSERT_TRUE(kiv::select_drive());
@@ -140,22 +140,29 @@ TEST(DriveSelection, CallsMadeForEachDecision) {
   };
   const std::string c_ok = "int 21.36 dl=3 -> ax=4 bx=1388 cx=200 dx=4e20";
   const std::vector<call_case> cases = {
-      {"B of a one-floppy machine", kFloppyAndTwoDisks, 'B',
+      {"B of a one-floppy machine",
+       kFloppyAndTwoDisks,
+       'B',
        {"int 11 -> ax=0001", "int 21.4409 bl=3 -> cf=0 dx=0000", c_ok}},
-      {"empty floppy", kEmptyA, 'A',
+      {"empty floppy",
+       kEmptyA,
+       'A',
        {"int 11 -> ax=0001", "int 21.4409 bl=1 -> cf=0 dx=0000", "int 13.02 dl=0 -> cf=1 ah=80",
         "int 11 -> ax=0001", "int 21.4409 bl=3 -> cf=0 dx=0000", c_ok}},
       {"unreadable floppy: DOS decides",
-       floppies(2) + drive("A") + drive("B", kUnreadable + kNoFreeSpace) + drive("C"), 'B',
+       floppies(2) + drive("A") + drive("B", kUnreadable + kNoFreeSpace) + drive("C"),
+       'B',
        {"int 11 -> ax=0041", "int 21.4409 bl=2 -> cf=0 dx=0000", "int 13.02 dl=1 -> cf=1 ah=04",
         "int 21.36 dl=2 -> ax=ffff bx=0 cx=0 dx=0", c_ok}},
-      {"refused free space: free-space calls alone", drive("C") + drive("F", "remote = true\n" + kNoFreeSpace) +
-                                       drive("H"),
+      {"refused free space: free-space calls alone",
+       drive("C") + drive("F", "remote = true\n" + kNoFreeSpace) + drive("H"),
        'F',
        {"int 21.4409 bl=6 -> cf=0 dx=1000", "int 21.36 dl=6 -> ax=ffff bx=0 cx=0 dx=0",
         "int 21.36 dl=7 -> ax=ffff bx=0 cx=0 dx=0",
         "int 21.36 dl=8 -> ax=4 bx=1388 cx=200 dx=4e20"}},
-      {"absent drive asks DOS only", drive("C") + drive("E"), 'D',
+      {"absent drive asks DOS only",
+       drive("C") + drive("E"),
+       'D',
        {"int 21.4409 bl=4 -> cf=1 dx=000f", "int 21.4409 bl=5 -> cf=0 dx=0000",
         "int 21.36 dl=5 -> ax=4 bx=1388 cx=200 dx=4e20"}},
   };
@@ -178,8 +185,8 @@ TEST(DriveSelection, NoUsableDriveFailsEachDriveOnce) {
     char letter;
     int16_t scan_mode;
     int16_t wrap_drive;
-    const char* counted;   // the call that marks a try
-    size_t tries;          // how many such calls, each for another drive
+    const char* counted;  // the call that marks a try
+    size_t tries;         // how many such calls, each for another drive
   };
   const std::vector<none_case> cases = {
       {"no drives, from C", floppies(1) + "[drives]\n", 'C', 0, 3, "int 21.4409", 24},

@@ -21,8 +21,8 @@ std::string click_at(long long ms, int x, int y, long long held = 1) {
   return mouse_at(ms, x, y, 1) + mouse_at(ms + held, x, y, 0);
 }
 
-const std::string kDrivesCDE = drive("C", 20000, 5000) + drive("D", 20000, 10000) +
-                               drive("E", 20000, 15000);
+const std::string kDrivesCDE =
+    drive("C", 20000, 5000) + drive("D", 20000, 10000) + drive("E", 20000, 15000);
 
 // The hand-over to the savers: the disc shower waits 1 ms before its first
 // disc of radius 25.
@@ -40,8 +40,8 @@ TEST(EventLoop, IdleScreenGivesWayToTheSavers) {
   struct idle_case {
     const char* name;
     std::string profile;
-    long long after_ms;   // from the first clock draw to the hand-over
-    long long slack_ms;   // what drawing may add
+    long long after_ms;  // from the first clock draw to the hand-over
+    long long slack_ms;  // what drawing may add
     size_t clock_draws;
   };
   const std::vector<idle_case> cases = {
@@ -141,7 +141,8 @@ TEST(EventLoop, HeldButtonStepsAtTheDrawingPace) {
   ASSERT_GE(passes.size(), 4u) << letters;
   ASSERT_LT(passes.size(), 24u) << letters;
   long long shortest = 1'000'000;
-  for (size_t i = 2; i < passes.size(); ++i) shortest = std::min(shortest, passes[i] - passes[i - 1]);
+  for (size_t i = 2; i < passes.size(); ++i)
+    shortest = std::min(shortest, passes[i] - passes[i - 1]);
   // Each step costs the poll's millisecond and a screen's drawing.
   EXPECT_GT(shortest, 5);
   EXPECT_LE(passes.back(), 1501);
@@ -149,9 +150,9 @@ TEST(EventLoop, HeldButtonStepsAtTheDrawingPace) {
 }
 
 TEST(EventLoop, ScanBoxTogglesScanMode) {
-  auto run = run_kiv(kFreeDrawing + kDrivesCDE + click_at(1000, 5, 5) + click_at(12000, 39, 39) +
-                         esc_at(30000),
-                     {"c"});
+  auto run = run_kiv(
+      kFreeDrawing + kDrivesCDE + click_at(1000, 5, 5) + click_at(12000, 39, 39) + esc_at(30000),
+      {"c"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   // On: the same drive again, then one step after the pause. Off: the same
   // drive again, and no more steps.
@@ -176,8 +177,8 @@ TEST(EventLoop, ScanBoxTogglesScanMode) {
 }
 
 TEST(EventLoop, ClickOutsideTheBoxDuringScanShowsTheSameDrive) {
-  auto run = run_kiv(kFreeDrawing + kDrivesCDE + click_at(1000, 300, 300) + esc_at(12000),
-                     {"c", "s"});
+  auto run =
+      run_kiv(kFreeDrawing + kDrivesCDE + click_at(1000, 300, 300) + esc_at(12000), {"c", "s"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(screen_letters(run), "CCD");
   EXPECT_EQ(run.events("gfx outtext \" SCAN ON \"").size(), 1u);
@@ -185,8 +186,8 @@ TEST(EventLoop, ClickOutsideTheBoxDuringScanShowsTheSameDrive) {
 
 TEST(EventLoop, OtherButtons) {
   // Both buttons do nothing; the right button alone ends the program.
-  auto both = run_kiv(mouse_at(1000, 300, 300, 3) + mouse_at(1500, 300, 300, 0) + esc_at(3000),
-                      {"c"});
+  auto both =
+      run_kiv(mouse_at(1000, 300, 300, 3) + mouse_at(1500, 300, 300, 0) + esc_at(3000), {"c"});
   EXPECT_EQ(both.exit_code, 0);
   EXPECT_EQ(screen_letters(both), "C");
   EXPECT_EQ(both.first_time("gfx closegraph"), 3000);

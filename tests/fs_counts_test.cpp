@@ -2,11 +2,11 @@
 // near 2^64, a block size of 0) are made consistent before the drive screen
 // sees them: never a negative used figure, more than 100 % free or a pie
 // beyond a full circle.
+#include "platform/host/fs_counts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
-#include "platform/host/fs_counts.h"
 
 namespace platform {
 namespace {
@@ -39,7 +39,8 @@ TEST(FsCounts, NonsenseIsMadeConsistent) {
       {"no fragment size: the block size", {0, 512, 10, 5, 5}, {512, 10, 5, 5}},
       {"fragment size wins", {1024, 65536, 10, 5, 5}, {1024, 10, 5, 5}},
       {"no size at all", {0, 0, 10, 5, 5}, {0, 0, 0, 0}},
-      {"counts of 2^64 - 1", {4096, 4096, kMax, kMax, kMax},
+      {"counts of 2^64 - 1",
+       {4096, 4096, kMax, kMax, kMax},
        {4096, kMax / 4096, kMax / 4096, kMax / 4096}},
       {"block of 2^64 - 1", {kMax, kMax, 3, 2, 1}, {UINT32_MAX, 3, 2, 1}},
       {"empty", {4096, 4096, 0, 0, 0}, {4096, 0, 0, 0}},

@@ -15,8 +15,8 @@ Native native(gfx::Wide w) { return (Native(w.high) << 64) | w.low; }
 constexpr uint64_t kMax = ~uint64_t{0};
 
 TEST(GraphicsArith, WideProductsSumsAndComparisonsMatchNative) {
-  const uint64_t values[] = {0, 1, 3, 0xFFFFFFFFu, 0x100000000u, 0x123456789ABCDEFull,
-                             kMax >> 1, kMax - 1, kMax};
+  const uint64_t values[] = {
+      0, 1, 3, 0xFFFFFFFFu, 0x100000000u, 0x123456789ABCDEFull, kMax >> 1, kMax - 1, kMax};
   for (uint64_t a : values) {
     for (uint64_t b : values) {
       SCOPED_TRACE(testing::Message() << a << " * " << b);

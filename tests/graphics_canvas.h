@@ -38,8 +38,7 @@ class Canvas {
   bool guard_intact() const {
     for (int32_t y = -kGuard; y < height_ + kGuard; ++y)
       for (int32_t x = -kGuard; x < width_ + kGuard; ++x)
-        if ((x < 0 || y < 0 || x >= width_ || y >= height_) && at(x, y) != kUntouched)
-          return false;
+        if ((x < 0 || y < 0 || x >= width_ || y >= height_) && at(x, y) != kUntouched) return false;
     return true;
   }
 

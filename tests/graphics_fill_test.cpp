@@ -3,10 +3,10 @@
 // patterns anchored to the screen rather than to the shape.
 #include <gtest/gtest.h>
 
-#include "graphics_canvas.h"
 #include "graphics/bars.h"
 #include "graphics/fill.h"
 #include "graphics/state.h"
+#include "graphics_canvas.h"
 
 namespace {
 
@@ -30,12 +30,12 @@ TEST(GraphicsBar, BoundsAreInclusiveAndCornersMayComeInAnyOrder) {
   struct Corners {
     int left, top, right, bottom;
   };
-  for (Corners c : {Corners{2, 1, 5, 3}, Corners{5, 1, 2, 3}, Corners{2, 3, 5, 1},
-                    Corners{5, 3, 2, 1}}) {
+  for (Corners c :
+       {Corners{2, 1, 5, 3}, Corners{5, 1, 2, 3}, Corners{2, 3, 5, 1}, Corners{5, 3, 2, 1}}) {
     Canvas canvas(8, 5);
     uint32_t written = gfx::bar(canvas.surface(), solid(4), c.left, c.top, c.right, c.bottom);
-    EXPECT_EQ(canvas.picture(), expected) << c.left << "," << c.top << " " << c.right << ","
-                                          << c.bottom;
+    EXPECT_EQ(canvas.picture(), expected)
+        << c.left << "," << c.top << " " << c.right << "," << c.bottom;
     EXPECT_EQ(written, 12u);
   }
 }
@@ -54,9 +54,8 @@ TEST(GraphicsBar, IsClippedAtEveryEdge) {
     int written;
   };
   const Case cases[] = {
-      {"left", -5, 1, 1, 2, 4},      {"top", 2, -9, 3, 0, 2},
-      {"right", 4, 1, 40, 1, 2},     {"bottom", 0, 3, 0, 30000, 2},
-      {"all", -800, -600, 800, 600, 30}, {"beyond", 7, 0, 9, 4, 0},
+      {"left", -5, 1, 1, 2, 4},      {"top", 2, -9, 3, 0, 2},           {"right", 4, 1, 40, 1, 2},
+      {"bottom", 0, 3, 0, 30000, 2}, {"all", -800, -600, 800, 600, 30}, {"beyond", 7, 0, 9, 4, 0},
       {"above", 0, -3, 5, -1, 0},
   };
   for (const Case& c : cases) {
@@ -67,8 +66,7 @@ TEST(GraphicsBar, IsClippedAtEveryEdge) {
     EXPECT_TRUE(canvas.guard_intact()) << c.name;
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 6; ++x)
-        EXPECT_EQ(canvas.touched(x, y), x >= c.left && x <= c.right && y >= c.top &&
-                                            y <= c.bottom)
+        EXPECT_EQ(canvas.touched(x, y), x >= c.left && x <= c.right && y >= c.top && y <= c.bottom)
             << c.name << " at " << x << "," << y;
   }
 }
@@ -88,8 +86,8 @@ TEST(GraphicsFill, PatternsAreAnchoredToTheScreen) {
       gfx::set_fill_pattern(state, user, 13);
     else
       ASSERT_TRUE(gfx::set_fill_style(state, static_cast<int16_t>(style), 13));
-    const uint8_t* bits = style == gfx::kUserFill ? user : gfx::numbered_pattern(
-                                                                static_cast<int16_t>(style));
+    const uint8_t* bits =
+        style == gfx::kUserFill ? user : gfx::numbered_pattern(static_cast<int16_t>(style));
     for (int left = 0; left < 8; ++left) {
       Canvas canvas(48, 10);
       for (int y = 0; y < 10; ++y) gfx::bar(canvas.surface(), state, left, y, left + y * 4, y);

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "graphics_canvas.h"
 #include "graphics/ellipse.h"
 #include "graphics/pie.h"
 #include "graphics/state.h"
+#include "graphics_canvas.h"
 
 namespace {
 
@@ -71,8 +71,11 @@ TEST(GraphicsPie, AnglesAreTakenModulo360) {
     int start, end, same_start, same_end;
   };
   // 25..2464 is 25..304; an end at or below the start runs on through 0.
-  const Case cases[] = {{25, 2464, 25, 304}, {300, 30, 300, 390}, {-90, 0, 270, 360},
-                        {380, 350, 20, 350}, {720, 0, 0, 360}};
+  const Case cases[] = {{25, 2464, 25, 304},
+                        {300, 30, 300, 390},
+                        {-90, 0, 270, 360},
+                        {380, 350, 20, 350},
+                        {720, 0, 0, 360}};
   for (const Case& c : cases) {
     Canvas a(41, 41), b(41, 41);
     gfx::pie_slice(a.surface(), pie_state(15, 4), 20, 20, static_cast<int16_t>(c.start),

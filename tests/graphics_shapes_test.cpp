@@ -6,7 +6,6 @@
 #include <functional>
 #include <vector>
 
-#include "graphics_canvas.h"
 #include "graphics/bars.h"
 #include "graphics/ellipse.h"
 #include "graphics/lines.h"
@@ -14,6 +13,7 @@
 #include "graphics/polygon.h"
 #include "graphics/state.h"
 #include "graphics/text.h"
+#include "graphics_canvas.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ TEST(GraphicsBar3d, FaceInTheFillOutlinedWithDepthAndTop) {
 TEST(GraphicsBar3d, WithoutTopFlagNoTopSide) {
   Canvas canvas(12, 10);
   gfx::bar3d(canvas.surface(), outlined(), 1, 4, 5, 8, 4, false);
-  EXPECT_EQ(canvas.window(0, 0, 12, 4), rows({"............", ".........F..", ".........F..",
-                                              ".........F.."}));
+  EXPECT_EQ(canvas.window(0, 0, 12, 4),
+            rows({"............", ".........F..", ".........F..", ".........F.."}));
 }
 
 TEST(GraphicsEllipse, OutlineInTheDrawingColourAroundTheFill) {
@@ -172,32 +172,47 @@ gfx::State hatch() {
 // Shapes reaching over the edges of a 24x24 surface at offset (0, 0).
 std::vector<ClipCase> clipped_shapes(const gfx::State& s) {
   return {
-      {"bar over the left edge", [s](auto& f, int dx, int dy) { gfx::bar(f, s, dx - 9, dy + 3, dx + 5, dy + 11); }},
-      {"bar over all edges", [s](auto& f, int dx, int dy) { gfx::bar(f, s, dx - 2, dy - 3, dx + 30, dy + 26); }},
-      {"bar3d over the top", [s](auto& f, int dx, int dy) { gfx::bar3d(f, s, dx + 3, dy + 2, dx + 12, dy + 20, 15, true); }},
-      {"ellipse over the right edge", [s](auto& f, int dx, int dy) { gfx::fill_ellipse(f, s, dx + 20, dy + 12, 10, 7); }},
-      {"ellipse over the bottom", [s](auto& f, int dx, int dy) { gfx::fill_ellipse(f, s, dx + 8, dy + 22, 6, 9); }},
-      {"circle over all edges", [s](auto& f, int dx, int dy) { gfx::fill_ellipse(f, s, dx + 12, dy + 12, 20, 20); }},
-      {"pie over the top left corner", [s](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 2, dy + 3, 30, 300, 12); }},
-      {"pie over the bottom", [s](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 12, dy + 20, 200, 340, 20); }},
-      {"polygon over three edges", [s](auto& f, int dx, int dy) {
+      {"bar over the left edge",
+       [s](auto& f, int dx, int dy) { gfx::bar(f, s, dx - 9, dy + 3, dx + 5, dy + 11); }},
+      {"bar over all edges",
+       [s](auto& f, int dx, int dy) { gfx::bar(f, s, dx - 2, dy - 3, dx + 30, dy + 26); }},
+      {"bar3d over the top",
+       [s](auto& f, int dx, int dy) {
+         gfx::bar3d(f, s, dx + 3, dy + 2, dx + 12, dy + 20, 15, true);
+       }},
+      {"ellipse over the right edge",
+       [s](auto& f, int dx, int dy) { gfx::fill_ellipse(f, s, dx + 20, dy + 12, 10, 7); }},
+      {"ellipse over the bottom",
+       [s](auto& f, int dx, int dy) { gfx::fill_ellipse(f, s, dx + 8, dy + 22, 6, 9); }},
+      {"circle over all edges",
+       [s](auto& f, int dx, int dy) { gfx::fill_ellipse(f, s, dx + 12, dy + 12, 20, 20); }},
+      {"pie over the top left corner",
+       [s](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 2, dy + 3, 30, 300, 12); }},
+      {"pie over the bottom",
+       [s](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 12, dy + 20, 200, 340, 20); }},
+      {"polygon over three edges",
+       [s](auto& f, int dx, int dy) {
          const int16_t p[] = {static_cast<int16_t>(dx - 10), static_cast<int16_t>(dy + 5),
                               static_cast<int16_t>(dx + 40), static_cast<int16_t>(dy - 8),
                               static_cast<int16_t>(dx + 15), static_cast<int16_t>(dy + 35)};
          gfx::fill_polygon(f, s, 3, p);
        }},
-      {"line through the corners", [s](auto& f, int dx, int dy) { gfx::draw_line(f, dx - 20, dy - 15, dx + 43, dy + 40, 6); }},
-      {"bitmap text over the left edge", [s](auto& f, int dx, int dy) {
+      {"line through the corners",
+       [s](auto& f, int dx, int dy) { gfx::draw_line(f, dx - 20, dy - 15, dx + 43, dy + 40, 6); }},
+      {"bitmap text over the left edge",
+       [s](auto& f, int dx, int dy) {
          gfx::State t = s;
          gfx::set_text_style(t, gfx::kBitmapFont, gfx::kHorizontal, 2);
          gfx::draw_text(f, t, dx - 5, dy + 4, "AB");
        }},
-      {"vertical text over the bottom", [s](auto& f, int dx, int dy) {
+      {"vertical text over the bottom",
+       [s](auto& f, int dx, int dy) {
          gfx::State t = s;
          gfx::set_text_style(t, gfx::kBitmapFont, gfx::kVertical, 1);
          gfx::draw_text(f, t, dx + 8, dy + 10, "Wxyz");
        }},
-      {"stroked text over the right edge", [s](auto& f, int dx, int dy) { gfx::draw_text(f, s, dx + 6, dy + 2, "Kg"); }},
+      {"stroked text over the right edge",
+       [s](auto& f, int dx, int dy) { gfx::draw_text(f, s, dx + 6, dy + 2, "Kg"); }},
   };
 }
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "graphics_canvas.h"
 #include "graphics/fonts.h"
 #include "graphics/state.h"
 #include "graphics/text.h"
+#include "graphics_canvas.h"
 
 namespace {
 
@@ -102,7 +102,8 @@ TEST(GraphicsText, AdvanceIsTheSumOfTheCharactersAdvances) {
   for (const StyleCase& c : kStyles) {
     gfx::State state = styled(c, gfx::kHorizontal);
     int sum = 0;
-    for (const char* p = text; *p; ++p) sum += gfx::char_width(state.text, static_cast<uint8_t>(*p));
+    for (const char* p = text; *p; ++p)
+      sum += gfx::char_width(state.text, static_cast<uint8_t>(*p));
     EXPECT_EQ(gfx::text_width(state.text, text), sum) << c.name;
     EXPECT_GT(sum, 0) << c.name;
     Canvas canvas(8, 8);

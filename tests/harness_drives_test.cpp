@@ -27,9 +27,9 @@ using std::chrono::milliseconds;
 // C is the root; D a disk mounted at `dir`/disk; `dir`/tmp a tmpfs (no drive).
 DriveMap map_with_disk_at(const std::string& dir) {
   std::vector<MountEntry> table;
-  for (const std::string& line :
-       {std::string("1 0 8:1 / / rw - ext4 /dev/sda1 rw"), "2 1 8:2 / " + dir + "/disk rw - ext4 /dev/sdb1 rw",
-        "3 1 0:40 / " + dir + "/tmp rw - tmpfs tmpfs rw"}) {
+  for (const std::string& line : {std::string("1 0 8:1 / / rw - ext4 /dev/sda1 rw"),
+                                  "2 1 8:2 / " + dir + "/disk rw - ext4 /dev/sdb1 rw",
+                                  "3 1 0:40 / " + dir + "/tmp rw - tmpfs tmpfs rw"}) {
     MountEntry entry;
     EXPECT_TRUE(parse_mount_line(line, entry)) << line;
     table.push_back(entry);
@@ -49,8 +49,8 @@ TEST(HostDriveArgument, LettersAndPaths) {
     std::string error_holds;
   };
   const Case cases[] = {
-      {"c", "c", ""},          // a letter goes to the program as it was typed
-      {"Data", "Data", ""},    // only its first character counts
+      {"c", "c", ""},        // a letter goes to the program as it was typed
+      {"Data", "Data", ""},  // only its first character counts
       {"q", "", "no drive Q:"},
       {"5", "", "'5' is no drive"},
       {"", "", "is no drive"},
@@ -202,8 +202,8 @@ TEST(DriveList, HostMountThatHangsIsNotAnswering) {
 TEST(ConfigFile, CurrentDirectoryInAnyCaseThenTheConfigDirectory) {
   std::string dir = test_support::temp_dir();
   std::string cwd = dir + "/cwd", xdg = dir + "/xdg", home = dir + "/home";
-  for (const std::string& d : {cwd, xdg, xdg + "/kiv", home, home + "/.config",
-                               home + "/.config/kiv"})
+  for (const std::string& d :
+       {cwd, xdg, xdg + "/kiv", home, home + "/.config", home + "/.config/kiv"})
     mkdir(d.c_str(), 0755);
   ConfigPlaces places{cwd, xdg, home};
   // Nowhere: the plain name, which then fails to open as before.

@@ -59,8 +59,8 @@ TEST(HarnessOptions, AcceptedLines) {
 
 TEST(HarnessOptions, ValuesOfTheRunOptions) {
   std::string error;
-  auto options = parse({"--until", "5000", "--snapshot=a.png", "--display", "terminal",
-                        "--input", "x", "--input=y", "--trace", "t"},
+  auto options = parse({"--until", "5000", "--snapshot=a.png", "--display", "terminal", "--input",
+                        "x", "--input=y", "--trace", "t"},
                        error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->until_ms, 5000u);
@@ -100,9 +100,9 @@ TEST(HarnessOptions, RefusedLines) {
 
 TEST(HarnessOptions, HelpNamesTheKeysSaversAndKeywordFile) {
   std::string help = usage_text();
-  for (const char* needed : {"-h, --help", "-V, --version", "--drives", "--json", "F1",
-                             "F2 to F12", "Alt", "arrow keys", "right button", "Screen savers",
-                             "Help screen", "KIV.CFG", "$XDG_CONFIG_HOME/kiv/", "~/.config/kiv/"})
+  for (const char* needed : {"-h, --help", "-V, --version", "--drives", "--json", "F1", "F2 to F12",
+                             "Alt", "arrow keys", "right button", "Screen savers", "Help screen",
+                             "KIV.CFG", "$XDG_CONFIG_HOME/kiv/", "~/.config/kiv/"})
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
 }
 

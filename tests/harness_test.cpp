@@ -29,10 +29,10 @@ TEST(Harness, StartUpOrder) {
   auto run = run_kiv(kEscAt1s, {});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   // The probes run in their fixed order before anything is registered.
-  std::vector<std::string> order = {"int 21.48",       "cpu flags16",         "int 33.00",
-                                    "port 70 <- 18",   "int 21.30",           "int 2f.4680",
-                                    "int 2f.1500",     "gfx registerbgidriver", "gfx registerbgifont",
-                                    "int 21.19",       "gfx initgraph"};
+  std::vector<std::string> order = {
+      "int 21.48",           "cpu flags16", "int 33.00",    "port 70 <- 18",
+      "int 21.30",           "int 2f.4680", "int 2f.1500",  "gfx registerbgidriver",
+      "gfx registerbgifont", "int 21.19",   "gfx initgraph"};
   size_t at = 0;
   for (const std::string& line : run.trace) {
     if (at < order.size() && test_support::event_of(line).rfind(order[at], 0) == 0) ++at;

@@ -84,7 +84,8 @@ TEST(HostTimedRuns, NanosecondsAsTimerTicks) {
                {839, 1},
                {1'000'000, 1193},
                {1'000'000'000, static_cast<uint16_t>(1'193'180 & 0xFFFF)},
-               {uint64_t{3600} * 1'000'000'000, static_cast<uint16_t>((uint64_t{1'193'180} * 3600) & 0xFFFF)}};
+               {uint64_t{3600} * 1'000'000'000,
+                static_cast<uint16_t>((uint64_t{1'193'180} * 3600) & 0xFFFF)}};
   for (auto c : cases) EXPECT_EQ(ns_to_timer_ticks(c.ns), c.ticks) << c.ns;
 }
 

@@ -59,9 +59,9 @@ TEST(HostMountTable, ParsesFieldsEscapesAndOptionalTags) {
 }
 
 TEST(HostMountTable, RejectsMalformedLines) {
-  for (const char* line : {"", "22 1 259:2 / / rw", "22 1 259:2 / / rw - ext4",
-                           "x 1 259:2 / / rw - ext4 /dev/a rw", "22 1 2592 / / rw - ext4 /dev/a rw",
-                           "22 1 259:2 / relative rw - ext4 /dev/a rw"}) {
+  for (const char* line :
+       {"", "22 1 259:2 / / rw", "22 1 259:2 / / rw - ext4", "x 1 259:2 / / rw - ext4 /dev/a rw",
+        "22 1 2592 / / rw - ext4 /dev/a rw", "22 1 259:2 / relative rw - ext4 /dev/a rw"}) {
     MountEntry e;
     EXPECT_FALSE(parse_mount_line(line, e)) << line;
   }
@@ -126,8 +126,8 @@ TEST(HostDriveMap, DesktopGetsLettersByMountPointEachDeviceOnce) {
   struct {
     char letter;
     FsKind kind;
-  } kinds[] = {{'C', FsKind::local},  {'E', FsKind::local},  {'F', FsKind::remote},
-               {'G', FsKind::cdrom},  {'H', FsKind::cdrom},  {'K', FsKind::remote},
+  } kinds[] = {{'C', FsKind::local},  {'E', FsKind::local}, {'F', FsKind::remote},
+               {'G', FsKind::cdrom},  {'H', FsKind::cdrom}, {'K', FsKind::remote},
                {'L', FsKind::remote}, {'M', FsKind::remote}};
   for (auto k : kinds) EXPECT_EQ(map.drive(static_cast<uint8_t>(k.letter - '@'))->kind, k.kind);
   EXPECT_EQ(map.drive(1), nullptr);

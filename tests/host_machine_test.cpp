@@ -1,6 +1,8 @@
 // The host machine's answers from fixture files and an injected filesystem
 // query: drive check, free space, CD-ROM, memory, version, time, and a drive
 // that never answers.
+#include "platform/host/host_machine.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +15,6 @@
 #include <thread>
 
 #include "platform/clock.h"
-#include "platform/host/host_machine.h"
 #include "platform/host/kernel_version.h"
 #include "platform/host/memory_facts.h"
 #include "platform/host/plain_text.h"
@@ -112,10 +113,9 @@ TEST(HostMachine, DriveCheckTellsRemoteLocalAndUnusable) {
     uint16_t dx;
   } cases[] = {
       {'A', true, 0x000F},  // no floppy drives
-      {'C', false, 0x0000}, {'E', false, 0x0000}, {'F', false, 0x1000},
-      {'K', false, 0x1000}, {'M', false, 0x1000},
-      {'D', true, 0x000F},  // its filesystem does not answer
-      {'N', true, 0x000F},  // no such drive
+      {'C', false, 0x0000}, {'E', false, 0x0000}, {'F', false, 0x1000}, {'K', false, 0x1000},
+      {'M', false, 0x1000}, {'D', true, 0x000F},  // its filesystem does not answer
+      {'N', true, 0x000F},                        // no such drive
   };
   for (auto c : cases) {
     pc::IoctlRemote r = host.ioctl_remote(drive(c.letter));
@@ -169,7 +169,8 @@ TEST(HostMachine, MemoryWithinTheControlGroupLimit) {
   // The older memory controller, limit 2 GiB of which 512 MiB are used.
   test_support::write_file(o.proc_cgroup, "5:memory:/jobs/kiv\n0::/\n");
   ASSERT_EQ(system(("mkdir -p " + o.cgroup_root + "/memory/jobs/kiv").c_str()), 0);
-  test_support::write_file(o.cgroup_root + "/memory/jobs/kiv/memory.limit_in_bytes", "2147483648\n");
+  test_support::write_file(o.cgroup_root + "/memory/jobs/kiv/memory.limit_in_bytes",
+                           "2147483648\n");
   test_support::write_file(o.cgroup_root + "/memory/jobs/kiv/memory.usage_in_bytes", "536870912\n");
   HostMachine host(o);
   EXPECT_EQ(host.memory_kb(), 2u * 1024 * 1024);
@@ -239,9 +240,15 @@ TEST(HostKernelVersion, MajorAndMinorOfTheRelease) {
   struct {
     const char* release;
     uint8_t major, minor;
-  } cases[] = {{"6.1.0-13-amd64", 6, 1},  {"5.15.0-91-generic", 5, 15}, {"4.19", 4, 19},
-               {"6.18.44-fc-v1607", 6, 18}, {"300.1000.1", 255, 255},   {"abc", 0, 0},
-               {"6", 0, 0},                 {"6.x", 0, 0},              {"", 0, 0}};
+  } cases[] = {{"6.1.0-13-amd64", 6, 1},
+               {"5.15.0-91-generic", 5, 15},
+               {"4.19", 4, 19},
+               {"6.18.44-fc-v1607", 6, 18},
+               {"300.1000.1", 255, 255},
+               {"abc", 0, 0},
+               {"6", 0, 0},
+               {"6.x", 0, 0},
+               {"", 0, 0}};
   for (auto c : cases) {
     pc::DosVersion v = parse_kernel_release(c.release);
     EXPECT_EQ(v.major, c.major) << c.release;

@@ -17,15 +17,15 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
-#include <iterator>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "control/run_state.h"
 #include "common/text.h"
+#include "control/run_state.h"
 #include "drive/space_figures.h"
 #include "platform/host/host_machine.h"
 #include "support.h"
@@ -48,7 +48,8 @@ std::string in_private_mounts(const std::function<std::string()>& body) {
   if (child == 0) {
     close(pipe_fds[0]);
     std::string text;
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
       text = std::string(kSkip) + "no private mount namespace";
     else
       text = body();
@@ -126,7 +127,8 @@ TEST(HostRealMounts, LoopMountedExt4MatchesStatvfs) {
     std::string bind = dir + "/twin";
     for (size_t i = 0; i < std::size(cases); ++i) {
       const image_case& c = cases[i];
-      std::string name = "image " + std::string(c.size) + " -m " + std::to_string(c.reserved_percent);
+      std::string name =
+          "image " + std::string(c.size) + " -m " + std::to_string(c.reserved_percent);
       std::string image = dir + "/disk" + std::to_string(i) + ".img";
       std::string mnt = dir + "/disk" + std::to_string(i);
       std::string make = "truncate -s " + std::string(c.size) + " " + image +
@@ -148,13 +150,15 @@ TEST(HostRealMounts, LoopMountedExt4MatchesStatvfs) {
       return "bind mount not mapped";
     for (size_t i = 0; i < std::size(cases); ++i) {
       const image_case& c = cases[i];
-      std::string name = "image " + std::string(c.size) + " -m " + std::to_string(c.reserved_percent);
+      std::string name =
+          "image " + std::string(c.size) + " -m " + std::to_string(c.reserved_percent);
       std::string mnt = dir + "/disk" + std::to_string(i);
       uint8_t number = drive_at(host, mnt);
       if (number == 0) return std::string(kSkip) + "no drive letter left for the images";
       struct statvfs st {};
       test_support::DfFigures df;
-      if (statvfs(mnt.c_str(), &st) != 0 || !test_support::run_df(mnt, df)) return name + ": statvfs or df failed";
+      if (statvfs(mnt.c_str(), &st) != 0 || !test_support::run_df(mnt, df))
+        return name + ": statvfs or df failed";
       pc::FreeSpace space = host.free_space(number);
       const uint64_t used = st.f_blocks - st.f_bfree;
       if (space.sectors_per_cluster != 1 || space.bytes_per_sector != st.f_frsize ||

@@ -62,11 +62,13 @@ std::string make_dir(std::string pattern) {
 }
 
 TEST(HostRun, DriveScreenAgreesWithStatvfsAndDf) {
-  struct statvfs before {}, after {};
+  struct statvfs before {
+  }, after{};
   if (statvfs("/", &before) != 0) GTEST_SKIP() << "no statvfs of /";
   struct statvfs shm {};
   const bool in_memory = statvfs("/dev/shm", &shm) == 0 && access("/dev/shm", W_OK) == 0;
-  const std::string dir = in_memory ? make_dir("/dev/shm/kiv-run-XXXXXX") : test_support::temp_dir();
+  const std::string dir =
+      in_memory ? make_dir("/dev/shm/kiv-run-XXXXXX") : test_support::temp_dir();
   const char* binary = std::getenv("KIV_BINARY");
   const std::string kiv = binary ? binary : KIV_BINARY;
 
@@ -126,17 +128,17 @@ TEST(HostRun, DriveScreenAgreesWithStatvfsAndDf) {
   }
 
   // The mount line names the root, and the screen keeps the layout rule.
-  EXPECT_NE(std::find_if(events.begin(), events.end(),
-                         [](const std::string& e) {
-                           return e.rfind("gfx outtext \"C: / (", 0) == 0;
-                         }),
-            events.end());
+  EXPECT_NE(
+      std::find_if(events.begin(), events.end(),
+                   [](const std::string& e) { return e.rfind("gfx outtext \"C: / (", 0) == 0; }),
+      events.end());
   std::vector<std::string> drawing;
   for (const std::string& e : events) {
     if (e == "gfx moveto 39 379") break;  // the clock
     if (e.rfind("gfx ", 0) == 0) drawing.push_back(e);
   }
-  for (const std::string& fault : layout_test::layout_faults(layout_test::replay(drawing), 640, 480))
+  for (const std::string& fault :
+       layout_test::layout_faults(layout_test::replay(drawing), 640, 480))
     ADD_FAILURE() << fault;
 }
 

@@ -1,10 +1,10 @@
 // Inside tmux the terminal picture is drawn with symbols, since tmux drops
 // the images its outer terminal could show, unless the user asks for them.
+#include "platform/display/image_choice.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/display/image_choice.h"
 
 namespace platform {
 namespace {

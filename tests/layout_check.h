@@ -127,8 +127,9 @@ inline std::vector<std::string> layout_faults(const drawn_screen& screen, int wi
       if (meet(texts[i], texts[j].x0, texts[j].y0, texts[j].x1, texts[j].y1))
         faults.push_back(describe(texts[i]) + " runs into " + describe(texts[j]));
   if (screen.pies.empty()) return faults;
-  const disc pie = *std::min_element(screen.pies.begin(), screen.pies.end(),
-                                     [](const disc& a, const disc& b) { return a.radius < b.radius; });
+  const disc pie =
+      *std::min_element(screen.pies.begin(), screen.pies.end(),
+                        [](const disc& a, const disc& b) { return a.radius < b.radius; });
   const int x0 = pie.x - pie.radius, y0 = pie.y - pie.radius;
   const int x1 = pie.x + pie.radius + 1, y1 = pie.y + pie.radius + 1;
   for (const text_box& b : texts) {

@@ -75,7 +75,8 @@ TEST(OddFiles, ProfilesAreCheckedBeforeAndWhileParsing) {
       {"a float where an integer goes", "[[input]]\nat = 1e26\ncode = 1\n",
        "input[0].at: must be an integer"},
       {"a float in the mouse", "[[input]]\nat = 1\nmouse = [1.5, 2, 0]\n", "input[0].mouse"},
-      {"a string in a range", "[bios]\nmemory_kb = \"640\"\n", "bios.memory_kb: must be an integer"},
+      {"a string in a range", "[bios]\nmemory_kb = \"640\"\n",
+       "bios.memory_kb: must be an integer"},
       {"a non-ASCII value", "[[input]]\nat = 1\ncode = \xd0\x90\n", "line 3: not ASCII"},
       {"non-ASCII after a broken string", "t = -'/\xef\xbb\xbb/\n", "line 1: not ASCII"},
   };
@@ -86,9 +87,8 @@ TEST(OddFiles, ProfilesAreCheckedBeforeAndWhileParsing) {
   }
   // Brackets inside strings and comments are no nesting.
   std::string brackets = std::string(40, '[');
-  auto run = run_kiv("# " + brackets + "\n[cpu]\nvendor = \"" + std::string(12, '[') + "\"\n" +
-                         kEscAt1s,
-                     {});
+  auto run = run_kiv(
+      "# " + brackets + "\n[cpu]\nvendor = \"" + std::string(12, '[') + "\"\n" + kEscAt1s, {});
   EXPECT_EQ(run.exit_code, 0) << run.err;
 }
 

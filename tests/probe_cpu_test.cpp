@@ -92,24 +92,31 @@ TEST(ProcessorProbe, StepsFollowTheTestsThatAllowThem) {
     std::vector<std::string> steps;
   };
   const std::vector<steps_case> cases = {
-      {"8086", cpu("8086", "none"),
+      {"8086",
+       cpu("8086", "none"),
        {"cpu flags16 0202 -> f202", "fpu fninit", "fpu fnstsw 5a5a -> 5a5a"}},
-      {"80286", cpu("286", "present"),
+      {"80286",
+       cpu("286", "present"),
        {"cpu flags16 0202 -> 0202", "cpu flags16 f202 -> 0202", "fpu fninit",
         "fpu fnstsw 5a5a -> 0000", "fpu fnstcw 0000 -> 037f"}},
-      {"80386 with 80287", cpu("386", "287"),
+      {"80386 with 80287",
+       cpu("386", "287"),
        {"cpu flags16 0202 -> 0202", "cpu flags16 f202 -> 7202", "cpu flags32 -> 00000002",
         "cpu flags32 00040002 -> 00000002", "fpu fninit", "fpu fnstsw 5a5a -> 0000",
         "fpu fnstcw 0000 -> 037f", "fpu infinity -> 4000"}},
-      {"80486", cpu("486", "none"),
+      {"80486",
+       cpu("486", "none"),
        {"cpu flags16 0202 -> 0202", "cpu flags16 f202 -> 7202", "cpu flags32 -> 00000002",
         "cpu flags32 00040002 -> 00040002", "cpu flags32 00000002 -> 00000002",
         "cpu flags32 00200002 -> 00000002", "fpu fninit", "fpu fnstsw 5a5a -> 5a5a"}},
-      {"other vendor", cpuid(5, "none", "AuthenticAMD"),
+      {"other vendor",
+       cpuid(5, "none", "AuthenticAMD"),
        {"cpu flags16 0202 -> 0202", "cpu flags16 f202 -> 7202", "cpu flags32 -> 00000002",
         "cpu flags32 00040002 -> 00040002", "cpu flags32 00000002 -> 00000002",
-        "cpu flags32 00200002 -> 00200002", "cpu cpuid 0 -> eax=1 ebx=68747541 ecx=444d4163 "
-        "edx=69746e65", "fpu fninit", "fpu fnstsw 5a5a -> 5a5a"}},
+        "cpu flags32 00200002 -> 00200002",
+        "cpu cpuid 0 -> eax=1 ebx=68747541 ecx=444d4163 "
+        "edx=69746e65",
+        "fpu fninit", "fpu fnstsw 5a5a -> 5a5a"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,9 +147,9 @@ TEST(ProcessorProbe, SplittingTheResultWord) {
     const char* name;
   };
   const std::vector<split_case> cases = {
-      {0x0000, 0, 0, "8088"},  {0x0100, 1, 0, " "},        {0x0203, 2, 3, "286"},
-      {0x0601, 6, 1, "Pentium"}, {0x0700, 7, 0, " "},      {0x00FF, 0, -1, "8088"},
-      {0xFF01, -1, 1, " "},    {0x8000, -128, 0, " "},
+      {0x0000, 0, 0, "8088"},    {0x0100, 1, 0, " "},    {0x0203, 2, 3, "286"},
+      {0x0601, 6, 1, "Pentium"}, {0x0700, 7, 0, " "},    {0x00FF, 0, -1, "8088"},
+      {0xFF01, -1, 1, " "},      {0x8000, -128, 0, " "},
   };
   kiv::the_run = kiv::run_state{};
   for (const auto& c : cases) {

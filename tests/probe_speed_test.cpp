@@ -85,11 +85,16 @@ TEST(SpeedLine, StyleColoursAndPosition) {
   kiv::the_run.screen_geom.midy = 174;  // 640 by 350
   in_process_trace trace;
   kiv::show_speed(3);
-  const std::vector<std::string> expected = {
-      "timer bsf -> ticks=74",   "gfx settextstyle 0 0 1", "gfx setcolor 14",
-      "gfx moveto 5 9",          outtext("Speed tested "), "gfx setcolor 12",
-      outtext("33"),             outtext("."),             outtext("22"),
-      outtext(" Mhz")};
+  const std::vector<std::string> expected = {"timer bsf -> ticks=74",
+                                             "gfx settextstyle 0 0 1",
+                                             "gfx setcolor 14",
+                                             "gfx moveto 5 9",
+                                             outtext("Speed tested "),
+                                             "gfx setcolor 12",
+                                             outtext("33"),
+                                             outtext("."),
+                                             outtext("22"),
+                                             outtext(" Mhz")};
   std::vector<std::string> calls;
   for (const std::string& event : trace.events())
     if (event.rfind("gfx ", 0) == 0 || event.rfind("timer ", 0) == 0) calls.push_back(event);

@@ -41,13 +41,25 @@ TEST(MemoryProbe, FreeConventionalMemory) {
     std::vector<std::string> calls;
   };
   const std::vector<memory_case> cases = {
-      {"largest block of 40000 paragraphs", "allocation = \"short\"\nlargest_free_paragraphs = 40000",
-       798752, 780, {"int 21.48 bx=ffff -> cf=1 ax=0008 bx=9c40"}},
-      {"no free block", "largest_free_paragraphs = 0", 158752, 155,
+      {"largest block of 40000 paragraphs",
+       "allocation = \"short\"\nlargest_free_paragraphs = 40000",
+       798752,
+       780,
+       {"int 21.48 bx=ffff -> cf=1 ax=0008 bx=9c40"}},
+      {"no free block",
+       "largest_free_paragraphs = 0",
+       158752,
+       155,
        {"int 21.48 bx=ffff -> cf=1 ax=0008 bx=0"}},
-      {"damaged arena", "allocation = \"damaged\"", 158752, 155,
+      {"damaged arena",
+       "allocation = \"damaged\"",
+       158752,
+       155,
        {"int 21.48 bx=ffff -> cf=1 ax=0007 bx=0"}},
-      {"granted after all: given back", "allocation = \"granted\"", 158752, 155,
+      {"granted after all: given back",
+       "allocation = \"granted\"",
+       158752,
+       155,
        {"int 21.48 bx=ffff -> cf=0 ax=2000 bx=ffff", "int 21.49 es=2000"}},
   };
   for (const auto& c : cases) {
@@ -89,9 +101,11 @@ TEST(DosLine, VersionTextsAndLine) {
     const char* major;
     const char* minor;
   };
-  const std::vector<version_case> cases = {
-      {"5.0", "5", "0"}, {"6.20", "6", "20"}, {"3.30", "3", "30"}, {"6.22", "6", "22"},
-      {"10.255", "10", "255"}};
+  const std::vector<version_case> cases = {{"5.0", "5", "0"},
+                                           {"6.20", "6", "20"},
+                                           {"3.30", "3", "30"},
+                                           {"6.22", "6", "22"},
+                                           {"10.255", "10", "255"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
     start_machine("[dos]\nversion = \"" + std::string(c.version) + "\"\n");
@@ -124,11 +138,26 @@ TEST(DosLine, WindowsModeFromTheMultiplexAnswers) {
       {"enhanced mode 2 has no label", 0x80, 0x02, 0, 0, "Dos ", {}},
       {"enhanced mode 5 has no label", 0x80, 0x05, 0, 0, "Dos ", {}},
       {"enhanced check answering 80h", 0x80, 0x80, 0, 0, "Dos ", {}},
-      {"real or standard mode, start not refused", 0x00, 0x00, 0, 5, "Windows 3.1 Dos ",
+      {"real or standard mode, start not refused",
+       0x00,
+       0x00,
+       0,
+       5,
+       "Windows 3.1 Dos ",
        {"int 2f.1605 dx=0001 di=0300 -> cx=0000", "int 2f.1606 cx=0000"}},
-      {"real or standard mode, start refused with 7Fh", 0x00, 0x00, 0x7F, 6, "Windows 3.0 Dos ",
+      {"real or standard mode, start refused with 7Fh",
+       0x00,
+       0x00,
+       0x7F,
+       6,
+       "Windows 3.0 Dos ",
        {"int 2f.1605 dx=0001 di=0300 -> cx=007f"}},
-      {"real or standard mode, start refused with 01h", 0x00, 0x00, 0x0101, 0, "Dos ",
+      {"real or standard mode, start refused with 01h",
+       0x00,
+       0x00,
+       0x0101,
+       0,
+       "Dos ",
        {"int 2f.1605 dx=0001 di=0300 -> cx=0101"}},
       {"both checks answered", 0x00, 0x03, 0, 0, "Dos ", {}},
   };
@@ -156,16 +185,13 @@ TEST(DosLine, WindowsModeFromTheMultiplexAnswers) {
 TEST(CdromLine, DrawnOnlyForOneDriveAfterA) {
   struct cdrom_case {
     const char* name;
-    int count, first;  // as the extensions report them, 0 = A
+    int count, first;    // as the extensions report them, 0 = A
     const char* letter;  // nullptr: no line
   };
   const std::vector<cdrom_case> cases = {
-      {"no extensions", 0, 0, nullptr},
-      {"one drive E", 1, 4, "E"},
-      {"one drive B", 1, 1, "B"},
-      {"one drive Z", 1, 25, "Z"},
-      {"two drive letters", 2, 4, nullptr},
-      {"drive reported as A", 1, 0, nullptr},
+      {"no extensions", 0, 0, nullptr},     {"one drive E", 1, 4, "E"},
+      {"one drive B", 1, 1, "B"},           {"one drive Z", 1, 25, "Z"},
+      {"two drive letters", 2, 4, nullptr}, {"drive reported as A", 1, 0, nullptr},
       {"beyond Z", 1, 26, nullptr},
   };
   for (const auto& c : cases) {
@@ -217,34 +243,95 @@ TEST(InformationLines, DrawnAfterTheDriveScreen) {
     std::vector<std::string> calls;
   };
   const std::vector<run_case> cases = {
-      {"the default 486DX", "",
-       {"gfx moveto 5 49", "gfx settextstyle 0 0 2", "gfx setcolor 12", outtext("486"),
-        "gfx settextstyle 0 0 1", outtext("DX"), "timer bsf -> ticks=74",
-        "gfx settextstyle 0 0 1", "gfx setcolor 14", "gfx moveto 5 74", outtext("Speed tested "),
-        "gfx setcolor 12", outtext("13"), outtext("."), outtext("54"), outtext(" Mhz"),
-        "gfx settextstyle 0 0 1", "gfx moveto 5 84", "gfx setcolor 14", outtext("Dos "),
-        outtext("6"), outtext("."), outtext("22"), outtext(" "), "gfx setcolor 12",
+      {"the default 486DX",
+       "",
+       {"gfx moveto 5 49",
+        "gfx settextstyle 0 0 2",
+        "gfx setcolor 12",
+        outtext("486"),
+        "gfx settextstyle 0 0 1",
+        outtext("DX"),
+        "timer bsf -> ticks=74",
+        "gfx settextstyle 0 0 1",
+        "gfx setcolor 14",
+        "gfx moveto 5 74",
+        outtext("Speed tested "),
+        "gfx setcolor 12",
+        outtext("13"),
+        outtext("."),
+        outtext("54"),
+        outtext(" Mhz"),
+        "gfx settextstyle 0 0 1",
+        "gfx moveto 5 84",
+        "gfx setcolor 14",
+        outtext("Dos "),
+        outtext("6"),
+        outtext("."),
+        outtext("22"),
+        outtext(" "),
+        "gfx setcolor 12",
         "gfx moveto 5 93"}},
-      {"an 8088 without coprocessor", "[cpu]\nflags = \"8086\"\nfpu = \"none\"\ntimer_ticks = 825\n"
-                                      "[dos]\nversion = \"3.30\"\n",
-       {"gfx moveto 5 49", "gfx settextstyle 0 0 2", "gfx setcolor 12", outtext("8088"),
-        "gfx settextstyle 0 0 1", "timer idiv -> ticks=825", "gfx settextstyle 0 0 1",
-        "gfx setcolor 14", "gfx moveto 5 74", outtext("Speed tested "), "gfx setcolor 12",
-        outtext("4"), outtext("."), outtext("77"), outtext(" Mhz"), "gfx settextstyle 0 0 1",
-        "gfx moveto 5 84", "gfx setcolor 14", outtext("Dos "), outtext("3"), outtext("."),
-        outtext("30"), outtext(" "), "gfx setcolor 12", "gfx moveto 5 93"}},
+      {"an 8088 without coprocessor",
+       "[cpu]\nflags = \"8086\"\nfpu = \"none\"\ntimer_ticks = 825\n"
+       "[dos]\nversion = \"3.30\"\n",
+       {"gfx moveto 5 49",
+        "gfx settextstyle 0 0 2",
+        "gfx setcolor 12",
+        outtext("8088"),
+        "gfx settextstyle 0 0 1",
+        "timer idiv -> ticks=825",
+        "gfx settextstyle 0 0 1",
+        "gfx setcolor 14",
+        "gfx moveto 5 74",
+        outtext("Speed tested "),
+        "gfx setcolor 12",
+        outtext("4"),
+        outtext("."),
+        outtext("77"),
+        outtext(" Mhz"),
+        "gfx settextstyle 0 0 1",
+        "gfx moveto 5 84",
+        "gfx setcolor 14",
+        outtext("Dos "),
+        outtext("3"),
+        outtext("."),
+        outtext("30"),
+        outtext(" "),
+        "gfx setcolor 12",
+        "gfx moveto 5 93"}},
       {"a Pentium on EGA under Windows with a CD-ROM drive E",
        "[cpu]\nflags = \"cpuid\"\nfamily = 5\ntimer_ticks = 11\n[dos]\nversion = \"5.0\"\n"
        "[multiplex]\nwindows_1600_al = 3\ncdrom_count = 1\ncdrom_first = 4\n"
        "[graphics]\nmode = \"ega\"\n",
-       {"gfx moveto 5 -16", "gfx settextstyle 0 0 2", "gfx setcolor 12", outtext("Pentium"),
-        "gfx settextstyle 0 0 1", "timer bsf -> ticks=11", "gfx settextstyle 0 0 1",
-        "gfx setcolor 14", "gfx moveto 5 9", outtext("Speed tested "), "gfx setcolor 12",
-        outtext("91"), outtext("."), outtext("12"), outtext(" Mhz"), "gfx settextstyle 0 0 1",
-        "gfx moveto 5 19", "gfx setcolor 14", outtext("Windows 3.1 Dos "), outtext("5"),
-        outtext("."), outtext("0"), outtext(" "), "gfx setcolor 12", "gfx moveto 5 28",
-        "gfx settextstyle 2 0 0", "gfx setusercharsize 7 5 7 6",
-        outtext("CD-ROM detected Drive "), outtext("E")}},
+       {"gfx moveto 5 -16",
+        "gfx settextstyle 0 0 2",
+        "gfx setcolor 12",
+        outtext("Pentium"),
+        "gfx settextstyle 0 0 1",
+        "timer bsf -> ticks=11",
+        "gfx settextstyle 0 0 1",
+        "gfx setcolor 14",
+        "gfx moveto 5 9",
+        outtext("Speed tested "),
+        "gfx setcolor 12",
+        outtext("91"),
+        outtext("."),
+        outtext("12"),
+        outtext(" Mhz"),
+        "gfx settextstyle 0 0 1",
+        "gfx moveto 5 19",
+        "gfx setcolor 14",
+        outtext("Windows 3.1 Dos "),
+        outtext("5"),
+        outtext("."),
+        outtext("0"),
+        outtext(" "),
+        "gfx setcolor 12",
+        "gfx moveto 5 28",
+        "gfx settextstyle 2 0 0",
+        "gfx setusercharsize 7 5 7 6",
+        outtext("CD-ROM detected Drive "),
+        outtext("E")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,7 +345,8 @@ TEST(InformationLines, DrawnAfterTheDriveScreen) {
         prompt_seen = event.rfind("gfx outtext \"KIV V" KIV_VERSION, 0) == 0;
         continue;
       }
-      if (event.rfind("gfx ", 0) == 0 || event.rfind("timer ", 0) == 0) after_prompt.push_back(event);
+      if (event.rfind("gfx ", 0) == 0 || event.rfind("timer ", 0) == 0)
+        after_prompt.push_back(event);
       if (after_prompt.size() == c.calls.size()) break;
     }
     ASSERT_TRUE(prompt_seen);

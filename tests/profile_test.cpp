@@ -1,10 +1,11 @@
 // Machine profiles: what they answer, and one clear line for each mistake.
+#include "platform/sim/profile.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/sim/profile.h"
 #include "support.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // The pseudo-random generator the savers' pictures depend on.
+#include "common/random.h"
+
 #include <gtest/gtest.h>
 
-#include "common/random.h"
 #include "control/run_state.h"
 #include "saver/saver_state.h"
 

@@ -151,8 +151,8 @@ TEST(HelpScreen, TextSpanAndClipping) {
     std::string graphics;
     int top, bottom;
   };
-  for (const auto& c : {span_case{"vga", kFreeDrawing, 239, 436},
-                        span_case{"ega", kEgaFreeDrawing, 174, 349}}) {
+  for (const auto& c :
+       {span_case{"vga", kFreeDrawing, 239, 436}, span_case{"ega", kEgaFreeDrawing, 174, 349}}) {
     ASSERT_NO_FATAL_FAILURE(draw_help_in_process(c.graphics));
     setcolor(14);
     kiv::draw_usage_text();

@@ -36,8 +36,8 @@ TEST(DiscShower, DrawsDiscsInTurningColoursOneAMillisecond) {
   auto discs = shower.lines_of("gfx fillellipse");
   ASSERT_EQ(discs.size(), 339u);
   auto colours = colours_before(shower, "gfx fillellipse");
-  EXPECT_EQ(colours.front(), 2);     // green
-  EXPECT_EQ(colours.back(), 10);     // light green
+  EXPECT_EQ(colours.front(), 2);  // green
+  EXPECT_EQ(colours.back(), 10);  // light green
   for (size_t i = 0; i < discs.size(); ++i) {
     int expected = static_cast<int>((i + 1) % 15 + 1);  // 2..15, 1, 2, ...
     EXPECT_EQ(colours[i], expected) << "disc " << i + 1;
@@ -78,8 +78,10 @@ TEST(StarField, PixelsBurstsAndPatternedGroups) {
       std::string point = std::to_string(args[0]) + " " + std::to_string(args[1]);
       // The first eraser sits on the last star, or after a patterned group on
       // the fresh position drawn after it, not on its third ellipse.
-      if (bursts % 2 == 1) EXPECT_EQ(point, last_pixel_point) << "burst " << bursts;
-      else EXPECT_NE(point, last_patterned_point) << "burst " << bursts;
+      if (bursts % 2 == 1)
+        EXPECT_EQ(point, last_pixel_point) << "burst " << bursts;
+      else
+        EXPECT_NE(point, last_patterned_point) << "burst " << bursts;
     } else if (starts_with(e, "gfx fillellipse ")) {
       last_patterned_point = std::to_string(args[0]) + " " + std::to_string(args[1]);
       if ((args[2] == 60 && args[3] == 70) || (args[2] == 80 && args[3] == 50)) ++erasers;
@@ -104,7 +106,8 @@ TEST(StarField, PixelsBurstsAndPatternedGroups) {
   for (int col : colours_before(stars, "gfx fillellipse"))
     if (col != 0) outlines.push_back(col);
   std::vector<int> expected_outlines;
-  for (int col : group_colours) expected_outlines.insert(expected_outlines.end(), {col, col - 1, col + 1});
+  for (int col : group_colours)
+    expected_outlines.insert(expected_outlines.end(), {col, col - 1, col + 1});
   EXPECT_EQ(outlines, expected_outlines);
 }
 

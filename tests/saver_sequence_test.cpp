@@ -22,7 +22,8 @@ std::vector<std::string> timed(const saver_run& saver, bool with_texts = true) {
   std::vector<std::string> out;
   for (const line& l : saver.lines) {
     std::string event = l.event;
-    if (!with_texts && starts_with(event, "gfx outtextxy")) event = event.substr(0, event.find('"'));
+    if (!with_texts && starts_with(event, "gfx outtextxy"))
+      event = event.substr(0, event.find('"'));
     out.push_back(std::to_string(l.ms - saver.start) + " " + event);
   }
   return out;
@@ -41,7 +42,7 @@ TEST(SaverSequence, CycleRunsInOrderAtThePaceOfItsWaits) {
   };
   // Waits alone: 49.5 s, 12 s, 210 s, 97.8 s and 77.4 s, 446.7 s a cycle.
   const std::vector<expected> cycle = {
-      {0, "gfx putpixel", 15000},    {49500, "gfx pieslice", 120}, {61500, "gfx bar", 501},
+      {0, "gfx putpixel", 15000},   {49500, "gfx pieslice", 120},     {61500, "gfx bar", 501},
       {271500, "gfx fillpoly", 44}, {369300, "gfx fillellipse", 387},
   };
   EXPECT_EQ(savers[0].start, kShowerStart);

@@ -66,8 +66,8 @@ struct saver_run {
 // mouse hide after its clearing to the clearing of the next one).
 inline std::vector<saver_run> savers_of(const test_support::RunResult& run) {
   std::vector<line> all;
-  for (const std::string& text : run.trace) all.push_back({test_support::time_of(text),
-                                                           test_support::event_of(text)});
+  for (const std::string& text : run.trace)
+    all.push_back({test_support::time_of(text), test_support::event_of(text)});
   std::vector<saver_run> savers;
   size_t i = 0;
   while (i < all.size() && !starts_with(all[i].event, "int 16.00")) ++i;

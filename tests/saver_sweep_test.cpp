@@ -48,7 +48,8 @@ TEST(PieSweep, ShapeValuesPlaceTheYellowAndBluePies) {
     int r, q;
   };
   // Start-up values from seed 345 first, then those the polygons left.
-  for (const cycle_case& c : {cycle_case{kPies, 21171, 1411}, cycle_case{kPies + kCycle, 1494, 99}}) {
+  for (const cycle_case& c :
+       {cycle_case{kPies, 21171, 1411}, cycle_case{kPies + kCycle, 1494, 99}}) {
     ASSERT_GT(two_cycles().size(), c.saver);
     const saver_run& pies = two_cycles()[c.saver];
     auto steps = steps_of(pies, "gfx setcolor 15");
@@ -62,8 +63,8 @@ TEST(PieSweep, ShapeValuesPlaceTheYellowAndBluePies) {
               std::to_string(d / 2) + " " + std::to_string(610 - d),
           "gfx setcolor 14",
           "gfx setfillstyle 7 " + std::to_string(col - 1),
-          "gfx pieslice " + std::to_string(c.r / 3 + 250) + " " + std::to_string(d / col) +
-              " 25 " + std::to_string(c.q + 280) + " " + std::to_string(d / 2),
+          "gfx pieslice " + std::to_string(c.r / 3 + 250) + " " + std::to_string(d / col) + " 25 " +
+              std::to_string(c.q + 280) + " " + std::to_string(d / 2),
           "gfx setcolor 1",
           "gfx setfillstyle 7 " + std::to_string(col + 1),
           "gfx pieslice " + std::to_string(d / col) + " " + std::to_string(d + c.q) + " 25 360 " +
@@ -105,7 +106,8 @@ TEST(BarSweep, StepsFillsRedScreenAndNewShapeValues) {
     std::vector<std::string> expected = {
         "gfx setcolor " + c,
         "gfx setfillstyle " + c + " " + c,
-        "gfx bar " + std::to_string(2 * col) + " " + c + " " + std::to_string(d - 150) + " " + bottom,
+        "gfx bar " + std::to_string(2 * col) + " " + c + " " + std::to_string(d - 150) + " " +
+            bottom,
         "gfx setfillstyle " + c + " " + std::to_string(col + 1),
         "gfx bar " + std::to_string(10 * col) + " 300 " + std::to_string(d - 50) + " " + bottom,
         "gfx setfillstyle " + std::to_string(col - 1) + " " + std::to_string(col - 1),
@@ -114,7 +116,8 @@ TEST(BarSweep, StepsFillsRedScreenAndNewShapeValues) {
         "gfx bar " + std::to_string(15 * col) + " 100 " + std::to_string(600 - d / 50) + " " +
             std::to_string(q / 3),
         "gfx setfillstyle " + std::to_string(col - 1) + " " + std::to_string(col - 1),
-        "gfx bar " + std::to_string(2 * col) + " " + c + " " + std::to_string(d - 150) + " " + bottom,
+        "gfx bar " + std::to_string(2 * col) + " " + c + " " + std::to_string(d - 150) + " " +
+            bottom,
     };
     std::vector<std::string> got;
     for (const auto* part : {&head, &tail})

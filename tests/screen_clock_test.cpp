@@ -32,7 +32,7 @@ std::string two(long long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 TEST(Clock, BothSettingsCallByCall) {
   struct setting {
     const char* cfg;
-    const char* first, *second;  // the two date pieces after the weekday
+    const char *first, *second;  // the two date pieces after the weekday
     const char* time_scale;
     int time_y;
   };
@@ -47,13 +47,28 @@ TEST(Clock, BothSettingsCallByCall) {
     ASSERT_EQ(draws.size(), 1u) << s.cfg;
     long long at = clock_times(run).front();
     const std::vector<std::string> expected = {
-        "gfx setcolor 14", "gfx moveto 39 379", "gfx settextstyle 1 0 0",
-        "gfx setusercharsize 2 2 2 2", "gfx outtext \"Thu\"", "gfx setcolor 13",
-        "gfx outtext \" \"", std::string("gfx outtext \"") + s.first + "\"", "gfx outtext \" \"",
-        std::string("gfx outtext \"") + s.second + "\"", "gfx setcolor 11", "gfx outtext \" \"",
-        "gfx outtext \"1994\"", s.time_scale, "gfx moveto 39 " + std::to_string(s.time_y),
-        "gfx setcolor 14", "gfx outtext \"09\"", "gfx outtext \":\"", "gfx setcolor 13",
-        "gfx outtext \"30\"", "gfx setcolor 11", "gfx outtext \":\"",
+        "gfx setcolor 14",
+        "gfx moveto 39 379",
+        "gfx settextstyle 1 0 0",
+        "gfx setusercharsize 2 2 2 2",
+        "gfx outtext \"Thu\"",
+        "gfx setcolor 13",
+        "gfx outtext \" \"",
+        std::string("gfx outtext \"") + s.first + "\"",
+        "gfx outtext \" \"",
+        std::string("gfx outtext \"") + s.second + "\"",
+        "gfx setcolor 11",
+        "gfx outtext \" \"",
+        "gfx outtext \"1994\"",
+        s.time_scale,
+        "gfx moveto 39 " + std::to_string(s.time_y),
+        "gfx setcolor 14",
+        "gfx outtext \"09\"",
+        "gfx outtext \":\"",
+        "gfx setcolor 13",
+        "gfx outtext \"30\"",
+        "gfx setcolor 11",
+        "gfx outtext \":\"",
         // the seconds follow as the 23rd call
     };
     auto calls = draws.front();
@@ -72,9 +87,8 @@ TEST(Clock, BothSettingsCallByCall) {
 // The time advances by a cycle's length between two draws, and a new date is
 // drawn over the old one at midnight without anything blanked on its line.
 TEST(Clock, AdvancesAndCrossesMidnight) {
-  auto run = run_kiv(kFreeDrawing + "[clock]\nstart = \"1994-05-05T23:59:55\"\n" +
-                         code_at(12000, 0x011B),
-                     {"c"});
+  auto run = run_kiv(
+      kFreeDrawing + "[clock]\nstart = \"1994-05-05T23:59:55\"\n" + code_at(12000, 0x011B), {"c"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   auto draws = clock_draws(run, "gfx moveto 39 379");
   ASSERT_EQ(draws.size(), 3u);

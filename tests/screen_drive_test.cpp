@@ -112,7 +112,8 @@ TEST(DriveScreen, PromptLineFitsTheScreenInTheBitmapFont) {
   std::string text = prompt.substr(prompt.find('"') + 1);
   text.pop_back();
   EXPECT_LE(20 + 8 * static_cast<int>(text.size()), 640) << text;
-  for (const char* word : {"KIV", "V" KIV_VERSION, "drive letter", "F1", "Help", "other key", "Exit"})
+  for (const char* word :
+       {"KIV", "V" KIV_VERSION, "drive letter", "F1", "Help", "other key", "Exit"})
     EXPECT_NE(text.find(word), std::string::npos) << word;
 }
 
@@ -124,15 +125,20 @@ TEST(DriveScreen, DriveCases) {
     std::vector<std::string> calls;
   };
   const std::vector<drive_case> cases = {
-      {"empty drive", 20000, 20000,
+      {"empty drive",
+       20000,
+       20000,
        {"gfx pieslice 159 239 0 0 119", "gfx pieslice 159 239 0 360 119",
         "gfx bar3d 399 259 439 459 15 1", "gfx bar3d 479 459 519 459 15 1", "gfx setcolor 12",
         "gfx outtext \"100\""}},
-      {"full drive", 20000, 0,
+      {"full drive",
+       20000,
+       0,
        {"gfx pieslice 159 239 0 360 119", "gfx pieslice 159 239 360 360 119",
-        "gfx bar3d 399 459 439 459 15 1", "gfx bar3d 479 259 519 459 15 1",
-        "gfx outtext \"0\""}},
-      {"half free", 20000, 10000,
+        "gfx bar3d 399 459 439 459 15 1", "gfx bar3d 479 259 519 459 15 1", "gfx outtext \"0\""}},
+      {"half free",
+       20000,
+       10000,
        {"gfx pieslice 159 239 0 180 119", "gfx bar3d 399 359 439 459 15 1", "gfx setcolor 12",
         "gfx outtext \"50\""}},
       {"49.5 % free", 20000, 9900, {"gfx outtext \"49\""}},
@@ -153,8 +159,8 @@ TEST(DriveScreen, DriveCases) {
 }
 
 TEST(DriveScreen, RemoteDriveIsMarked) {
-  drawn_screen screen = first_screen(drive("C", 20000, 5000) + drive("F", 20000, 5000, true),
-                                     {"f"});
+  drawn_screen screen =
+      first_screen(drive("C", 20000, 5000) + drive("F", 20000, 5000, true), {"f"});
   std::vector<std::string> tail;
   for (size_t i = 0; i < screen.calls.size(); ++i)
     if (screen.calls[i] == "gfx outtext \"DRIVE F\"")
@@ -170,8 +176,8 @@ TEST(DriveScreen, RemoteDriveIsMarked) {
 // The byte figures appear under DETAIL and during a scan, all three or none.
 TEST(DriveScreen, ByteFiguresWithDetailOrScan) {
   const std::vector<std::string> figures = {
-      "gfx moveto 329 299", "gfx outtext \"798752\"", "gfx moveto 333 309",
-      "gfx outtext \"Bytes\"", "gfx moveto 79 364", "gfx outtext \"10240000\"",
+      "gfx moveto 329 299",         "gfx outtext \"798752\"", "gfx moveto 333 309",
+      "gfx outtext \"Bytes\"",      "gfx moveto 79 364",      "gfx outtext \"10240000\"",
       "gfx outtext \" Bytes Free\""};
   struct setting {
     const char* name;
@@ -204,8 +210,8 @@ TEST(DriveScreen, WithoutMouseOnlyTheHintIsMissing) {
 
 TEST(DriveScreen, AltColorsFillUsedFreeAndTotal) {
   drawn_screen screen = first_screen("", {"c"}, "ALTCOLOR2\n");
-  for (const char* call : {"gfx setfillstyle 7 6", "gfx setfillstyle 1 10",
-                           "gfx setfillstyle 9 12", "gfx bar3d 559 259 599 459 15 1"})
+  for (const char* call : {"gfx setfillstyle 7 6", "gfx setfillstyle 1 10", "gfx setfillstyle 9 12",
+                           "gfx bar3d 559 259 599 459 15 1"})
     EXPECT_TRUE(has_call(screen.calls, call)) << call;
   EXPECT_FALSE(has_call(screen.calls, "gfx setfillstyle 7 2"));
 }
@@ -216,18 +222,17 @@ TEST(DriveScreen, EgaScreenKeepsDistances) {
   drawn_screen screen = first_screen("[graphics]\nmode = \"ega\"\n");
   for (const char* call :
        {"gfx pieslice 159 174 0 270 87", "gfx pieslice 354 174 0 438 40", "gfx moveto 399 134",
-        "gfx bar 339 14 369 44", "gfx bar3d 399 279 439 329 15 1",
-        "gfx bar3d 559 129 599 329 15 1", "gfx moveto 59 114", "gfx moveto 169 -46",
-        "gfx moveto 409 189", "gfx moveto 20 327", "gfx moveto 20 339"})
+        "gfx bar 339 14 369 44", "gfx bar3d 399 279 439 329 15 1", "gfx bar3d 559 129 599 329 15 1",
+        "gfx moveto 59 114", "gfx moveto 169 -46", "gfx moveto 409 189", "gfx moveto 20 327",
+        "gfx moveto 20 339"})
     EXPECT_TRUE(has_call(screen.calls, call)) << call;
 }
 
 // Nothing carries over: every pass reads the BIOS memory size again and
 // draws the new drive's own figures.
 TEST(DriveScreen, EveryPassIsWorkedOutAfresh) {
-  auto run = run_kiv(drive("C", 20000, 5000) + drive("D", 20000, 20000) + key_at(1000, "d") +
-                         kEscAt2s,
-                     {"c"});
+  auto run = run_kiv(
+      drive("C", 20000, 5000) + drive("D", 20000, 20000) + key_at(1000, "d") + kEscAt2s, {"c"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   auto screens = drive_screens(run);
   ASSERT_EQ(screens.size(), 2u);

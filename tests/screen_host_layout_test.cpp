@@ -58,9 +58,9 @@ std::vector<std::string> draw_case(const layout_case& c) {
     table += "2 1 8:2 / " + c.mount_point + " rw - " + c.fs_type + " /dev/sdb1 rw\n";
   table += "3 1 11:0 / /zcdrom ro - iso9660 /dev/sr0 ro\n";
   test_support::write_file(dir + "/mountinfo", table);
-  test_support::write_file(dir + "/meminfo", "MemTotal: " + std::to_string(c.memory_kb) +
-                                                 " kB\nMemAvailable: " +
-                                                 std::to_string(c.available_kb) + " kB\n");
+  test_support::write_file(dir + "/meminfo",
+                           "MemTotal: " + std::to_string(c.memory_kb) +
+                               " kB\nMemAvailable: " + std::to_string(c.available_kb) + " kB\n");
   HostOptions o;
   o.mountinfo = dir + "/mountinfo";
   o.meminfo = dir + "/meminfo";
@@ -102,22 +102,21 @@ TEST(HostScreenLayout, TextsKeepApartAtEverySize) {
   const std::vector<layout_case> cases = {
       {"1 MB filesystem, 1 GB of memory", "/boot", "ext2", 1024, 1024, 100, 900, kGiB, kGiB / 2,
        ""},
-      {"10 MB, the total still in K", "/mnt/small", "vfat", 512, 20480, 20000, 480, 2 * kGiB,
-       kGiB, "ABCDEFGHIJ"},
-      {"99999 M: five digits and M, the widest total", "", "", 4096, 99999 * 256,
-       99999 * 128, 99999 * 128, 16 * kGiB, 99999 * 1024,
-       "11th Gen Intel(R) Core(TM) i7-1185G7 @ 3.00GHz"},
+      {"10 MB, the total still in K", "/mnt/small", "vfat", 512, 20480, 20000, 480, 2 * kGiB, kGiB,
+       "ABCDEFGHIJ"},
+      {"99999 M: five digits and M, the widest total", "", "", 4096, 99999 * 256, 99999 * 128,
+       99999 * 128, 16 * kGiB, 99999 * 1024, "11th Gen Intel(R) Core(TM) i7-1185G7 @ 3.00GHz"},
       {"100000 M: given in G", "", "", 4096, 100000 * 256, 1, 100000 * 256 - 1, 100000 * 1024,
        100000 * 1024 - 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
       {"3 TB with 1 % reserved, nearly empty", "/srv/data", "xfs", 4096, 732421875, 6000,
        732421875 - 6000 - 7324218, 64 * kGiB, 60 * kGiB, "AMD EPYC 9R14 96-Core Processor"},
-      {"99999 G, half used", long_path, "fuse.some-long-type", 4096,
-       uint64_t{99999} * 262144, uint64_t{99999} * 131072, uint64_t{99999} * 131072, kTiB,
-       kTiB - 1, "Intel(R) Xeon(R) Platinum 8375C CPU @ 2.90GHz"},
-      {"1 PiB, full", "/data", "lustre", 4096, uint64_t{1} << 38, uint64_t{1} << 38, 0,
-       64 * kTiB, 64 * kTiB, "QEMU Virtual CPU version 2.5+"},
-      {"16 EiB, all free", "/huge", "zfs", 4096, uint64_t{1} << 52, 0, uint64_t{1} << 52,
-       64 * kTiB, 1, "Common KVM processor"},
+      {"99999 G, half used", long_path, "fuse.some-long-type", 4096, uint64_t{99999} * 262144,
+       uint64_t{99999} * 131072, uint64_t{99999} * 131072, kTiB, kTiB - 1,
+       "Intel(R) Xeon(R) Platinum 8375C CPU @ 2.90GHz"},
+      {"1 PiB, full", "/data", "lustre", 4096, uint64_t{1} << 38, uint64_t{1} << 38, 0, 64 * kTiB,
+       64 * kTiB, "QEMU Virtual CPU version 2.5+"},
+      {"16 EiB, all free", "/huge", "zfs", 4096, uint64_t{1} << 52, 0, uint64_t{1} << 52, 64 * kTiB,
+       1, "Common KVM processor"},
       {"16 EiB, 60 % used", "", "", 4096, uint64_t{1} << 52, (uint64_t{3} << 52) / 5,
        (uint64_t{2} << 52) / 5, 64 * kTiB, 32 * kTiB, ""},
   };

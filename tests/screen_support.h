@@ -55,7 +55,8 @@ inline std::vector<drawn_screen> drive_screens(const test_support::RunResult& ru
     while (i < events.size() && !starts_with(events[i], "gfx pieslice")) ++i;
     if (i >= events.size() || i < 2) break;
     size_t end = i;
-    while (end < events.size() && !starts_with(events[end], "gfx outtext \"KIV V" KIV_VERSION)) ++end;
+    while (end < events.size() && !starts_with(events[end], "gfx outtext \"KIV V" KIV_VERSION))
+      ++end;
     if (end >= events.size()) break;
     drawn_screen screen;
     screen.at = test_support::time_of(lines[i - 2]);

@@ -1,4 +1,6 @@
 // KIV.CFG keywords and the DOS command line.
+#include "control/settings.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "control/run_state.h"
-#include "control/settings.h"
 #include "support.h"
 
 namespace {
@@ -48,8 +49,8 @@ TEST(ReadConfig, KeywordsAsTheyStandInTheFile) {
       {"later line wins", "ALTCOLOR3\nALTCOLOR1\n", 3, false, false, false, 3},
       {"carriage returns kept", "DETAIL\r\nSMALLTIME\r\n", 3, true, true, false, 2},
       {"keyword straddling the 79th character", long_line + "DETAIL\n", 3, false, false, false, 2},
-      {"keyword at the start of the second piece", std::string(79, 'y') + "DETAIL\n", 3, true, false,
-       false, 2},
+      {"keyword at the start of the second piece", std::string(79, 'y') + "DETAIL\n", 3, true,
+       false, false, 2},
       {"no line end at the end", "INTERNATIONAL", 3, false, false, true, 2},
   };
   for (const ConfigCase& c : cases) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/graphics.h"
-#include "platform/session.h"
 #include "platform/pc.h"
+#include "platform/session.h"
 #include "support.h"
 
 namespace {

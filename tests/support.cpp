@@ -1,8 +1,8 @@
 #include "support.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -129,8 +129,8 @@ RunResult run_kiv(const std::string& profile_toml, const std::vector<std::string
   const char* binary = std::getenv("KIV_BINARY");
   std::string kiv = binary ? binary : KIV_BINARY;
 
-  std::vector<std::string> args{kiv, "--headless", "--machine", dir + "/machine.toml", "--trace",
-                                dir + "/trace.txt"};
+  std::vector<std::string> args{kiv,       "--headless",      "--machine", dir + "/machine.toml",
+                                "--trace", dir + "/trace.txt"};
   args.insert(args.end(), options.begin(), options.end());
   args.insert(args.end(), arguments.begin(), arguments.end());
 

@@ -1,6 +1,8 @@
 // The terminal's input as the program gets it: escape sequences of the
 // common terminals to BIOS key codes, SGR mouse reports to button changes,
 // query answers, and bytes split across reads.
+#include "platform/display/terminal_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display/terminal_keys.h"
 #include "platform/display/terminal_picture.h"
 
 namespace {
@@ -63,9 +64,13 @@ TEST(TerminalKeys, SequencesBecomeBiosCodes) {
       {"F1 vt220", {{0, esc + "[11~"}}, 0, {0x3B00}},
       {"F1 linux console", {{0, esc + "[[A"}}, 0, {0x3B00}},
       {"F2-F4 xterm", {{0, esc + "OQ" + esc + "OR" + esc + "OS"}}, 0, {0x3C00, 0x3D00, 0x3E00}},
-      {"F2-F5 vt220", {{0, esc + "[12~" + esc + "[13~" + esc + "[14~" + esc + "[15~"}}, 0,
+      {"F2-F5 vt220",
+       {{0, esc + "[12~" + esc + "[13~" + esc + "[14~" + esc + "[15~"}},
+       0,
        {0x3C00, 0x3D00, 0x3E00, 0x3F00}},
-      {"F2-F5 linux console", {{0, esc + "[[B" + esc + "[[C" + esc + "[[D" + esc + "[[E"}}, 0,
+      {"F2-F5 linux console",
+       {{0, esc + "[[B" + esc + "[[C" + esc + "[[D" + esc + "[[E"}},
+       0,
        {0x3C00, 0x3D00, 0x3E00, 0x3F00}},
       {"F6-F12",
        {{0, esc + "[17~" + esc + "[18~" + esc + "[19~" + esc + "[20~" + esc + "[21~" + esc +
@@ -73,20 +78,34 @@ TEST(TerminalKeys, SequencesBecomeBiosCodes) {
        0,
        {0x4000, 0x4100, 0x4200, 0x4300, 0x4400, 0x8500, 0x8600}},
       // Cursor and editing keys, in normal and application cursor mode.
-      {"arrows", {{0, esc + "[A" + esc + "[B" + esc + "[D" + esc + "[C"}}, 0,
+      {"arrows",
+       {{0, esc + "[A" + esc + "[B" + esc + "[D" + esc + "[C"}},
+       0,
        {0x4800, 0x5000, 0x4B00, 0x4D00}},
-      {"arrows application mode", {{0, esc + "OA" + esc + "OB" + esc + "OD" + esc + "OC"}}, 0,
+      {"arrows application mode",
+       {{0, esc + "OA" + esc + "OB" + esc + "OD" + esc + "OC"}},
+       0,
        {0x4800, 0x5000, 0x4B00, 0x4D00}},
-      {"Home", {{0, esc + "[H" + esc + "OH" + esc + "[1~" + esc + "[7~"}}, 0,
+      {"Home",
+       {{0, esc + "[H" + esc + "OH" + esc + "[1~" + esc + "[7~"}},
+       0,
        {0x4700, 0x4700, 0x4700, 0x4700}},
-      {"End", {{0, esc + "[F" + esc + "OF" + esc + "[4~" + esc + "[8~"}}, 0,
+      {"End",
+       {{0, esc + "[F" + esc + "OF" + esc + "[4~" + esc + "[8~"}},
+       0,
        {0x4F00, 0x4F00, 0x4F00, 0x4F00}},
-      {"PgUp PgDn Ins Del", {{0, esc + "[5~" + esc + "[6~" + esc + "[2~" + esc + "[3~"}}, 0,
+      {"PgUp PgDn Ins Del",
+       {{0, esc + "[5~" + esc + "[6~" + esc + "[2~" + esc + "[3~"}},
+       0,
        {0x4900, 0x5100, 0x5200, 0x5300}},
       // Modified keys: xterm's parameter, rxvt's final byte.
-      {"Shift Ctrl Alt F1", {{0, esc + "[1;2P" + esc + "[1;5P" + esc + "[1;3P"}}, 0,
+      {"Shift Ctrl Alt F1",
+       {{0, esc + "[1;2P" + esc + "[1;5P" + esc + "[1;3P"}},
+       0,
        {0x5400, 0x5E00, 0x6800}},
-      {"Ctrl+Up Alt+Left Ctrl+PgDn", {{0, esc + "[1;5A" + esc + "[1;3D" + esc + "[6;5~"}}, 0,
+      {"Ctrl+Up Alt+Left Ctrl+PgDn",
+       {{0, esc + "[1;5A" + esc + "[1;3D" + esc + "[6;5~"}},
+       0,
        {0x8D00, 0x9B00, 0x7600}},
       {"Shift+F5 Alt+F12", {{0, esc + "[15;2~" + esc + "[24;3~"}}, 0, {0x5800, 0x8C00}},
       {"rxvt Ctrl+F1 Shift+F2", {{0, esc + "[11^" + esc + "[12$"}}, 0, {0x5E00, 0x5500}},
@@ -109,22 +128,44 @@ TEST(TerminalKeys, SequencesBecomeBiosCodes) {
       {"ESC [ cut short is Alt+[", {{0, esc + "["}}, 100, {0x1A00}},
       {"a longer sequence waits for the link", {{0, esc + "[1"}, {300, "1~"}}, 300, {0x3B00}},
       {"a longer sequence cut short", {{0, esc + "[1"}}, 500, {0x011B, 0x1A5B, 0x0231}},
-      {"sequence broken by a control byte", {{0, esc + "[1\r"}}, 0, {0x011B, 0x1A5B, 0x0231, 0x1C0D}},
+      {"sequence broken by a control byte",
+       {{0, esc + "[1\r"}},
+       0,
+       {0x011B, 0x1A5B, 0x0231, 0x1C0D}},
       // Split across reads within the wait: one key.
-      {"F1 byte by byte",
-       {{0, esc}, {10, "["}, {20, "1"}, {30, "1"}, {40, "~"}}, 100, {0x3B00}},
+      {"F1 byte by byte", {{0, esc}, {10, "["}, {20, "1"}, {30, "1"}, {40, "~"}}, 100, {0x3B00}},
       {"F1 xterm split", {{0, esc}, {30, "OP"}}, 100, {0x3B00}},
       {"Up split after the bracket", {{0, esc + "["}, {49, "A"}}, 100, {0x4800}},
       {"linux F1 split", {{0, esc + "[["}, {5, "A"}}, 100, {0x3B00}},
-      {"keys around a split sequence", {{0, "a" + esc + "[2"}, {5, "4~b"}}, 100,
+      {"keys around a split sequence",
+       {{0, "a" + esc + "[2"}, {5, "4~b"}},
+       100,
        {0x1E61, 0x8600, 0x3062}},
       // What no key sends, and characters the PC keyboard has not.
-      {"answers and unknown sequences", {{0, esc + "[?1;2c" + esc + "[200~" + esc + "[I" + "x"}}, 0,
+      {"answers and unknown sequences",
+       {{0, esc + "[?1;2c" + esc + "[200~" + esc + "[I" + "x"}},
+       0,
        {0x2D78}},
       // Beyond ASCII: the code page 437 byte, as typed with Alt and the keypad.
-      {"UTF-8 character split", {{0, "\xc3"}, {5, "\xbc" "a"}}, 100, {0x0081, 0x1E61}},
-      {"no code-page byte for the euro", {{0, "\xe2\x82\xac" "b"}}, 0, {0x3062}},
-      {"malformed UTF-8", {{0, "\xc3" "a"}}, 0, {0x1E61}},
+      {"UTF-8 character split",
+       {{0, "\xc3"},
+        {5,
+         "\xbc"
+         "a"}},
+       100,
+       {0x0081, 0x1E61}},
+      {"no code-page byte for the euro",
+       {{0,
+         "\xe2\x82\xac"
+         "b"}},
+       0,
+       {0x3062}},
+      {"malformed UTF-8",
+       {{0,
+         "\xc3"
+         "a"}},
+       0,
+       {0x1E61}},
       {"UTF-8 cut short", {{0, "\xe2\x82"}}, 100, {}},
       {"UTF-8 cut short by Esc", {{0, "\xe2\x1b"}}, 100, {0x011B}},
   };
@@ -154,7 +195,8 @@ struct MouseCase {
 TEST(TerminalKeys, SgrMouseReportsTrackTheButtons) {
   const std::vector<MouseCase> cases = {
       {"left click", {{0, "\033[<0;10;5M\033[<0;10;5m"}}, {{10, 5, 1}, {10, 5, 0}}},
-      {"right and middle", {{0, "\033[<2;3;4M\033[<1;3;4M\033[<2;3;4m"}},
+      {"right and middle",
+       {{0, "\033[<2;3;4M\033[<1;3;4M\033[<2;3;4m"}},
        {{3, 4, 2}, {3, 4, 6}, {3, 4, 4}}},
       {"both buttons", {{0, "\033[<0;1;1M\033[<2;1;1M"}}, {{1, 1, 1}, {1, 1, 3}}},
       {"wheel ignored", {{0, "\033[<64;7;7M\033[<65;7;7M"}}, {}},
@@ -198,8 +240,8 @@ TEST(TerminalKeys, MouseCellsMapToScreenPixels) {
     int16_t x, y;
   };
   const Case cases[] = {
-      {14, 1, 2, 4},       // the first cell: inside the scan box
-      {1, 1, 2, 4},        // left of the picture: its edge
+      {14, 1, 2, 4},        // the first cell: inside the scan box
+      {1, 1, 2, 4},         // left of the picture: its edge
       {146, 50, 637, 475},  // the last cell
       {160, 60, 637, 475},  // beyond it
       {80, 25, 320, 235},   // the middle

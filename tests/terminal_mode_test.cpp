@@ -3,9 +3,10 @@
 // killed by a signal, also while blocked writing to a terminal that reads
 // nothing, or is stopped and continued; the parent reads what it wrote and
 // the modes after.
-#include <gtest/gtest.h>
+#include "platform/display/terminal_mode.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -16,8 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "platform/display/terminal_mode.h"
 
 namespace {
 
@@ -165,9 +164,9 @@ TEST(TerminalMode, ExitGivesTheTerminalBack) {
 
 TEST(TerminalMode, SignalsGiveTheTerminalBackThenEndAsUsual) {
   // Every signal whose default action ends the program.
-  for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
-                            SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPOLL, SIGSYS, SIGTRAP,
-                            SIGABRT}) {
+  for (int signal_number :
+       {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
+        SIGXCPU, SIGXFSZ, SIGPOLL, SIGSYS, SIGTRAP, SIGABRT}) {
     Outcome outcome = signal_number == SIGABRT ? run_in_pty(Ending::abort)
                                                : run_in_pty(Ending::raise, signal_number);
     ASSERT_TRUE(WIFSIGNALED(outcome.status)) << signal_number << " status " << outcome.status;

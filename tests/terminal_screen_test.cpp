@@ -1,11 +1,11 @@
 // What the terminal display sends for a change of cells: only the cells
 // that differ, nothing when nothing does.
+#include "platform/display/terminal_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/display/terminal_screen.h"
 
 namespace {
 

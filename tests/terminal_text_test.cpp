@@ -1,12 +1,13 @@
 // The picture's texts as terminal characters: which texts the text layer
 // keeps as the picture is drawn over, and where they land on a cell grid.
+#include "platform/display/terminal_text.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/display/terminal_text.h"
 #include "platform/framebuffer.h"
 #include "platform/text_layer.h"
 
@@ -132,9 +133,9 @@ TEST(TerminalText, RanksFollowTheDriveScreensPlaces) {
     int rank;
   };
   const Case cases[] = {
-      {169, 19, 480, 0},  {399, 79, 480, 1},  {399, 159, 480, 1}, {59, 179, 480, 2},
-      {5, 49, 480, 3},    {5, 74, 480, 3},    {39, 379, 480, 4},  {39, 414, 480, 4},
-      {399, 14, 350, 1},  {5, -16, 350, 3},   {20, 469, 480, 5},  {79, 239, 480, 5},
+      {169, 19, 480, 0}, {399, 79, 480, 1}, {399, 159, 480, 1}, {59, 179, 480, 2},
+      {5, 49, 480, 3},   {5, 74, 480, 3},   {39, 379, 480, 4},  {39, 414, 480, 4},
+      {399, 14, 350, 1}, {5, -16, 350, 3},  {20, 469, 480, 5},  {79, 239, 480, 5},
   };
   for (const Case& c : cases)
     EXPECT_EQ(platform::text_rank(c.x, c.y, 640, c.height), c.rank) << c.x << "," << c.y;
@@ -157,8 +158,8 @@ TEST(TerminalText, AFigureShowsWholeOrNotAtAll) {
     auto fb = screen();
     draw_text(*fb, c.text, {0, 0, 200, 8});
     TerminalArea area{0, 0, c.columns, 10};
-    auto rows = rows_of(platform::place_texts(fb->texts, 640, 480, area, c.columns, 10, true),
-                        c.columns);
+    auto rows =
+        rows_of(platform::place_texts(fb->texts, 640, 480, area, c.columns, 10, true), c.columns);
     std::string shown = rows[0];
     shown.erase(shown.find_last_not_of('.') + 1);
     EXPECT_EQ(shown, c.shown) << c.text << " in " << c.columns << " columns";

@@ -1,8 +1,8 @@
 // Where the window puts the picture, and the mouse's screen pixels whatever
 // the window's size.
-#include <gtest/gtest.h>
-
 #include "platform/display/window_fit.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -18,12 +18,9 @@ TEST(WindowFit, ScaleFitsTheDesktop) {
     int pw, ph, aw, ah, scale;
   } const cases[] = {
       {640, 480, 1600, 1136, 2},  // room for twice the size exactly
-      {640, 480, 1600, 959, 1},
-      {640, 480, 1920, 1016, 2},
-      {640, 480, 3840, 2096, 4},
-      {640, 350, 1920, 1016, 2},  // EGA: the height decides
-      {640, 480, 800, 536, 1},
-      {640, 480, 320, 200, 1},    // never below 1
+      {640, 480, 1600, 959, 1},  {640, 480, 1920, 1016, 2},
+      {640, 480, 3840, 2096, 4}, {640, 350, 1920, 1016, 2},  // EGA: the height decides
+      {640, 480, 800, 536, 1},   {640, 480, 320, 200, 1},    // never below 1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.aw << "x" << c.ah);
@@ -44,7 +41,7 @@ TEST(WindowFit, LetterboxKeepsTheAspect) {
       {1000, 480, {180, 0, 640, 480}},  // wide: borders left and right
       {640, 1000, {0, 260, 640, 480}},  // tall: borders above and below
       {1001, 751, {0, 0, 1001, 750}},
-      {0, 0, {0, 0, 1, 1}},             // a collapsed window stays drawable
+      {0, 0, {0, 0, 1, 1}},  // a collapsed window stays drawable
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.aw << "x" << c.ah);

@@ -110,12 +110,14 @@ TEST(WindowKeys, TextInputTable) {
       {"1", {0x0231}},
       {";", {0x273B}},
       {"ab", {0x1E61, 0x3062}},
-      {"\xC3\xBC", {0x0081}},          // u umlaut: code page 437, scan code 0
-      {"\xC3\x89", {0x0090}},          // E acute
-      {"\xC2\xA3", {0x009C}},          // pound sign
-      {"\xE2\x82\xAC", {}},            // euro sign: not on the PC
-      {"\xFF" "a\x80", {0x1E61}},      // stray bytes are skipped
-      {"\xE2\x82", {}},                // cut short
+      {"\xC3\xBC", {0x0081}},  // u umlaut: code page 437, scan code 0
+      {"\xC3\x89", {0x0090}},  // E acute
+      {"\xC2\xA3", {0x009C}},  // pound sign
+      {"\xE2\x82\xAC", {}},    // euro sign: not on the PC
+      {"\xFF"
+       "a\x80",
+       {0x1E61}},        // stray bytes are skipped
+      {"\xE2\x82", {}},  // cut short
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,13 +1,13 @@
 // The picture converted and scaled into a window's pixels in one pass, only
 // the changed rows again, and the pointer's arrow over it.
+#include "platform/display/window_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "platform/display/window_picture.h"
 
 namespace {
 
@@ -46,7 +46,10 @@ TEST(WindowPicture, EachWindowPixelTakesThePicturePixelUnderItsCentre) {
     std::vector<std::string> rows;
   } const cases[] = {
       {"same size", {0, 0, 3, 2}, 3, 2, {"abc", "def"}},
-      {"twice, inside a border", {1, 1, 6, 4}, 8, 6,
+      {"twice, inside a border",
+       {1, 1, 6, 4},
+       8,
+       6,
        {"........", ".aabbcc.", ".aabbcc.", ".ddeeff.", ".ddeeff.", "........"}},
       // 3 columns over 5: window column t shows floor((2t + 1) * 3 / 10);
       // 2 rows over 3: window row t shows floor((2t + 1) * 2 / 6).
@@ -55,8 +58,8 @@ TEST(WindowPicture, EachWindowPixelTakesThePicturePixelUnderItsCentre) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Target target(c.target_w, c.target_h);
-    WindowRect band = expand_picture(picture, 3, 2, kLetters, target.bytes(), target.pitch(),
-                                     c.place, {0, 2});
+    WindowRect band =
+        expand_picture(picture, 3, 2, kLetters, target.bytes(), target.pitch(), c.place, {0, 2});
     for (int y = 0; y < c.target_h; ++y) EXPECT_EQ(target.row(y), c.rows[y]) << "row " << y;
     EXPECT_EQ(band.y, c.place.y);
     EXPECT_EQ(band.h, c.place.h);

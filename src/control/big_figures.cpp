@@ -42,9 +42,7 @@ uint32_t divide_by_ten(wide_number& n) {
   return static_cast<uint32_t>(rest);
 }
 
-bool is_zero(const wide_number& n) {
-  return (n.limb[0] | n.limb[1] | n.limb[2] | n.limb[3]) == 0;
-}
+bool is_zero(const wide_number& n) { return (n.limb[0] | n.limb[1] | n.limb[2] | n.limb[3]) == 0; }
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "control/main_routine.h"
 
+#include "common/text.h"
 #include "control/event_loop.h"
 #include "control/run_state.h"
-#include "common/text.h"
 #include "drive/select_drive.h"
 #include "drive/space_figures.h"
 #include "platform/graphics.h"

@@ -1,7 +1,7 @@
 #include "control/settings.h"
 
-#include "control/run_state.h"
 #include "common/text.h"
+#include "control/run_state.h"
 #include "platform/pc.h"
 
 namespace kiv {

@@ -2,8 +2,8 @@
 // drive that passes the check and whose free space DOS reports.
 #include "drive/select_drive.h"
 
-#include "control/run_state.h"
 #include "common/text.h"
+#include "control/run_state.h"
 #include "platform/pc.h"
 
 namespace kiv {
@@ -42,7 +42,6 @@ int16_t wrap_drive() {
 int16_t drive_number(char letter) {
   return static_cast<int16_t>(static_cast<int8_t>(upper_ascii(letter)) - 64);
 }
-
 
 // The drive to try next: from the letter asked for or from a running scan,
 // brought into the range A..Z. Updates scan_mode as a scan goes on.

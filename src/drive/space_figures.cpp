@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "common/text.h"
 #include "control/big_figures.h"
 #include "control/run_state.h"
-#include "common/text.h"
 
 namespace kiv {
 namespace {
@@ -56,8 +56,7 @@ void compute_figures(drive_figures& f) {
 
   f.free_bytes = static_cast<double>(f.avail_clusters) * bytes_per_sector * sectors_per_cluster;
   f.free_k = f.free_bytes / 1024;
-  f.total_k =
-      static_cast<double>(f.total_clusters) * bytes_per_sector * sectors_per_cluster / 1024;
+  f.total_k = static_cast<double>(f.total_clusters) * bytes_per_sector * sectors_per_cluster / 1024;
   f.free_m = f.free_k / 1024;
   f.total_m = f.total_k / 1024;
   f.used_k = f.total_k - f.free_k;

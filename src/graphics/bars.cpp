@@ -13,8 +13,8 @@ uint32_t bar(const Surface& surface, const State& state, int32_t left, int32_t t
   return fill_rect(surface, state.fill, left, top, right, bottom);
 }
 
-uint32_t bar3d(const Surface& surface, const State& state, int32_t left, int32_t top,
-               int32_t right, int32_t bottom, int32_t depth, bool top_side) {
+uint32_t bar3d(const Surface& surface, const State& state, int32_t left, int32_t top, int32_t right,
+               int32_t bottom, int32_t depth, bool top_side) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   uint32_t written = fill_rect(surface, state.fill, left, top, right, bottom);

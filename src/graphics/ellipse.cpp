@@ -50,8 +50,8 @@ EllipseRows::Run EllipseRows::outline_run(int32_t dy) {
   return run_;
 }
 
-uint32_t fill_ellipse(const Surface& surface, const State& state, int32_t x, int32_t y,
-                      int32_t rx, int32_t ry) {
+uint32_t fill_ellipse(const Surface& surface, const State& state, int32_t x, int32_t y, int32_t rx,
+                      int32_t ry) {
   rx = rx < 0 ? -rx : rx;
   ry = ry < 0 ? -ry : ry;
   EllipseRows rows(rx, ry);

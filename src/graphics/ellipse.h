@@ -35,7 +35,7 @@ class EllipseRows {
   // smaller.
   int32_t step_inward(int32_t x, int32_t dy) const;
   int64_t a2_, b2_;  // (2rx + 1)^2 and (2ry + 1)^2
-  bool narrow_;       // the sums fit 64 bits
+  bool narrow_;      // the sums fit 64 bits
   int32_t rx_, ry_;
   int32_t last_dy_ = 0, last_width_;
   int32_t run_dy_ = -1;  // the row of run_, the last outline run given
@@ -56,7 +56,7 @@ void for_each_row_outward(int32_t y, int32_t radius, int32_t height, Visit visit
 
 // An ellipse filled with the fill and outlined in the drawing colour; the
 // outline pixels are written once, in the drawing colour only.
-uint32_t fill_ellipse(const Surface& surface, const State& state, int32_t x, int32_t y,
-                      int32_t rx, int32_t ry);
+uint32_t fill_ellipse(const Surface& surface, const State& state, int32_t x, int32_t y, int32_t rx,
+                      int32_t ry);
 
 }  // namespace gfx

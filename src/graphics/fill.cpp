@@ -56,8 +56,7 @@ void write_pattern(uint8_t* out, uint64_t word, int32_t x0, int32_t n) {
     for (; i + 8 <= n; i += 8) __builtin_memcpy(out + i, &shifted, 8);
     for (; i < n; ++i) out[i] = static_cast<uint8_t>(shifted >> (8 * (i & 7)));
   } else {
-    for (int32_t i = 0; i < n; ++i)
-      out[i] = static_cast<uint8_t>(word >> (8 * ((phase + i) & 7)));
+    for (int32_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(word >> (8 * ((phase + i) & 7)));
   }
 }
 

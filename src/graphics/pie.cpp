@@ -43,8 +43,8 @@ void add_range(RowRuns& runs, const Sweep& sweep, int64_t py, int32_t lo, int32_
 
 // Draw the part a..b of a slice's row (x relative to the centre): inside
 // the outline run in the fill, on it in the drawing colour.
-uint32_t draw_pie_run(const Surface& surface, const State& state, int32_t row, int32_t x,
-                      int32_t a, int32_t b, EllipseRows::Run run) {
+uint32_t draw_pie_run(const Surface& surface, const State& state, int32_t row, int32_t x, int32_t a,
+                      int32_t b, EllipseRows::Run run) {
   if (run.inner == 0) return draw_hline(surface, row, x + a, x + b, state.colour);
   uint32_t written = 0;
   int32_t fill_a = std::max(a, 1 - run.inner), fill_b = std::min(b, run.inner - 1);
@@ -79,8 +79,8 @@ Point radius_end(int32_t x, int32_t y, int32_t radius, int32_t degrees) {
           y - static_cast<int32_t>(round_div(int64_t{radius} * d.s, kUnit))};
 }
 
-uint32_t pie_slice(const Surface& surface, const State& state, int32_t x, int32_t y,
-                   int32_t start, int32_t end, int32_t radius) {
+uint32_t pie_slice(const Surface& surface, const State& state, int32_t x, int32_t y, int32_t start,
+                   int32_t end, int32_t radius) {
   radius = radius < 0 ? -radius : radius;
   Sweep sweep = make_sweep(start, end);
   uint32_t written = 0;

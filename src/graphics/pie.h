@@ -28,7 +28,7 @@ Point radius_end(int32_t x, int32_t y, int32_t radius, int32_t degrees);
 
 // A slice of radius r about (x, y) from `start` to `end` degrees (see
 // make_sweep), filled with the fill and outlined in the drawing colour.
-uint32_t pie_slice(const Surface& surface, const State& state, int32_t x, int32_t y,
-                   int32_t start, int32_t end, int32_t radius);
+uint32_t pie_slice(const Surface& surface, const State& state, int32_t x, int32_t y, int32_t start,
+                   int32_t end, int32_t radius);
 
 }  // namespace gfx

@@ -44,8 +44,7 @@ void set_fill_pattern(State& state, const uint8_t* bits, int16_t colour);
 // size; sizes above 10 count as 10.
 bool set_text_style(State& state, int16_t font, int16_t direction, int16_t size);
 // False, and nothing changed, for a negative factor or a divisor of 0.
-bool set_user_char_size(State& state, int16_t mult_x, int16_t div_x, int16_t mult_y,
-                        int16_t div_y);
+bool set_user_char_size(State& state, int16_t mult_x, int16_t div_x, int16_t mult_y, int16_t div_y);
 void move_to(State& state, int16_t x, int16_t y);
 
 }  // namespace gfx

@@ -25,9 +25,7 @@ struct Surface {
   const RowWriter* writer = nullptr;  // set: pixels go through it, not `pixels`
 
   uint8_t* row(int32_t y) const { return pixels + y * stride; }
-  bool contains(int32_t x, int32_t y) const {
-    return x >= 0 && y >= 0 && x < width && y < height;
-  }
+  bool contains(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
 
 // A colour number as the screen holds it: the low four bits.

@@ -90,8 +90,7 @@ uint32_t draw_bitmap_char(const Surface& surface, const Frame& frame, int32_t pe
     for (int32_t r = 0; r < 8; ++r) {
       if (rows[r] == 0) continue;
       int32_t x = frame.x + pen;
-      surface.writer->write_run(frame.y + r, x, x + 7, colour, rotate_to_screen(rows[r], x),
-                                false);
+      surface.writer->write_run(frame.y + r, x, x + 7, colour, rotate_to_screen(rows[r], x), false);
       written += static_cast<uint32_t>(std::popcount(rows[r]));
     }
     return written;

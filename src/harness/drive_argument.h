@@ -19,7 +19,6 @@ bool is_path_argument(const std::string& argument);
 // finding a path's place waits at most `limit` (a hung mount).
 std::optional<std::string> host_drive_argument(const std::string& argument, const DriveMap& drives,
                                                const std::string& home,
-                                               std::chrono::milliseconds limit,
-                                               std::string& error);
+                                               std::chrono::milliseconds limit, std::string& error);
 
 }  // namespace platform

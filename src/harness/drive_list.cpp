@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "drive/select_drive.h"
@@ -19,7 +18,9 @@ constexpr uint32_t kInvalidDrive = 0xFFFF;  // INT 21h 36h: AX for a bad drive
 uint64_t bytes_of_k(double k) { return static_cast<uint64_t>(std::llround(k * 1024)); }
 
 // A figure text with its unit, the first character of its label.
-std::string with_unit(const char* text, const char* label) { return text + std::string(1, label[0]); }
+std::string with_unit(const char* text, const char* label) {
+  return text + std::string(1, label[0]);
+}
 
 std::string kind_of(const DriveRow& row) {
   const DriveDescription& d = row.drive;

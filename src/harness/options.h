@@ -19,8 +19,8 @@ struct HarnessOptions {
   std::string display;  // "", "window", "terminal"
   bool help = false;
   bool version = false;
-  bool list_drives = false;  // --drives: the drive list instead of the picture
-  bool json = false;         // the drive list as JSON
+  bool list_drives = false;                // --drives: the drive list instead of the picture
+  bool json = false;                       // the drive list as JSON
   std::vector<std::string> dos_arguments;  // without the program path
 };
 

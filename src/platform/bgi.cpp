@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/graphics.h"
 #include "graphics/bars.h"
 #include "graphics/ellipse.h"
 #include "graphics/lines.h"
@@ -12,6 +11,7 @@
 #include "graphics/polygon.h"
 #include "graphics/state.h"
 #include "graphics/text.h"
+#include "platform/graphics.h"
 #include "platform/session.h"
 #include "platform/trace.h"
 
@@ -100,8 +100,7 @@ bool enter_mode(bool ega) {
 
 int16_t registerbgidriver(const bgi_resource* driver) {
   trace_text("registerbgidriver", "", driver ? driver->name : "");
-  if (driver != &egavga_driver ||
-      platform::machine().graphics_failure() == GraphicsFailure::driver)
+  if (driver != &egavga_driver || platform::machine().graphics_failure() == GraphicsFailure::driver)
     return grInvalidDriver;
   return platform::machine().ega_screen() ? EGA : VGA;
 }
@@ -109,10 +108,8 @@ int16_t registerbgidriver(const bgi_resource* driver) {
 int16_t registerbgifont(const bgi_resource* font) {
   trace_text("registerbgifont", "", font ? font->name : "");
   GraphicsFailure failure = platform::machine().graphics_failure();
-  if (font == &trip_font)
-    return failure == GraphicsFailure::trip ? grInvalidFont : TRIPLEX_FONT;
-  if (font == &litt_font)
-    return failure == GraphicsFailure::litt ? grInvalidFont : SMALL_FONT;
+  if (font == &trip_font) return failure == GraphicsFailure::trip ? grInvalidFont : TRIPLEX_FONT;
+  if (font == &litt_font) return failure == GraphicsFailure::litt ? grInvalidFont : SMALL_FONT;
   return grInvalidFontNum;
 }
 
@@ -190,10 +187,8 @@ void settextstyle(int16_t font, int16_t direction, int16_t size) {
 }
 
 void setusercharsize(int16_t mult_x, int16_t div_x, int16_t mult_y, int16_t div_y) {
-  platform::trace().printf_event("gfx setusercharsize %d %d %d %d", mult_x, div_x, mult_y,
-                                 div_y);
-  if (!gfx::set_user_char_size(the_state, mult_x, div_x, mult_y, div_y))
-    last_result = grError;
+  platform::trace().printf_event("gfx setusercharsize %d %d %d %d", mult_x, div_x, mult_y, div_y);
+  if (!gfx::set_user_char_size(the_state, mult_x, div_x, mult_y, div_y)) last_result = grError;
   finish(0);
 }
 

@@ -56,15 +56,14 @@ std::vector<InputEvent> read_input(Reader& reader, const toml::table& root) {
       event.path = reader.text(*entry, where, "snapshot", "");
       if (event.path.empty()) throw TomlProblem{where + ".snapshot", "must name a file"};
     }
-    if (kinds != 1)
-      throw TomlProblem{where, "must hold exactly one of key, code, mouse, snapshot"};
+    if (kinds != 1) throw TomlProblem{where, "must hold exactly one of key, code, mouse, snapshot"};
     events.push_back(event);
   }
   return events;
 }
 
-std::optional<std::vector<InputEvent>> parse_input(const std::string& text,
-                                                   const std::string& name, std::string& error) {
+std::optional<std::vector<InputEvent>> parse_input(const std::string& text, const std::string& name,
+                                                   std::string& error) {
   std::vector<InputEvent> events;
   bool ok = guarded_text(text, name, error, [&](const toml::table& root) {
     Reader reader;

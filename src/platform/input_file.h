@@ -18,7 +18,7 @@ std::vector<InputEvent> read_input(Reader& reader, const toml::table& root);
 // Only a small regular file is read (toml_text.h).
 std::optional<std::vector<InputEvent>> load_input(const std::string& path, std::string& error);
 // The same from text already read; `name` stands for the file in errors.
-std::optional<std::vector<InputEvent>> parse_input(const std::string& text,
-                                                   const std::string& name, std::string& error);
+std::optional<std::vector<InputEvent>> parse_input(const std::string& text, const std::string& name,
+                                                   std::string& error);
 
 }  // namespace platform

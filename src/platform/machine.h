@@ -73,11 +73,20 @@ class Machine {
   virtual std::string system_name() { return ""; }
   virtual std::string processor_brand() { return ""; }
   virtual uint64_t system_memory_bytes() { return 0; }
-  virtual std::string mount_point(uint8_t drive) { (void)drive; return ""; }
-  virtual std::string fs_type(uint8_t drive) { (void)drive; return ""; }
+  virtual std::string mount_point(uint8_t drive) {
+    (void)drive;
+    return "";
+  }
+  virtual std::string fs_type(uint8_t drive) {
+    (void)drive;
+    return "";
+  }
   // The title naming what the screen shows (`text`, "D: /srv/data (ext4)")
   // for the window or terminal; empty: a DOS PC, whose display keeps "KIV".
-  virtual std::string title(const std::string& text) { (void)text; return ""; }
+  virtual std::string title(const std::string& text) {
+    (void)text;
+    return "";
+  }
 };
 
 }  // namespace platform

@@ -71,8 +71,8 @@ IoctlRemote dos_ioctl_remote(uint8_t drive) {
 
 Allocation dos_allocate(uint32_t paragraphs) {
   Allocation answer = machine().allocate(paragraphs);
-  trace().printf_event("int 21.48 bx=%x -> cf=%d ax=%04x bx=%llx", paragraphs,
-                       answer.carry ? 1 : 0, answer.ax, wide(answer.bx));
+  trace().printf_event("int 21.48 bx=%x -> cf=%d ax=%04x bx=%llx", paragraphs, answer.carry ? 1 : 0,
+                       answer.ax, wide(answer.bx));
   return answer;
 }
 
@@ -151,8 +151,7 @@ uint32_t bios_memory_kb() {
 
 DiskStatus bios_read_boot_sector(uint8_t drive, uint8_t* buffer) {
   DiskStatus status = machine().read_boot_sector(drive, buffer);
-  trace().printf_event("int 13.02 dl=%x -> cf=%d ah=%02x", drive, status.carry ? 1 : 0,
-                       status.ah);
+  trace().printf_event("int 13.02 dl=%x -> cf=%d ah=%02x", drive, status.carry ? 1 : 0, status.ah);
   return status;
 }
 
@@ -341,7 +340,8 @@ namespace {
 
 const char* traced_text(std::string& kept, std::string answer, const char* name) {
   kept = std::move(answer);
-  if (!kept.empty()) trace().printf_event("host %s -> %s", name, platform::quote_text(kept.c_str()).c_str());
+  if (!kept.empty())
+    trace().printf_event("host %s -> %s", name, platform::quote_text(kept.c_str()).c_str());
   return kept.c_str();
 }
 

@@ -103,13 +103,13 @@ struct CdromCheck {
   uint16_t bx;  // number of CD-ROM drive letters
   uint16_t cx;  // first CD-ROM drive, 0 = A
 };
-CdromCheck mpx_cdrom_check();                // 1500h
-uint8_t mpx_windows_real_check();            // 4680h: AL after the call
-uint16_t mpx_windows_enhanced_check();       // 1600h: AX after the call
+CdromCheck mpx_cdrom_check();           // 1500h
+uint8_t mpx_windows_real_check();       // 4680h: AL after the call
+uint16_t mpx_windows_enhanced_check();  // 1600h: AX after the call
 // 1605h with ES:BX = DS:SI = 0, CX = 0, DX = flags, DI = version;
 // returns CX after the broadcast.
 uint16_t mpx_windows_startup(uint16_t dx, uint16_t di);
-void mpx_windows_exit(uint16_t cx);          // 1606h
+void mpx_windows_exit(uint16_t cx);  // 1606h
 
 // ---- Mouse driver (INT 33h) ------------------------------------------------
 
@@ -117,12 +117,12 @@ uint16_t mouse_driver_reset();  // 0000h: AX, FFFFh installed, 0 not
 void mouse_driver_show();       // 0001h
 void mouse_driver_hide();       // 0002h
 struct MouseStatus {
-  int16_t x;  // CX, screen pixels
-  int16_t y;  // DX
+  int16_t x;         // CX, screen pixels
+  int16_t y;         // DX
   uint16_t buttons;  // BX: bit 0 left, bit 1 right, bit 2 middle
 };
 MouseStatus mouse_driver_read();  // 0003h
-void mouse_driver_enable();      // 0020h
+void mouse_driver_enable();       // 0020h
 
 // ---- Ports -----------------------------------------------------------------
 
@@ -151,9 +151,9 @@ struct CpuidResult {
   uint32_t eax, ebx, ecx, edx;
 };
 CpuidResult cpu_cpuid(uint32_t leaf);
-void fpu_init_nowait();                             // FNINIT
-uint16_t fpu_status_nowait(uint16_t scratch);       // FNSTSW into scratch
-uint16_t fpu_control_nowait(uint16_t scratch);      // FNSTCW into scratch
+void fpu_init_nowait();                         // FNINIT
+uint16_t fpu_status_nowait(uint16_t scratch);   // FNSTSW into scratch
+uint16_t fpu_control_nowait(uint16_t scratch);  // FNSTCW into scratch
 // FLD1, FLDZ, FDIV, FLD ST, FCHS, FCOMPP, FSTSW: the status after comparing
 // +infinity with -infinity.
 uint16_t fpu_infinity_compare();

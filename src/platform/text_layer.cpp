@@ -45,8 +45,7 @@ bool unchanged(const TextEntry& entry, const Framebuffer& picture) {
 }
 
 bool overlaps(const TextBox& a, const TextBox& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-         b.y < a.y + a.height;
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 bool covers_centre(const TextBox& outer, const TextBox& inner) {
@@ -93,9 +92,7 @@ void TextLayer::add(const Framebuffer& picture, TextEntry entry) {
 void TextLayer::drawn(const Framebuffer& picture) {
   if (entries_.empty()) return;
   size_t before = entries_.size();
-  std::erase_if(entries_, [&](const TextEntry& entry) {
-    return !unchanged(entry, picture);
-  });
+  std::erase_if(entries_, [&](const TextEntry& entry) { return !unchanged(entry, picture); });
   if (entries_.size() != before) ++version_;
 }
 

@@ -24,9 +24,9 @@ struct TextEntry {
   std::string text;  // code page 437 bytes
   TextBox box;       // as drawn: for an upright text, turned with it
   uint8_t colour = 15;
-  int16_t font = 0;       // 0 bitmap, 1 triplex, 2 small
-  bool upright = false;   // drawn in the vertical direction
-  uint32_t run = 0;       // pieces of one line share it
+  int16_t font = 0;             // 0 bitmap, 1 triplex, 2 small
+  bool upright = false;         // drawn in the vertical direction
+  uint32_t run = 0;             // pieces of one line share it
   std::vector<uint8_t> pixels;  // the box's pixels once drawn (clipped)
 };
 

@@ -2,14 +2,14 @@
 // every key checked, every problem one line naming the file and the key.
 #pragma once
 
+#include <toml++/toml.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
-
-#include <toml++/toml.h>
 
 #include "platform/toml_text.h"
 
@@ -91,8 +91,7 @@ class Reader {
 // Parse TOML `text` (from the file `name`) and hand its root table to `body`;
 // on any problem `error` holds one line and false is returned.
 template <typename Body>
-bool guarded_text(const std::string& text, const std::string& name, std::string& error,
-                  Body body) {
+bool guarded_text(const std::string& text, const std::string& name, std::string& error, Body body) {
   std::string refused = refused_before_parsing(text);
   if (!refused.empty()) {
     error = "kiv: " + name + ": " + refused;

@@ -1,8 +1,8 @@
 // The CD-ROM extensions probe and the CD-ROM line.
 #include "probe/cdrom.h"
 
-#include "control/run_state.h"
 #include "common/text.h"
+#include "control/run_state.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
 

@@ -27,7 +27,8 @@ constexpr uint16_t kZeroFlag = 0x0040;  // in the low byte of the flags
 void store_vendor(const pc::CpuidResult& leaf0) {
   const uint32_t words[3] = {leaf0.ebx, leaf0.edx, leaf0.ecx};
   for (int w = 0; w < 3; ++w)
-    for (int b = 0; b < 4; ++b) cpu_probe.vendor[w * 4 + b] = static_cast<char>(words[w] >> (8 * b));
+    for (int b = 0; b < 4; ++b)
+      cpu_probe.vendor[w * 4 + b] = static_cast<char>(words[w] >> (8 * b));
 }
 
 bool vendor_is_intel() {

@@ -1,8 +1,8 @@
 // DOS version texts, the Windows probe and the DOS line.
 #include "probe/dos_windows.h"
 
-#include "control/run_state.h"
 #include "common/text.h"
+#include "control/run_state.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
 
@@ -11,8 +11,13 @@ namespace {
 
 // Indexed by windows_code.
 constexpr const char* kWindowsLabels[] = {
-    "Dos ",             "Windows/386 Dos ", "Windows 3.1 Dos ", "Windows 4.x Dos ",
-    "Windows/386 Dos ", "Windows 3.1 Dos ", "Windows 3.0 Dos ",
+    "Dos ",
+    "Windows/386 Dos ",
+    "Windows 3.1 Dos ",
+    "Windows 4.x Dos ",
+    "Windows/386 Dos ",
+    "Windows 3.1 Dos ",
+    "Windows 3.0 Dos ",
 };
 constexpr int16_t kWindowsCodes = 7;
 
@@ -53,13 +58,20 @@ uint16_t probe_windows() {
 // Map the raw Windows value to the index of its label.
 int16_t windows_mode() {
   switch (probe_windows()) {
-    case 0x01: return 1;
-    case 0x03: return 2;
-    case 0x04: return 3;
-    case 0x7F: return 4;
-    case 0x80: return 5;
-    case 0xFF: return 6;
-    default: return 0;
+    case 0x01:
+      return 1;
+    case 0x03:
+      return 2;
+    case 0x04:
+      return 3;
+    case 0x7F:
+      return 4;
+    case 0x80:
+      return 5;
+    case 0xFF:
+      return 6;
+    default:
+      return 0;
   }
 }
 

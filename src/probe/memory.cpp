@@ -1,14 +1,14 @@
 // Conventional and extended memory probes.
 #include "probe/memory.h"
 
-#include "control/run_state.h"
 #include "common/text.h"
+#include "control/run_state.h"
 #include "platform/pc.h"
 
 namespace kiv {
 namespace {
 
-constexpr uint16_t kDamagedArena = 7;    // INT 21h error: memory control blocks destroyed
+constexpr uint16_t kDamagedArena = 7;     // INT 21h error: memory control blocks destroyed
 constexpr uint16_t kNotEnoughMemory = 8;  // INT 21h error: BX holds the largest block
 
 }  // namespace

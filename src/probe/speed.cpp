@@ -2,8 +2,8 @@
 // MHz with two decimals, and the speed line.
 #include "probe/speed.h"
 
-#include "control/run_state.h"
 #include "common/text.h"
+#include "control/run_state.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
 

@@ -1,6 +1,6 @@
 #include "common/keyboard.h"
-#include "control/run_state.h"
 #include "common/text.h"
+#include "control/run_state.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
 #include "saver/saver_sequence.h"

@@ -2,8 +2,8 @@
 // line, and below it the time line that the event loop blanks between calls.
 #include "screen/clock.h"
 
-#include "control/run_state.h"
 #include "common/text.h"
+#include "control/run_state.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
 

@@ -48,9 +48,8 @@ void out_number(int64_t value) {
 // A memory size in M, or in G from 100000 M on, then `words`.
 void out_memory_size(uint64_t bytes, const char* words) {
   char text[24];
-  const char unit[2] = {format_in_unit(static_cast<double>(bytes) / 1048576.0, 'M', text,
-                                       sizeof text),
-                        0};
+  const char unit[2] = {
+      format_in_unit(static_cast<double>(bytes) / 1048576.0, 'M', text, sizeof text), 0};
   outtext(text);
   outtext(unit);
   outtext(words);

@@ -1,5 +1,7 @@
 // The mount table: any text, read line by line as mountinfo, then given
 // drive letters, and a path looked up on them.
+#include "platform/host/mount_table.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "platform/host/drive_map.h"
-#include "platform/host/mount_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream text(std::string(reinterpret_cast<const char*>(data), size));

@@ -1,9 +1,9 @@
 // A machine profile: any text, read as TOML and checked key by key.
+#include "platform/sim/profile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include "platform/sim/profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,12 +1,12 @@
 // The terminal's key and mouse reports: any bytes, fed to the decoder in
 // pieces of the sizes a slow link might give, then flushed after the
 // escape wait.
+#include "platform/display/terminal_keys.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-#include "platform/display/terminal_keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

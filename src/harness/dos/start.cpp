@@ -2,9 +2,9 @@
 // segments, the program's block shrunk to what it needs, the command line
 // and the program itself.
 #include "control/main_routine.h"
-#include "platform/pc.h"
 #include "platform/dos/dos_machine.h"
 #include "platform/dos/real_mode.h"
+#include "platform/pc.h"
 
 // Laid out by kiv.ld: the stack's top, the zeroed data and the
 // constructors' table, all in the data segment.

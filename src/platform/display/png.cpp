@@ -99,8 +99,7 @@ bool read_png(const std::string& path, Framebuffer& framebuffer) {
   framebuffer.height = static_cast<int16_t>(height);
   for (png_uint_32 y = 0; y < height; ++y) {
     png_read_row(png, row.data(), nullptr);
-    for (png_uint_32 x = 0; x < width; ++x)
-      framebuffer.pixels[y * width + x] = row[x];
+    for (png_uint_32 x = 0; x < width; ++x) framebuffer.pixels[y * width + x] = row[x];
   }
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);

@@ -5,23 +5,9 @@ namespace {
 
 // B outline, W fill, blank transparent.
 constexpr const char* kShape[kArrowHeight] = {
-    "B          ",
-    "BB         ",
-    "BWB        ",
-    "BWWB       ",
-    "BWWWB      ",
-    "BWWWWB     ",
-    "BWWWWWB    ",
-    "BWWWWWWB   ",
-    "BWWWWWWWB  ",
-    "BWWWWWWWWB ",
-    "BWWWWWBBBBB",
-    "BWWBWWB    ",
-    "BWB BWWB   ",
-    "BB  BWWB   ",
-    "B    BWWB  ",
-    "     BWWB  ",
-    "      BB   ",
+    "B          ", "BB         ", "BWB        ", "BWWB       ", "BWWWB      ", "BWWWWB     ",
+    "BWWWWWB    ", "BWWWWWWB   ", "BWWWWWWWB  ", "BWWWWWWWWB ", "BWWWWWBBBBB", "BWWBWWB    ",
+    "BWB BWWB   ", "BB  BWWB   ", "B    BWWB  ", "     BWWB  ", "      BB   ",
 };
 
 }  // namespace

@@ -24,9 +24,8 @@ Loaded load() {
     return loaded;
   }
   bool all = true;
-#define KIV_SDL_RESOLVE(name)                                                                  \
-  loaded.functions.name =                                                                      \
-      reinterpret_cast<decltype(&::SDL_##name)>(dlsym(handle, "SDL_" #name));                  \
+#define KIV_SDL_RESOLVE(name)                                                                     \
+  loaded.functions.name = reinterpret_cast<decltype(&::SDL_##name)>(dlsym(handle, "SDL_" #name)); \
   all = all && loaded.functions.name != nullptr;
   KIV_SDL_FUNCTIONS(KIV_SDL_RESOLVE)
 #undef KIV_SDL_RESOLVE

@@ -7,14 +7,16 @@
 namespace platform {
 
 // Every SDL function the window uses, by its name without the SDL_ prefix.
-#define KIV_SDL_FUNCTIONS(X)                                                                   \
-  X(InitSubSystem) X(Quit) X(SetHint) X(GetError) X(SetError)                         \
-  X(GetCurrentVideoDriver) X(GetDisplayUsableBounds) X(GetDesktopDisplayMode)                  \
-  X(CreateWindow) X(DestroyWindow) X(SetWindowMinimumSize) X(SetWindowTitle) X(GetWindowSize)                    \
-  X(GetWindowSurface) X(UpdateWindowSurface) X(UpdateWindowSurfaceRects)                       \
-  X(CreateRGBSurfaceWithFormat) X(FreeSurface) X(UpperBlit) X(FillRect) X(MapRGB)              \
-  X(LockSurface) X(UnlockSurface) X(ShowCursor) X(StartTextInput) X(PumpEvents)                \
-  X(PeepEvents) X(WaitEventTimeout) X(GetMouseFocus) X(WarpMouseInWindow)
+// clang-format off
+#define KIV_SDL_FUNCTIONS(X) \
+  X(InitSubSystem) X(Quit) X(SetHint) X(GetError) X(SetError) X(GetCurrentVideoDriver) \
+  X(GetDisplayUsableBounds) X(GetDesktopDisplayMode) X(CreateWindow) X(DestroyWindow) \
+  X(SetWindowMinimumSize) X(SetWindowTitle) X(GetWindowSize) X(GetWindowSurface) \
+  X(UpdateWindowSurface) X(UpdateWindowSurfaceRects) X(CreateRGBSurfaceWithFormat) \
+  X(FreeSurface) X(UpperBlit) X(FillRect) X(MapRGB) X(LockSurface) X(UnlockSurface) \
+  X(ShowCursor) X(StartTextInput) X(PumpEvents) X(PeepEvents) X(WaitEventTimeout) \
+  X(GetMouseFocus) X(WarpMouseInWindow)
+// clang-format on
 
 struct SdlLibrary {
 #define KIV_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;

@@ -317,10 +317,10 @@ class TerminalDisplay final : public Display {
   bool let_go_ = false;  // the buttons are let go at the next pump
   int16_t pointer_x_ = 0, pointer_y_ = 0;
   uint64_t shown_generation_ = 0;
-  uint64_t seen_generation_ = 0;    // at the last pump
-  uint64_t first_change_ms_ = 0;    // since the picture shown
+  uint64_t seen_generation_ = 0;  // at the last pump
+  uint64_t first_change_ms_ = 0;  // since the picture shown
   uint64_t last_change_ms_ = 0;
-  uint64_t frame_due_ms_ = 0;       // 0: no picture waiting
+  uint64_t frame_due_ms_ = 0;  // 0: no picture waiting
   uint64_t last_frame_ms_ = 0;
   uint64_t frame_work_ms_ = 0;
   uint64_t next_mouse_change_ms_ = 0;

@@ -18,13 +18,41 @@ constexpr size_t kNotASequence = std::numeric_limits<size_t>::max();
 // The keys that type no character: the function keys (their codes in
 // keycodes.h), then the cursor and editing keys with their BIOS scan codes
 // alone, with Shift, with Ctrl and with Alt (the character byte is 0).
-enum class Special { f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
-                     up, down, left, right, home, end, page_up, page_down, insert, del };
+enum class Special {
+  f1,
+  f2,
+  f3,
+  f4,
+  f5,
+  f6,
+  f7,
+  f8,
+  f9,
+  f10,
+  f11,
+  f12,
+  up,
+  down,
+  left,
+  right,
+  home,
+  end,
+  page_up,
+  page_down,
+  insert,
+  del
+};
 constexpr int kFunctionKeys = 12;
 constexpr std::array<std::array<uint8_t, 4>, 10> kCursorScans = {{
-    {0x48, 0x48, 0x8D, 0x98}, {0x50, 0x50, 0x91, 0xA0}, {0x4B, 0x4B, 0x73, 0x9B},
-    {0x4D, 0x4D, 0x74, 0x9D}, {0x47, 0x47, 0x77, 0x97}, {0x4F, 0x4F, 0x75, 0x9F},
-    {0x49, 0x49, 0x84, 0x99}, {0x51, 0x51, 0x76, 0xA1}, {0x52, 0x52, 0x92, 0xA2},
+    {0x48, 0x48, 0x8D, 0x98},
+    {0x50, 0x50, 0x91, 0xA0},
+    {0x4B, 0x4B, 0x73, 0x9B},
+    {0x4D, 0x4D, 0x74, 0x9D},
+    {0x47, 0x47, 0x77, 0x97},
+    {0x4F, 0x4F, 0x75, 0x9F},
+    {0x49, 0x49, 0x84, 0x99},
+    {0x51, 0x51, 0x76, 0xA1},
+    {0x52, 0x52, 0x92, 0xA2},
     {0x53, 0x53, 0x93, 0xA3},
 }};
 
@@ -38,7 +66,7 @@ uint16_t special_code(Special key, int modifiers) {
   const int index = static_cast<int>(key);
   if (index < kFunctionKeys)
     return bios_code_for_function_key(index + 1, modifiers & kShift, modifiers & kCtrl,
-                                       modifiers & (kAlt | kMeta));
+                                      modifiers & (kAlt | kMeta));
   const auto& scans = kCursorScans[static_cast<size_t>(index - kFunctionKeys)];
   int column = 0;
   if (modifiers & (kAlt | kMeta))
@@ -72,12 +100,18 @@ uint16_t control_code(unsigned char ch) {
     return static_cast<uint16_t>((letter & 0xFF00) | ch);
   }
   switch (ch) {
-    case 0x00: return 0x0300;  // Ctrl+2 (Ctrl+Space, Ctrl+@)
-    case 0x1C: return 0x2B1C;  // Ctrl+Backslash
-    case 0x1D: return 0x1B1D;  // Ctrl+]
-    case 0x1E: return 0x071E;  // Ctrl+6
-    case 0x1F: return 0x0C1F;  // Ctrl+-
-    default: return 0;
+    case 0x00:
+      return 0x0300;  // Ctrl+2 (Ctrl+Space, Ctrl+@)
+    case 0x1C:
+      return 0x2B1C;  // Ctrl+Backslash
+    case 0x1D:
+      return 0x1B1D;  // Ctrl+]
+    case 0x1E:
+      return 0x071E;  // Ctrl+6
+    case 0x1F:
+      return 0x0C1F;  // Ctrl+-
+    default:
+      return 0;
   }
 }
 
@@ -86,27 +120,65 @@ uint16_t control_code(unsigned char ch) {
 // them.
 bool tilde_key(int number, Special& key, int& modifiers) {
   switch (number) {
-    case 1: case 7: key = Special::home; return true;
-    case 2: key = Special::insert; return true;
-    case 3: key = Special::del; return true;
-    case 4: case 8: key = Special::end; return true;
-    case 5: key = Special::page_up; return true;
-    case 6: key = Special::page_down; return true;
-    case 11: case 12: case 13: case 14: case 15:
+    case 1:
+    case 7:
+      key = Special::home;
+      return true;
+    case 2:
+      key = Special::insert;
+      return true;
+    case 3:
+      key = Special::del;
+      return true;
+    case 4:
+    case 8:
+      key = Special::end;
+      return true;
+    case 5:
+      key = Special::page_up;
+      return true;
+    case 6:
+      key = Special::page_down;
+      return true;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
       key = static_cast<Special>(number - 11);
       return true;
-    case 17: case 18: case 19: case 20: case 21:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
       key = static_cast<Special>(number - 12);
       return true;
-    case 23: key = Special::f11; return true;
-    case 24: key = Special::f12; return true;
-    case 25: case 26: key = static_cast<Special>(number - 23); modifiers |= kShift; return true;
-    case 28: case 29: key = static_cast<Special>(number - 24); modifiers |= kShift; return true;
-    case 31: case 32: case 33: case 34:
+    case 23:
+      key = Special::f11;
+      return true;
+    case 24:
+      key = Special::f12;
+      return true;
+    case 25:
+    case 26:
+      key = static_cast<Special>(number - 23);
+      modifiers |= kShift;
+      return true;
+    case 28:
+    case 29:
+      key = static_cast<Special>(number - 24);
+      modifiers |= kShift;
+      return true;
+    case 31:
+    case 32:
+    case 33:
+    case 34:
       key = static_cast<Special>(number - 25);
       modifiers |= kShift;
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -114,17 +186,38 @@ bool tilde_key(int number, Special& key, int& modifiers) {
 // and F1 to F4.
 bool letter_key(char final_byte, Special& key) {
   switch (final_byte) {
-    case 'A': key = Special::up; return true;
-    case 'B': key = Special::down; return true;
-    case 'C': key = Special::right; return true;
-    case 'D': key = Special::left; return true;
-    case 'H': key = Special::home; return true;
-    case 'F': key = Special::end; return true;
-    case 'P': key = Special::f1; return true;
-    case 'Q': key = Special::f2; return true;
-    case 'R': key = Special::f3; return true;
-    case 'S': key = Special::f4; return true;
-    default: return false;
+    case 'A':
+      key = Special::up;
+      return true;
+    case 'B':
+      key = Special::down;
+      return true;
+    case 'C':
+      key = Special::right;
+      return true;
+    case 'D':
+      key = Special::left;
+      return true;
+    case 'H':
+      key = Special::home;
+      return true;
+    case 'F':
+      key = Special::end;
+      return true;
+    case 'P':
+      key = Special::f1;
+      return true;
+    case 'Q':
+      key = Special::f2;
+      return true;
+    case 'R':
+      key = Special::f3;
+      return true;
+    case 'S':
+      key = Special::f4;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -234,7 +327,7 @@ size_t TerminalKeyDecoder::decode_one(std::string_view bytes, bool forced,
   // the character, as entered with Alt and the keypad.
   size_t length = utf8_length(first);
   if (bytes.size() < length) return forced ? 1 : 0;  // cut short: the rest is read anew
-  if (length == 1) return 1;  // a stray byte
+  if (length == 1) return 1;                         // a stray byte
   uint32_t code_point = utf8_code_point(bytes.substr(0, length));
   if (code_point == 0) return 1;  // malformed: the bytes after the lead are read anew
   push_key(out, bios_code_for_unicode(code_point));
@@ -252,7 +345,8 @@ size_t TerminalKeyDecoder::decode_csi(std::string_view bytes, std::vector<Termin
     return i + 2;
   }
   char prefix = 0;
-  if (i < bytes.size() && (bytes[i] == '<' || bytes[i] == '?' || bytes[i] == '>' || bytes[i] == '='))
+  if (i < bytes.size() &&
+      (bytes[i] == '<' || bytes[i] == '?' || bytes[i] == '>' || bytes[i] == '='))
     prefix = bytes[i++];
 
   std::array<int, 16> values{};
@@ -326,7 +420,10 @@ size_t TerminalKeyDecoder::decode_csi(std::string_view bytes, std::vector<Termin
   int modifiers = modifier_bits(value(1, 1));
   Special key{};
   switch (final_byte) {
-    case '~': case '^': case '$': case '@':
+    case '~':
+    case '^':
+    case '$':
+    case '@':
       if (final_byte == '^') modifiers |= kCtrl;
       if (final_byte == '$') modifiers |= kShift;
       if (final_byte == '@') modifiers |= kCtrl | kShift;

@@ -16,8 +16,8 @@
 
 namespace platform {
 
-void pixel_at_cell(const TerminalArea& area, int width, int height, int column, int row,
-                   int16_t& x, int16_t& y) {
+void pixel_at_cell(const TerminalArea& area, int width, int height, int column, int row, int16_t& x,
+                   int16_t& y) {
   int c = std::clamp(column - 1 - area.column, 0, std::max(area.columns, 1) - 1);
   int r = std::clamp(row - 1 - area.row, 0, std::max(area.rows, 1) - 1);
   x = static_cast<int16_t>((2 * c + 1) * width / (2 * std::max(area.columns, 1)));
@@ -58,22 +58,30 @@ bool utf8_locale(char** environment) {
 
 ChafaCanvasMode canvas_mode(TerminalCaps::Colours colours) {
   switch (colours) {
-    case TerminalCaps::Colours::true_colour: return CHAFA_CANVAS_MODE_TRUECOLOR;
+    case TerminalCaps::Colours::true_colour:
+      return CHAFA_CANVAS_MODE_TRUECOLOR;
     // The first 16 of 256 colours follow the terminal's theme; the other
     // 240 are fixed.
-    case TerminalCaps::Colours::indexed_256: return CHAFA_CANVAS_MODE_INDEXED_240;
-    case TerminalCaps::Colours::indexed_16: return CHAFA_CANVAS_MODE_INDEXED_16;
-    case TerminalCaps::Colours::two: return CHAFA_CANVAS_MODE_FGBG;
+    case TerminalCaps::Colours::indexed_256:
+      return CHAFA_CANVAS_MODE_INDEXED_240;
+    case TerminalCaps::Colours::indexed_16:
+      return CHAFA_CANVAS_MODE_INDEXED_16;
+    case TerminalCaps::Colours::two:
+      return CHAFA_CANVAS_MODE_FGBG;
   }
   return CHAFA_CANVAS_MODE_INDEXED_16;
 }
 
 ChafaPixelMode pixel_mode(TerminalCaps::Pixels pixels) {
   switch (pixels) {
-    case TerminalCaps::Pixels::symbols: return CHAFA_PIXEL_MODE_SYMBOLS;
-    case TerminalCaps::Pixels::sixels: return CHAFA_PIXEL_MODE_SIXELS;
-    case TerminalCaps::Pixels::kitty: return CHAFA_PIXEL_MODE_KITTY;
-    case TerminalCaps::Pixels::iterm2: return CHAFA_PIXEL_MODE_ITERM2;
+    case TerminalCaps::Pixels::symbols:
+      return CHAFA_PIXEL_MODE_SYMBOLS;
+    case TerminalCaps::Pixels::sixels:
+      return CHAFA_PIXEL_MODE_SIXELS;
+    case TerminalCaps::Pixels::kitty:
+      return CHAFA_PIXEL_MODE_KITTY;
+    case TerminalCaps::Pixels::iterm2:
+      return CHAFA_PIXEL_MODE_ITERM2;
   }
   return CHAFA_PIXEL_MODE_SYMBOLS;
 }
@@ -117,16 +125,16 @@ struct TerminalPicture::Chafa {
 // so a cell's symbol depends on its own pixels only and can be made again
 // alone when they change.
 struct TerminalPicture::Symbols {
-  int width = 0, height = 0;          // the framebuffer the samples are taken from
+  int width = 0, height = 0;  // the framebuffer the samples are taken from
   // Per sample column (row): the pixels it averages, [first, end).
   std::vector<int> x_first, x_end, y_first, y_end;
   // Per pixel column (row): the cells whose samples read it.
   std::vector<int> column_first, column_last, row_first, row_last;
   std::vector<uint8_t> seen;  // the pixels the cells were made from
   bool seen_valid = false;
-  std::vector<uint8_t> dirty;        // per cell of the area
-  std::vector<TerminalCell> cells;   // per cell of the area
-  std::vector<uint8_t> samples;      // RGBA of one row of cells
+  std::vector<uint8_t> dirty;       // per cell of the area
+  std::vector<TerminalCell> cells;  // per cell of the area
+  std::vector<uint8_t> samples;     // RGBA of one row of cells
   uint64_t text_version = 0;
   bool texts_valid = false;
   TextPlacement texts;
@@ -489,10 +497,9 @@ void TerminalPicture::compose(std::string& out) {
   Symbols& s = *symbols_;
   s.screen.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), TerminalCell{});
   for (int row = 0; row < area_.rows; ++row)
-    std::copy_n(s.cells.begin() + static_cast<std::ptrdiff_t>(row * area_.columns),
-                area_.columns,
-                s.screen.begin() + static_cast<std::ptrdiff_t>((area_.row + row) * columns_ +
-                                                               area_.column));
+    std::copy_n(s.cells.begin() + static_cast<std::ptrdiff_t>(row * area_.columns), area_.columns,
+                s.screen.begin() +
+                    static_cast<std::ptrdiff_t>((area_.row + row) * columns_ + area_.column));
   int32_t black = terminal_colour(0, caps_.colours);
   for (size_t i = 0; i < s.screen.size(); ++i) {
     const TextCell& text = s.texts.cells[i];

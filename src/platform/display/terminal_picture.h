@@ -25,7 +25,7 @@ struct TerminalCaps {
   enum class Colours { true_colour, indexed_256, indexed_16, two };
   Pixels pixels = Pixels::symbols;
   Colours colours = Colours::indexed_16;
-  bool utf8 = true;         // block symbols; ASCII otherwise
+  bool utf8 = true;           // block symbols; ASCII otherwise
   bool console_font = false;  // the Linux console: halves and shades only
 };
 
@@ -39,8 +39,8 @@ struct TerminalArea {
 
 // One screen pixel in the middle of a cell of `area` (cells 1-based, as
 // terminals report them; cells outside the area count as its nearest edge).
-void pixel_at_cell(const TerminalArea& area, int width, int height, int column, int row,
-                   int16_t& x, int16_t& y);
+void pixel_at_cell(const TerminalArea& area, int width, int height, int column, int row, int16_t& x,
+                   int16_t& y);
 
 class TerminalPicture {
  public:

@@ -61,12 +61,15 @@ void cursor_to(int column, int row, std::string& out) {
 int32_t terminal_colour(uint8_t colour, TerminalCaps::Colours colours) {
   uint32_t rgb = kPalette[colour & 15];
   switch (colours) {
-    case TerminalCaps::Colours::true_colour: return static_cast<int32_t>(rgb);
+    case TerminalCaps::Colours::true_colour:
+      return static_cast<int32_t>(rgb);
     case TerminalCaps::Colours::indexed_256:
       return 16 + 36 * cube_level(rgb >> 16 & 0xFF) + 6 * cube_level(rgb >> 8 & 0xFF) +
              cube_level(rgb & 0xFF);
-    case TerminalCaps::Colours::indexed_16: return kAnsiOrder[colour & 15];
-    case TerminalCaps::Colours::two: return -1;
+    case TerminalCaps::Colours::indexed_16:
+      return kAnsiOrder[colour & 15];
+    case TerminalCaps::Colours::two:
+      return -1;
   }
   return -1;
 }

@@ -76,7 +76,9 @@ size_t fitting_length(const std::string& text, int cells) {
 class Grid {
  public:
   Grid(int columns, int rows, bool utf8)
-      : columns_(columns), rows_(rows), utf8_(utf8),
+      : columns_(columns),
+        rows_(rows),
+        utf8_(utf8),
         cells_(static_cast<size_t>(columns) * static_cast<size_t>(rows)) {}
 
   bool free(int column, int row, int across, int down) const {
@@ -177,11 +179,11 @@ int text_rank(int16_t x, int16_t y, int width, int height) {
   };
   constexpr int kLeftEdge = -10000;
   static constexpr Place kPlaces[] = {
-      {-150, -220, 0},                                    // headline
-      {80, -160, 1},        {80, -120, 1}, {80, -80, 1},  // legend figures
-      {-260, -60, 2},                                     // drive label
-      {kLeftEdge, -190, 3}, {kLeftEdge, -165, 3},         // processor, speed
-      {-280, 140, 4},       {-280, 170, 4}, {-280, 175, 4},  // date, time
+      {-150, -220, 0},                                             // headline
+      {80, -160, 1},        {80, -120, 1},        {80, -80, 1},    // legend figures
+      {-260, -60, 2},                                              // drive label
+      {kLeftEdge, -190, 3}, {kLeftEdge, -165, 3},                  // processor, speed
+      {-280, 140, 4},       {-280, 170, 4},       {-280, 175, 4},  // date, time
   };
   for (const Place& place : kPlaces) {
     int px = place.dx == kLeftEdge ? 5 : midx + place.dx;
@@ -190,8 +192,8 @@ int text_rank(int16_t x, int16_t y, int width, int height) {
   return 5;
 }
 
-TextPlacement place_texts(const TextLayer& layer, int width, int height,
-                          const TerminalArea& area, int columns, int rows, bool utf8) {
+TextPlacement place_texts(const TextLayer& layer, int width, int height, const TerminalArea& area,
+                          int columns, int rows, bool utf8) {
   Grid grid(columns, rows, utf8);
   std::vector<Line> lines = lines_of(layer, width, height);
   std::stable_sort(lines.begin(), lines.end(),

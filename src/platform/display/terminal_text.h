@@ -5,8 +5,8 @@
 // A line drawn in pieces is placed as one, its characters side by side.
 // Where texts would share a cell the more important one wins (see
 // text_rank); the loser moves down to the first rows where it fits, or is
-// left out (searching up when no row below is free). A text is never cut inside a figure: only one wider than the
-// whole terminal is cut, before the figure that does not fit.
+// left out (searching up when no row below is free). A text is never cut inside a figure: only one
+// wider than the whole terminal is cut, before the figure that does not fit.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +42,7 @@ int text_rank(int16_t x, int16_t y, int width, int height);
 // The cells of a `columns` by `rows` terminal holding text, for a picture
 // of `width` by `height` pixels shown over `area`, and the texts placed.
 // Without UTF-8 only ASCII is written ('?' for the rest).
-TextPlacement place_texts(const TextLayer& layer, int width, int height,
-                                  const TerminalArea& area, int columns, int rows, bool utf8);
+TextPlacement place_texts(const TextLayer& layer, int width, int height, const TerminalArea& area,
+                          int columns, int rows, bool utf8);
 
 }  // namespace platform

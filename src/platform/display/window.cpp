@@ -306,17 +306,17 @@ SDL_Surface* WindowDisplay::Window::canvas_for(SDL_Surface* target) {
   if (target->format->BytesPerPixel != 4) {
     if (!shadow || shadow->w != target->w || shadow->h != target->h) {
       if (shadow) sdl().FreeSurface(shadow);
-      shadow = sdl().CreateRGBSurfaceWithFormat(0, target->w, target->h, 32,
-                                                SDL_PIXELFORMAT_XRGB8888);
+      shadow =
+          sdl().CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_XRGB8888);
       if (!shadow) return nullptr;
     }
     canvas = shadow;
   }
   if (canvas->format->format != colours_format) {
     for (size_t i = 0; i < colours.size(); ++i)
-      colours[i] = sdl().MapRGB(canvas->format, static_cast<uint8_t>(kPalette[i] >> 16),
-                                static_cast<uint8_t>(kPalette[i] >> 8),
-                                static_cast<uint8_t>(kPalette[i]));
+      colours[i] =
+          sdl().MapRGB(canvas->format, static_cast<uint8_t>(kPalette[i] >> 16),
+                       static_cast<uint8_t>(kPalette[i] >> 8), static_cast<uint8_t>(kPalette[i]));
     black = colours[0];
     white = colours[15];
     colours_format = canvas->format->format;
@@ -356,10 +356,9 @@ void WindowDisplay::Window::show(const Framebuffer& framebuffer) {
   }
 
   const WindowRect place = letterbox(picture_w, picture_h, target->w, target->h);
-  const WindowRect arrow =
-      pointer_visible ? screen_span_to_window(place, picture_w, picture_h, x, y, kArrowWidth,
-                                              kArrowHeight)
-                      : WindowRect{};
+  const WindowRect arrow = pointer_visible ? screen_span_to_window(place, picture_w, picture_h, x,
+                                                                   y, kArrowWidth, kArrowHeight)
+                                           : WindowRect{};
   PictureRows rows{0, picture_h};
   if (!repaint) {
     rows = changed_rows(framebuffer.pixels.data(), shown.data(), picture_w, picture_h);
@@ -460,8 +459,8 @@ bool WindowDisplay::wait_for_input(int timeout_ms) {
   int wait_ms = timeout_ms;
   if (w.frame_held) {
     // Whole milliseconds, rounded up, to the frame's turn.
-    auto due = std::chrono::ceil<std::chrono::milliseconds>(w.last_frame + kFrameInterval -
-                                                            Clock::now());
+    auto due =
+        std::chrono::ceil<std::chrono::milliseconds>(w.last_frame + kFrameInterval - Clock::now());
     wait_ms = std::min(wait_ms, static_cast<int>(due.count()));
   }
   // An event put off to a later fetch (a click's release) is delivered

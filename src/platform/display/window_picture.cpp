@@ -32,13 +32,13 @@ uint32_t* row_at(uint8_t* target, int pitch, int y) {
 PictureRows changed_rows(const uint8_t* now, const uint8_t* before, int width, int height) {
   const auto row_bytes = static_cast<size_t>(width);
   int first = 0;
-  while (first < height && std::memcmp(now + first * row_bytes, before + first * row_bytes,
-                                       row_bytes) == 0)
+  while (first < height &&
+         std::memcmp(now + first * row_bytes, before + first * row_bytes, row_bytes) == 0)
     ++first;
   if (first == height) return {};
   int end = height;
-  while (end > first && std::memcmp(now + (end - 1) * row_bytes, before + (end - 1) * row_bytes,
-                                    row_bytes) == 0)
+  while (end > first &&
+         std::memcmp(now + (end - 1) * row_bytes, before + (end - 1) * row_bytes, row_bytes) == 0)
     --end;
   return {first, end};
 }

@@ -20,8 +20,7 @@ X11Connection x11_connection(SDL_Window* window) {
   // Xlib is already loaded by SDL; this only finds it.
   void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (!xlib) return connection;
-  connection.events_queued =
-      reinterpret_cast<int (*)(void*, int)>(dlsym(xlib, "XEventsQueued"));
+  connection.events_queued = reinterpret_cast<int (*)(void*, int)>(dlsym(xlib, "XEventsQueued"));
   connection.flush = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XFlush"));
   if (!connection.events_queued || !connection.flush) return connection;
   connection.display = info.info.x11.display;

@@ -1,6 +1,5 @@
 // The graphics operations of graphics.h on a DOS PC: the drawing library
 // writes straight into the planar screen of the VGA or EGA adapter.
-#include "platform/graphics.h"
 #include "graphics/bars.h"
 #include "graphics/ellipse.h"
 #include "graphics/lines.h"
@@ -11,6 +10,7 @@
 #include "platform/dos/dos_machine.h"
 #include "platform/dos/real_mode.h"
 #include "platform/dos/vga_planes.h"
+#include "platform/graphics.h"
 
 const bgi_resource egavga_driver{"EGAVGA"};
 const bgi_resource trip_font{"TRIP"};

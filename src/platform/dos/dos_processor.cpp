@@ -1,7 +1,7 @@
 // The processor's own steps for the processor probe and the timed runs of
 // the speed measurement, as the instructions they stand for.
-#include "platform/pc.h"
 #include "platform/dos/dos_machine.h"
+#include "platform/pc.h"
 
 namespace dos {
 bool coprocessor_in_use = false;
@@ -14,43 +14,36 @@ namespace pc {
 // instructions run with interrupts off; the count is read back unlatched,
 // low byte first, and negated.
 
-#define KIV_TIMER_START                         \
-  "cli\n\t"                                     \
-  "movb $0xB8, %%al\n\toutb %%al, $0x43\n\t"    \
+#define KIV_TIMER_START                                     \
+  "cli\n\t"                                                 \
+  "movb $0xB8, %%al\n\toutb %%al, $0x43\n\t"                \
   "inb $0x61, %%al\n\torb $1, %%al\n\toutb %%al, $0x61\n\t" \
   "xorb %%al, %%al\n\toutb %%al, $0x42\n\toutb %%al, $0x42\n\t"
-#define KIV_TIMER_READ                          \
-  "inb $0x42, %%al\n\tmovb %%al, %%cl\n\t"      \
-  "inb $0x42, %%al\n\tmovb %%al, %%ch\n\t"      \
-  "negw %%cx\n\t"                               \
+#define KIV_TIMER_READ                     \
+  "inb $0x42, %%al\n\tmovb %%al, %%cl\n\t" \
+  "inb $0x42, %%al\n\tmovb %%al, %%ch\n\t" \
+  "negw %%cx\n\t"                          \
   "sti"
 #define KIV_TIMES_20(i) i i i i i i i i i i i i i i i i i i i i
 
 uint16_t timer_run_idiv() {
   uint16_t ticks;
-  asm volatile(
-      "movw $1234, %%bx\n\txorw %%dx, %%dx\n\t"
-      KIV_TIMER_START
-      "xorw %%ax, %%ax\n\t"
-      KIV_TIMES_20("idivw %%bx\n\t")
-      KIV_TIMER_READ
-      : "=c"(ticks)
-      :
-      : "eax", "ebx", "edx", "cc");
+  asm volatile("movw $1234, %%bx\n\txorw %%dx, %%dx\n\t" KIV_TIMER_START
+               "xorw %%ax, %%ax\n\t" KIV_TIMES_20("idivw %%bx\n\t") KIV_TIMER_READ
+               : "=c"(ticks)
+               :
+               : "eax", "ebx", "edx", "cc");
   dos::record("timer_idiv", {ticks});
   return ticks;
 }
 
 uint16_t timer_run_bsf() {
   uint16_t ticks;
-  asm volatile(
-      KIV_TIMER_START
-      "movl $0x80000000, %%ebx\n\t"
-      KIV_TIMES_20("bsfl %%ebx, %%edx\n\t")
-      KIV_TIMER_READ
-      : "=c"(ticks)
-      :
-      : "eax", "ebx", "edx", "cc");
+  asm volatile(KIV_TIMER_START "movl $0x80000000, %%ebx\n\t" KIV_TIMES_20("bsfl %%ebx, %%edx\n\t")
+                   KIV_TIMER_READ
+               : "=c"(ticks)
+               :
+               : "eax", "ebx", "edx", "cc");
   dos::record("timer_bsf", {ticks});
   return ticks;
 }

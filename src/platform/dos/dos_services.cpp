@@ -1,9 +1,9 @@
 // The PC services of pc.h on a DOS PC: each is the DOS, BIOS, multiplex,
 // mouse-driver or port call it is named after. A test run notes each answer
 // (test_record.cpp).
-#include "platform/pc.h"
 #include "platform/dos/dos_machine.h"
 #include "platform/dos/real_mode.h"
+#include "platform/pc.h"
 
 namespace pc {
 namespace {

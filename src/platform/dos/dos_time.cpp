@@ -1,7 +1,7 @@
 // Waits, the local time and console output on a DOS PC.
-#include "platform/pc.h"
 #include "platform/dos/dos_machine.h"
 #include "platform/dos/real_mode.h"
+#include "platform/pc.h"
 
 namespace pc {
 namespace {
@@ -72,8 +72,8 @@ LocalTime local_time() {
   t.hour = static_cast<int16_t>(time.cx >> 8);
   t.minute = static_cast<int16_t>(time.cx & 0xFF);
   t.second = static_cast<int16_t>(time.dx >> 8);
-  dos::record("local_time", {t.year, t.month, t.day, t.hour, t.minute, t.second,
-                             dos::test_time_ms()});
+  dos::record("local_time",
+              {t.year, t.month, t.day, t.hour, t.minute, t.second, dos::test_time_ms()});
   return t;
 }
 

@@ -29,11 +29,9 @@ double value(DoubleBits b) {
 }  // namespace
 
 // One x87 instruction between a load and a store of doubles.
-#define KIV_X87_OPERATION(instruction)                                                  \
-  DoubleBits result;                                                                   \
-  asm volatile("fldl %1\n\t" instruction " %2\n\tfstpl %0"                              \
-               : "=m"(result)                                                          \
-               : "m"(a), "m"(b));                                                      \
+#define KIV_X87_OPERATION(instruction)                                                       \
+  DoubleBits result;                                                                         \
+  asm volatile("fldl %1\n\t" instruction " %2\n\tfstpl %0" : "=m"(result) : "m"(a), "m"(b)); \
   return value(result)
 
 extern "C" {
@@ -58,19 +56,27 @@ int64_t __divmoddi4(int64_t n, int64_t d, int64_t* remainder) {
 int32_t __popcountsi2(uint32_t value) { return dos::count_bits32(value); }
 
 double __adddf3(double a, double b) {
-  if (dos::coprocessor_in_use) { KIV_X87_OPERATION("faddl"); }
+  if (dos::coprocessor_in_use) {
+    KIV_X87_OPERATION("faddl");
+  }
   return value(dos::soft_add(bits(a), bits(b)));
 }
 double __subdf3(double a, double b) {
-  if (dos::coprocessor_in_use) { KIV_X87_OPERATION("fsubl"); }
+  if (dos::coprocessor_in_use) {
+    KIV_X87_OPERATION("fsubl");
+  }
   return value(dos::soft_sub(bits(a), bits(b)));
 }
 double __muldf3(double a, double b) {
-  if (dos::coprocessor_in_use) { KIV_X87_OPERATION("fmull"); }
+  if (dos::coprocessor_in_use) {
+    KIV_X87_OPERATION("fmull");
+  }
   return value(dos::soft_mul(bits(a), bits(b)));
 }
 double __divdf3(double a, double b) {
-  if (dos::coprocessor_in_use) { KIV_X87_OPERATION("fdivl"); }
+  if (dos::coprocessor_in_use) {
+    KIV_X87_OPERATION("fdivl");
+  }
   return value(dos::soft_div(bits(a), bits(b)));
 }
 

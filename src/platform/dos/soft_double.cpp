@@ -112,8 +112,7 @@ DoubleBits subtract_magnitudes(DoubleBits a, DoubleBits b, uint32_t sign) {
     if (a_exp == 0x7FF) return kDefaultNaN;  // inf - inf, or a NaN
     if (a_exp == 0) a_exp = b_exp = 1;
     if (a_sig == b_sig) return pack(0, 0, 0);  // exactly 0, positive
-    if (a_sig > b_sig)
-      return normalize_round_and_pack(sign, a_exp - 1, a_sig - b_sig);
+    if (a_sig > b_sig) return normalize_round_and_pack(sign, a_exp - 1, a_sig - b_sig);
     return normalize_round_and_pack(sign ^ 1, b_exp - 1, b_sig - a_sig);
   }
   if (diff < 0) {
@@ -251,7 +250,7 @@ DoubleBits soft_from_uint64(uint64_t value) {
 
 int64_t soft_to_int64(DoubleBits value) {
   int32_t exp = exponent(value);
-  if (exp < 0x3FF) return 0;  // below 1 in magnitude, zeros and subnormals
+  if (exp < 0x3FF) return 0;                // below 1 in magnitude, zeros and subnormals
   if (exp >= 0x3FF + 63) return INT64_MIN;  // too large, infinities, NaN
   uint64_t sig = fraction(value) | kHiddenBit;
   int32_t shift = exp - 0x433;

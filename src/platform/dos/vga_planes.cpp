@@ -87,7 +87,7 @@ void planar_write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t
 }
 
 void planar_read(uint8_t plane, uint16_t offset, uint8_t* out, uint16_t count) {
-  controller(8, 0xFF);   // the bit mask as the BIOS leaves it
+  controller(8, 0xFF);  // the bit mask as the BIOS leaves it
   mask_known = false;
   controller(5, 0x00);   // read mode 0
   controller(4, plane);  // read map select

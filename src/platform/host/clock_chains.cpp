@@ -1,8 +1,8 @@
 #include "platform/host/clock_chains.h"
 
-#include "platform/monotonic.h"
-
 #include <algorithm>
+
+#include "platform/monotonic.h"
 
 namespace platform {
 namespace {

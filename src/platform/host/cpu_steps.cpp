@@ -17,12 +17,12 @@ uint16_t flags16_write_read(uint16_t value) {
   uint16_t back = static_cast<uint16_t>(value & ~kTrapFlag);
   __asm__ volatile(
       "lea -128(%%rsp), %%rsp\n\t"
-      "pushfq\n\t"        // keep the flags in force
+      "pushfq\n\t"  // keep the flags in force
       "pushw %w0\n\t"
-      "popfw\n\t"         // write the 16-bit flags
+      "popfw\n\t"  // write the 16-bit flags
       "pushfw\n\t"
-      "popw %w0\n\t"      // and read them back
-      "popfq\n\t"         // put the flags in force back
+      "popw %w0\n\t"  // and read them back
+      "popfq\n\t"     // put the flags in force back
       "lea 128(%%rsp), %%rsp"
       : "+r"(back)
       :
@@ -50,16 +50,16 @@ uint32_t flags32_write_read(uint32_t value) {
   // while the alignment-check bit is set.
   __asm__ volatile(
       "lea -128(%%rsp), %%rsp\n\t"
-      "pushfq\n\t"                 // keep the flags in force
+      "pushfq\n\t"  // keep the flags in force
       "movq (%%rsp), %0\n\t"
       "shrq $32, %0\n\t"
-      "shlq $32, %0\n\t"           // their upper half
-      "orq %1, %0\n\t"             // with the new lower half
+      "shlq $32, %0\n\t"  // their upper half
+      "orq %1, %0\n\t"    // with the new lower half
       "pushq %0\n\t"
-      "popfq\n\t"                  // write
+      "popfq\n\t"  // write
       "pushfq\n\t"
-      "popq %0\n\t"                // read back
-      "popfq\n\t"                  // put the flags in force back
+      "popq %0\n\t"  // read back
+      "popfq\n\t"    // put the flags in force back
       "lea 128(%%rsp), %%rsp"
       : "=&r"(back)
       : "r"(low)
@@ -69,7 +69,9 @@ uint32_t flags32_write_read(uint32_t value) {
 
 pc::CpuidResult cpuid(uint32_t leaf) {
   pc::CpuidResult r{};
-  __asm__ volatile("cpuid" : "=a"(r.eax), "=b"(r.ebx), "=c"(r.ecx), "=d"(r.edx) : "a"(leaf), "c"(0));
+  __asm__ volatile("cpuid"
+                   : "=a"(r.eax), "=b"(r.ebx), "=c"(r.ecx), "=d"(r.edx)
+                   : "a"(leaf), "c"(0));
   return r;
 }
 
@@ -94,7 +96,7 @@ uint16_t fpu_infinity_compare() {
       "fldz\n\t"
       ".byte 0xde, 0xf9\n\t"  // fdivp st(1), st(0): 1 / 0 = +infinity
       "fld %%st(0)\n\t"
-      "fchs\n\t"              // -infinity over +infinity
+      "fchs\n\t"  // -infinity over +infinity
       "fcompp\n\t"
       "fnstsw %0\n\t"
       "fnclex"

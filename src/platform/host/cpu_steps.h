@@ -21,9 +21,9 @@ uint32_t flags32_read();
 // so an alignment-check bit set here never reaches the program's own code.
 uint32_t flags32_write_read(uint32_t value);
 pc::CpuidResult cpuid(uint32_t leaf);
-void fpu_init();                             // FNINIT
-uint16_t fpu_status(uint16_t scratch);       // FNSTSW into the scratch word
-uint16_t fpu_control(uint16_t scratch);      // FNSTCW into the scratch word
+void fpu_init();                         // FNINIT
+uint16_t fpu_status(uint16_t scratch);   // FNSTSW into the scratch word
+uint16_t fpu_control(uint16_t scratch);  // FNSTCW into the scratch word
 // FLD1 FLDZ FDIVP (+infinity), FLD ST(0), FCHS, FCOMPP, FNSTSW: the status
 // word after comparing -infinity with +infinity; the exception flags that
 // the divide raised are cleared again afterwards.

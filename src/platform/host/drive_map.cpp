@@ -38,8 +38,8 @@ bool holds_path(const std::string& mount_point, const std::string& path) {
 }
 
 HostDrive drive_from(const MountEntry& entry, uint8_t number) {
-  return {number,       entry.mount_point, entry.root, entry.fs_type,
-          entry.source, classify_filesystem(entry)};
+  return {number,        entry.mount_point, entry.root,
+          entry.fs_type, entry.source,      classify_filesystem(entry)};
 }
 
 // "/a" + "/b" = "/a/b", with "/" as the empty directory on either side.
@@ -73,8 +73,8 @@ DriveMap::DriveMap(const std::vector<MountEntry>& table, unsigned floppies) {
                            [](const MountEntry* e) { return e->mount_point == "/"; });
   if (root != visible.end()) {
     drives_.push_back(drive_from(**root, kDriveC));
-    drives_.back().kind = classify_filesystem(**root) == FsKind::remote ? FsKind::remote
-                                                                         : FsKind::local;
+    drives_.back().kind =
+        classify_filesystem(**root) == FsKind::remote ? FsKind::remote : FsKind::local;
     drive_of_device.emplace((*root)->device, kDriveC);
   } else {
     drives_.push_back({kDriveC, "/", "/", "", "", FsKind::local});

@@ -10,25 +10,64 @@ namespace {
 // Kernel and FUSE filesystems that show the system's own state, memory or
 // a union over other mounts, never a disk of their own.
 constexpr std::string_view kPseudoTypes[] = {
-    "proc",         "sysfs",       "devtmpfs",    "devpts",         "tmpfs",
-    "ramfs",        "cgroup",      "cgroup2",     "overlay",        "aufs",
-    "autofs",       "mqueue",      "debugfs",     "tracefs",        "securityfs",
-    "pstore",       "bpf",         "hugetlbfs",   "configfs",       "fusectl",
-    "binfmt_misc",  "nsfs",        "efivarfs",    "rpc_pipefs",     "nfsd",
-    "selinuxfs",    "smackfs",     "rootfs",      "devfs",          "usbfs",
-    "sockfs",       "pipefs",      "cpuset",      "fuse.gvfsd-fuse", "fuse.portal",
-    "fuse.lxcfs",   "fuse.snapfuse", "fuse.vmware-vmblock",
+    "proc",          "sysfs",
+    "devtmpfs",      "devpts",
+    "tmpfs",         "ramfs",
+    "cgroup",        "cgroup2",
+    "overlay",       "aufs",
+    "autofs",        "mqueue",
+    "debugfs",       "tracefs",
+    "securityfs",    "pstore",
+    "bpf",           "hugetlbfs",
+    "configfs",      "fusectl",
+    "binfmt_misc",   "nsfs",
+    "efivarfs",      "rpc_pipefs",
+    "nfsd",          "selinuxfs",
+    "smackfs",       "rootfs",
+    "devfs",         "usbfs",
+    "sockfs",        "pipefs",
+    "cpuset",        "fuse.gvfsd-fuse",
+    "fuse.portal",   "fuse.lxcfs",
+    "fuse.snapfuse", "fuse.vmware-vmblock",
 };
 
 // Filesystems whose files live on another machine.
 constexpr std::string_view kRemoteTypes[] = {
-    "nfs",            "nfs4",          "cifs",           "smb3",          "smbfs",
-    "smb",            "afs",           "9p",             "ceph",          "glusterfs",
-    "lustre",         "gpfs",          "beegfs",         "coda",          "ncpfs",
-    "ncp",            "davfs",         "orangefs",       "pvfs2",         "fuse.sshfs",
-    "fuse.rclone",    "fuse.s3fs",     "fuse.gcsfuse",   "fuse.glusterfs", "fuse.ceph-fuse",
-    "fuse.cephfs",    "fuse.curlftpfs", "fuse.davfs",    "fuse.smbnetfs", "fuse.goofys",
-    "fuse.httpfs",    "fuse.blobfuse", "fuse.blobfuse2", "fuse.juicefs",  "fuse.mfs",
+    "nfs",
+    "nfs4",
+    "cifs",
+    "smb3",
+    "smbfs",
+    "smb",
+    "afs",
+    "9p",
+    "ceph",
+    "glusterfs",
+    "lustre",
+    "gpfs",
+    "beegfs",
+    "coda",
+    "ncpfs",
+    "ncp",
+    "davfs",
+    "orangefs",
+    "pvfs2",
+    "fuse.sshfs",
+    "fuse.rclone",
+    "fuse.s3fs",
+    "fuse.gcsfuse",
+    "fuse.glusterfs",
+    "fuse.ceph-fuse",
+    "fuse.cephfs",
+    "fuse.curlftpfs",
+    "fuse.davfs",
+    "fuse.smbnetfs",
+    "fuse.goofys",
+    "fuse.httpfs",
+    "fuse.blobfuse",
+    "fuse.blobfuse2",
+    "fuse.juicefs",
+    "fuse.mfs",
     "fuse.afpfs",
 };
 
@@ -59,8 +98,8 @@ FsKind classify_filesystem(const MountEntry& entry) {
   const std::string& type = entry.fs_type;
   if (listed(kPseudoTypes, type)) return FsKind::pseudo;
   // Snap packages are squashfs images, one mount per package revision.
-  if (type == "squashfs" && (under(entry.mount_point, "/snap") ||
-                             under(entry.mount_point, "/var/lib/snapd/snap")))
+  if (type == "squashfs" &&
+      (under(entry.mount_point, "/snap") || under(entry.mount_point, "/var/lib/snapd/snap")))
     return FsKind::pseudo;
   if (listed(kCdromTypes, type)) return FsKind::cdrom;
   if (listed(kRemoteTypes, type) || is_network_source(entry.source)) return FsKind::remote;

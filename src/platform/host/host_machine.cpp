@@ -7,17 +7,17 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/host/clock_chains.h"
 #include "platform/host/config_file.h"
 #include "platform/host/cpu_steps.h"
-#include "platform/host/fs_counts.h"
 #include "platform/host/floppy_drives.h"
+#include "platform/host/fs_counts.h"
 #include "platform/host/kernel_version.h"
 #include "platform/host/memory_facts.h"
 #include "platform/host/plain_text.h"
 #include "platform/host/processor_brand.h"
 #include "platform/host/timed_runs.h"
-#include "platform/clock.h"
 #include "platform/host_files.h"
 #include "platform/local_time.h"
 

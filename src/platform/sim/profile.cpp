@@ -1,11 +1,11 @@
 #include "platform/sim/profile.h"
 
+#include <toml++/toml.h>
+
 #include <ctime>
 #include <iomanip>
 #include <set>
 #include <sstream>
-
-#include <toml++/toml.h>
 
 #include "platform/input_file.h"
 #include "platform/toml_reader.h"
@@ -62,7 +62,8 @@ void read_drives(Reader& reader, const toml::table& root, Profile& profile) {
       throw TomlProblem{where + ".avail_clusters", "is more than total_clusters"};
     reader.boolean(*table, where, "remote", drive.remote);
     reader.boolean(*table, where, "free_space_fails", drive.free_space_fails);
-    std::string floppy = reader.choice(*table, where, "floppy", "disk", {"disk", "empty", "unreadable"});
+    std::string floppy =
+        reader.choice(*table, where, "floppy", "disk", {"disk", "empty", "unreadable"});
     if (table->get("floppy") && number > 2)
       throw TomlProblem{where + ".floppy", "only drives A and B are floppy drives"};
     drive.floppy = floppy == "empty"        ? DriveProfile::Floppy::empty
@@ -89,14 +90,14 @@ void read_profile(const toml::table& root, Profile& profile) {
     reader.integer(*cpu, "cpu", "timer_ticks", profile.timer_ticks, 0, 0xFFFF);
   }
   if (const toml::table* dos = reader.table(root, "dos")) {
-    reader.allow_only(*dos, "dos",
-                      {"version", "current_drive", "program_path", "allocation",
-                       "largest_free_paragraphs"});
+    reader.allow_only(
+        *dos, "dos",
+        {"version", "current_drive", "program_path", "allocation", "largest_free_paragraphs"});
     if (dos->get("version"))
       parse_version(reader.text(*dos, "dos", "version", ""), profile.dos_major, profile.dos_minor);
     if (dos->get("current_drive"))
-      profile.current_drive =
-          drive_letter_number(reader.text(*dos, "dos", "current_drive", ""), "dos.current_drive", 1);
+      profile.current_drive = drive_letter_number(reader.text(*dos, "dos", "current_drive", ""),
+                                                  "dos.current_drive", 1);
     profile.program_path = reader.text(*dos, "dos", "program_path", profile.program_path);
     std::string allocation =
         reader.choice(*dos, "dos", "allocation", "short", {"short", "damaged", "granted"});
@@ -113,9 +114,9 @@ void read_profile(const toml::table& root, Profile& profile) {
     reader.integer(*bios, "bios", "cmos_ext_kb", profile.cmos_ext_kb, 0, 0xFFFF);
   }
   if (const toml::table* mpx = reader.table(root, "multiplex")) {
-    reader.allow_only(*mpx, "multiplex",
-                      {"windows_4680_al", "windows_1600_al", "windows_1605_cx", "cdrom_count",
-                       "cdrom_first"});
+    reader.allow_only(
+        *mpx, "multiplex",
+        {"windows_4680_al", "windows_1600_al", "windows_1605_cx", "cdrom_count", "cdrom_first"});
     reader.integer(*mpx, "multiplex", "windows_4680_al", profile.windows_4680_al, 0, 0xFF);
     reader.integer(*mpx, "multiplex", "windows_1600_al", profile.windows_1600_al, 0, 0xFF);
     reader.integer(*mpx, "multiplex", "windows_1605_cx", profile.windows_1605_cx, 0, 0xFFFF);

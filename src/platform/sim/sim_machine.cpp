@@ -92,8 +92,8 @@ uint8_t SimMachine::cmos(uint8_t index) {
 uint16_t SimMachine::flags16_write_read(uint16_t value) {
   const std::string& kind = profile_.cpu_flags;
   if (kind == "8086") return static_cast<uint16_t>(value | 0xF000);  // 12-15 stuck at 1
-  if (kind == "286") return static_cast<uint16_t>(value & 0x0FFF);   // 12-15 stuck at 0 in real mode
-  return static_cast<uint16_t>(value & 0x7FFF);                      // bit 15 reserved
+  if (kind == "286") return static_cast<uint16_t>(value & 0x0FFF);  // 12-15 stuck at 0 in real mode
+  return static_cast<uint16_t>(value & 0x7FFF);                     // bit 15 reserved
 }
 
 uint32_t SimMachine::flags32_write_read(uint32_t value) {
@@ -109,8 +109,7 @@ pc::CpuidResult SimMachine::cpuid(uint32_t leaf) {
     const std::string& v = profile_.vendor;
     return {profile_.max_leaf, text_word(v, 0), text_word(v, 8), text_word(v, 4)};
   }
-  if (leaf == 1 && profile_.max_leaf >= 1)
-    return {(profile_.family & 0x0F) << 8, 0, 0, 0};
+  if (leaf == 1 && profile_.max_leaf >= 1) return {(profile_.family & 0x0F) << 8, 0, 0, 0};
   return {0, 0, 0, 0};
 }
 
