@@ -6,13 +6,7 @@
 # exit code is 0. The EGA run computes its figures as a PC without a
 # coprocessor does.
 set -euo pipefail
-exe="${KIV_BUILD_DIR:?}/dos/KIV.EXE"
-for tool in dosbox compare; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
-done
-[[ -f "$exe" ]] || { echo "no KIV.EXE (no 16-bit compiler): skipped"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/dosbox.sh"
 
 failed=0
 # Escape after 100 ms of the first screen's polling.

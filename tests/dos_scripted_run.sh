@@ -5,13 +5,7 @@
 # at the end equals the simulated PC's, the exit code is 0 and drive C is
 # current again (tests/dos_pc.py).
 set -euo pipefail
-exe="${KIV_BUILD_DIR:?}/dos/KIV.EXE"
-for tool in dosbox compare; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
-done
-[[ -f "$exe" ]] || { echo "no KIV.EXE (no 16-bit compiler): skipped"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/dosbox.sh"
 
 check() { python3 "${KIV_SOURCE_DIR:?}/tests/dos_pc.py" check "$exe" "${KIV_BINARY:?}" "$@"; }
 failed=0

@@ -4,39 +4,14 @@
 # draws its drive screen in the terminal, says so in one line on standard
 # error, and Esc ends it with exit code 0.
 set -u
-export LC_ALL=C.UTF-8
 
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed"; exit 77; }
-kiv=${KIV_BINARY:?KIV_BINARY names the kiv binary}
+source "$(dirname "$0")/lib/tmux_session.sh"
 # Standard error must hold the program's line alone, also under the leak
 # checker of a sanitizer build.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
-source_dir=${KIV_SOURCE_DIR:?KIV_SOURCE_DIR names the source tree}
 profile="$source_dir/machines/486dx.toml"
 [[ -f $profile ]] || { echo "no machine profile 486dx.toml"; exit 77; }
-
-work=$(mktemp -d)
-tmx() { tmux -S "$work/tmux.socket" -f /dev/null "$@"; }
-cleanup() {
-  tmx kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- errors: $(cat "$work/stderr.txt" 2>/dev/null)"
-  tmx capture-pane -p -t kiv 2>/dev/null | head -20
-  exit 1
-}
-wait_for() {
-  local limit=$(($1 * 10))
-  shift
-  for ((i = 0; i < limit; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+fail_extra='echo "--- errors: $(cat "$work/stderr.txt" 2>/dev/null)"'
 
 cat >"$work/run.sh" <<EOF
 cd "$work"

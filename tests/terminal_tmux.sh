@@ -11,39 +11,8 @@
 # --display, must choose the terminal, and killed by SIGTERM give the
 # terminal back the same way and end as killed.
 set -u
-export LC_ALL=C.UTF-8
 
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed"; exit 77; }
-kiv=${KIV_BINARY:?KIV_BINARY names the kiv binary}
-source_dir=${KIV_SOURCE_DIR:?KIV_SOURCE_DIR names the source tree}
-
-work=$(mktemp -d)
-# A server of our own, its socket in the work directory so nothing is left.
-tmx() { tmux -S "$work/tmux.socket" -f /dev/null "$@"; }
-cleanup() {
-  tmx kill-server >/dev/null 2>&1
-  [[ -n ${KIV_KEEP_TEST_FILES:-} ]] || rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen"
-  tmx capture-pane -p -t kiv 2>/dev/null | head -60
-  exit 1
-}
-
-# Wait up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local limit=$(($1 * 10))
-  shift
-  for ((i = 0; i < limit; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
+source "$(dirname "$0")/lib/tmux_session.sh"
 # The 486 of machines/ with a second hard disk D to page to.
 profile="$work/486dx-with-d.toml"
 if [[ -f "$source_dir/machines/486dx.toml" ]]; then

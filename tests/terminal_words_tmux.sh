@@ -9,38 +9,9 @@
 # drive's texts after paging, and after F1 every line of the help screen at
 # 200x60 and 120x40, and at 80x24 as many as fit, in their order.
 set -u
-export LC_ALL=C.UTF-8
 
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed"; exit 77; }
-kiv=${KIV_BINARY:?KIV_BINARY names the kiv binary}
-source_dir=${KIV_SOURCE_DIR:?KIV_SOURCE_DIR names the source tree}
+source "$(dirname "$0")/lib/tmux_session.sh"
 [[ -f $source_dir/machines/486dx.toml ]] || { echo "no machine profile 486dx.toml"; exit 77; }
-
-work=$(mktemp -d)
-tmx() { tmux -S "$work/tmux.socket" -f /dev/null "$@"; }
-cleanup() {
-  tmx kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-pane() { tmx capture-pane -p -t kiv; }
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen"
-  pane 2>/dev/null
-  exit 1
-}
-# Wait up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local limit=$(($1 * 10))
-  shift
-  for ((i = 0; i < limit; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 profile="$work/486dx-with-d.toml"
 cp "$source_dir/machines/486dx.toml" "$profile"
