@@ -3,7 +3,12 @@
 include(GNUInstallDirs)
 
 install(TARGETS kiv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES dist/kiv.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The man page is installed compressed, as Debian's policy asks.
+add_custom_command(OUTPUT kiv.1.gz
+  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/dist/kiv.1 > kiv.1.gz
+  DEPENDS dist/kiv.1 VERBATIM)
+add_custom_target(kiv_man_page ALL DEPENDS kiv.1.gz)
+install(FILES ${PROJECT_BINARY_DIR}/kiv.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # bash-completion finds it under any prefix in $XDG_DATA_DIRS.
 install(FILES dist/kiv.bash RENAME kiv DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 # zsh looks in vendor-completions for the system's packages and in

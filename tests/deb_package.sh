@@ -41,7 +41,7 @@ done
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root" || fail "the package does not unpack"
-for file in usr/bin/kiv usr/share/man/man1/kiv.1 usr/share/bash-completion/completions/kiv \
+for file in usr/bin/kiv usr/share/man/man1/kiv.1.gz usr/share/bash-completion/completions/kiv \
   usr/share/zsh/vendor-completions/_kiv usr/share/kiv/machines/486dx.toml; do
   [[ -e $root/$file ]] || fail "the package holds no $file"
 done

@@ -18,12 +18,13 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; exit 1; }
-for file in bin/kiv share/man/man1/kiv.1 share/bash-completion/completions/kiv \
+for file in bin/kiv share/man/man1/kiv.1.gz share/bash-completion/completions/kiv \
   share/zsh/site-functions/_kiv share/kiv/machines/486dx.toml; do
   [[ -f $prefix/$file ]] || fail "$file was not installed"
 done
 
-page="$prefix/share/man/man1/kiv.1"
+page="$work/kiv.1"
+gzip -dc "$prefix/share/man/man1/kiv.1.gz" >"$page" || fail "the man page is not gzip"
 if command -v mandoc >/dev/null; then
   mandoc -T lint -W warning "$page" >"$work/lint.txt" 2>&1 || fail "mandoc: $(cat "$work/lint.txt")"
 elif command -v man >/dev/null; then
