@@ -22,11 +22,11 @@ uint64_t chain_cycles_per_instruction(Chain chain);
 // Run `blocks` blocks of the chain; nanoseconds taken.
 uint64_t time_chain(Chain chain, uint64_t blocks);
 
-// About 7 ms in all: the drive screen measures on every drive pass.
+// Under 5 ms in all: the drive screen measures on every drive pass.
 struct ClockSampling {
-  uint32_t warmup_us = 2'000;  // busy time before the first sample
+  uint32_t warmup_us = 1'250;  // busy time before the first sample
   uint32_t sample_us = 250;    // length of one sample
-  uint32_t samples = 20;       // at most kMaxSamples
+  uint32_t samples = 14;       // at most kMaxSamples
 };
 constexpr uint32_t kMaxSamples = 64;
 
