@@ -7,10 +7,12 @@
 
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "cursor_key_codes.h"
 #include "platform/display/terminal_picture.h"
 
 namespace {
@@ -171,6 +173,28 @@ TEST(TerminalKeys, SequencesBecomeBiosCodes) {
   };
   for (const KeyCase& c : cases) {
     EXPECT_EQ(hex(keys_of(decode(c.reads, c.flush_at))), hex(c.keys)) << c.what;
+  }
+}
+
+// xterm's modified form of each cursor key: CSI 1 ; m letter or CSI n ; m ~,
+// with m = 1 + Shift 1 + Alt 2 + Ctrl 4.
+TEST(TerminalKeys, CursorKeysWithEachModifier) {
+  const char* const keys[] = {"1;%dA", "1;%dB", "1;%dD", "1;%dC", "1;%dH",
+                              "1;%dF", "5;%d~", "6;%d~", "2;%d~", "3;%d~"};
+  static_assert(std::size(keys) == std::size(testing_keys::kCursorKeyCodes));
+  const auto sequence = [](const char* form, int parameter) {
+    char text[16];
+    std::snprintf(text, sizeof text, form, parameter);
+    return "\033[" + std::string(text);
+  };
+  for (size_t i = 0; i < std::size(keys); ++i) {
+    const auto& want = testing_keys::kCursorKeyCodes[i];
+    SCOPED_TRACE(want.name);
+    // Shift, Alt, Ctrl, then Ctrl+Alt (Alt wins) and Ctrl+Shift (Ctrl wins).
+    std::string typed;
+    for (int parameter : {2, 3, 5, 7, 6}) typed += sequence(keys[i], parameter);
+    EXPECT_EQ(hex(keys_of(decode({{0, typed}}, 0))),
+              hex({want.shift, want.alt, want.ctrl, want.alt, want.ctrl}));
   }
 }
 

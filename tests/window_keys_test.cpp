@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <vector>
 
+#include "cursor_key_codes.h"
 #include "platform/display/sdl_keys.h"
 #include "platform/keycodes.h"
 
@@ -60,18 +62,6 @@ TEST(WindowKeys, KeyPressTable) {
       {"Ctrl+F3", keysym(SDLK_F3, KMOD_LCTRL), 0x6000},
       {"Alt+F10", keysym(SDLK_F10, KMOD_LALT), 0x7100},
       {"Alt+Shift+F12", keysym(SDLK_F12, KMOD_LALT | KMOD_LSHIFT), 0x8C00},
-      {"Up", keysym(SDLK_UP), 0x4800},
-      {"Down", keysym(SDLK_DOWN), 0x5000},
-      {"Left", keysym(SDLK_LEFT), 0x4B00},
-      {"Right", keysym(SDLK_RIGHT), 0x4D00},
-      {"Home", keysym(SDLK_HOME), 0x4700},
-      {"End", keysym(SDLK_END), 0x4F00},
-      {"PgUp", keysym(SDLK_PAGEUP), 0x4900},
-      {"PgDn", keysym(SDLK_PAGEDOWN), 0x5100},
-      {"Ins", keysym(SDLK_INSERT), 0x5200},
-      {"Del", keysym(SDLK_DELETE), 0x5300},
-      {"Ctrl+Right", keysym(SDLK_RIGHT, KMOD_RCTRL), 0x7400},
-      {"Ctrl+Up keeps the plain code", keysym(SDLK_UP, KMOD_LCTRL), 0x4800},
       {"keypad 8 without Num Lock", keysym(SDLK_KP_8), 0x4800},
       {"keypad 8 with Num Lock", keysym(SDLK_KP_8, KMOD_NUM), 0x4838},
       {"keypad point without Num Lock", keysym(SDLK_KP_PERIOD), 0x5300},
@@ -95,6 +85,23 @@ TEST(WindowKeys, KeyPressTable) {
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(bios_code_for_key(c.key), c.code);
+  }
+}
+
+TEST(WindowKeys, CursorKeysWithEachModifier) {
+  const SDL_Keycode keys[] = {SDLK_UP,  SDLK_DOWN,   SDLK_LEFT,     SDLK_RIGHT,  SDLK_HOME,
+                              SDLK_END, SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_INSERT, SDLK_DELETE};
+  static_assert(std::size(keys) == std::size(testing_keys::kCursorKeyCodes));
+  for (size_t i = 0; i < std::size(keys); ++i) {
+    const auto& want = testing_keys::kCursorKeyCodes[i];
+    SCOPED_TRACE(want.name);
+    EXPECT_EQ(bios_code_for_key(keysym(keys[i])), want.plain);
+    EXPECT_EQ(bios_code_for_key(keysym(keys[i], KMOD_RSHIFT)), want.shift);
+    EXPECT_EQ(bios_code_for_key(keysym(keys[i], KMOD_LCTRL)), want.ctrl);
+    EXPECT_EQ(bios_code_for_key(keysym(keys[i], KMOD_RALT)), want.alt);
+    // Alt wins over Ctrl, Ctrl over Shift.
+    EXPECT_EQ(bios_code_for_key(keysym(keys[i], KMOD_LCTRL | KMOD_LALT)), want.alt);
+    EXPECT_EQ(bios_code_for_key(keysym(keys[i], KMOD_LCTRL | KMOD_LSHIFT)), want.ctrl);
   }
 }
 

@@ -98,6 +98,22 @@ uint16_t bios_code_for_function_key(int number, bool shift, bool ctrl, bool alt)
   return static_cast<uint16_t>((scan + offset) << 8);
 }
 
+uint16_t bios_code_for_cursor_key(CursorKey key, bool /*shift*/, bool ctrl, bool alt) {
+  // Scan codes in the order of CursorKey: plain (Shift gives the same for
+  // the grey keys), with Ctrl, with Alt.
+  struct Row {
+    uint8_t plain, ctrl, alt;
+  };
+  constexpr Row kRows[] = {
+      {0x48, 0x8D, 0x98}, {0x50, 0x91, 0xA0}, {0x4B, 0x73, 0x9B}, {0x4D, 0x74, 0x9D},
+      {0x47, 0x77, 0x97}, {0x4F, 0x75, 0x9F}, {0x49, 0x84, 0x99}, {0x51, 0x76, 0xA1},
+      {0x52, 0x92, 0xA2}, {0x53, 0x93, 0xA3},
+  };
+  const Row& row = kRows[static_cast<int>(key)];
+  uint8_t scan = alt ? row.alt : ctrl ? row.ctrl : row.plain;
+  return static_cast<uint16_t>(scan << 8);
+}
+
 uint32_t unicode_for_code_page_437(uint8_t byte) {
   if (byte < 0x20) return kCodePage437Low[byte];
   if (byte == 0x7F) return 0x2302;

@@ -19,6 +19,14 @@ uint16_t bios_code_for_unicode(uint32_t code_point);
 // Alt wins over Ctrl, Ctrl over Shift, as in the BIOS.
 uint16_t bios_code_for_function_key(int number, bool shift, bool ctrl, bool alt);
 
+// The cursor and editing keys of the enhanced keyboard's grey block.
+enum class CursorKey { up, down, left, right, home, end, page_up, page_down, insert, del };
+
+// The code of a cursor or editing key: scan code alone, no character (what
+// the BIOS's plain read functions hand over for the grey keys). Shift leaves
+// the code as it is; Alt wins over Ctrl, as in the BIOS.
+uint16_t bios_code_for_cursor_key(CursorKey key, bool shift, bool ctrl, bool alt);
+
 // The Unicode character the PC shows for a byte of code page 437: the
 // graphic symbols for the control codes 01h..1Fh and 7Fh, a blank for 0.
 uint32_t unicode_for_code_page_437(uint8_t byte);

@@ -1,5 +1,7 @@
 #include "platform/display/sdl_keys.h"
 
+#include <iterator>
+
 #include "platform/keycodes.h"
 
 namespace platform {
@@ -26,35 +28,37 @@ std::optional<uint16_t> function_key(SDL_Keycode sym, bool alt, bool ctrl, bool 
   return bios_code_for_function_key(number, shift, ctrl, alt);
 }
 
-// ---- editing and cursor keys ----------------------------------------------------
+// ---- cursor and editing keys ----------------------------------------------------
 
+// The grey cursor and editing keys, in the order of CursorKey.
+constexpr SDL_Keycode kCursorKeys[] = {
+    SDLK_UP,  SDLK_DOWN,   SDLK_LEFT,     SDLK_RIGHT,  SDLK_HOME,
+    SDLK_END, SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_INSERT, SDLK_DELETE,
+};
+
+std::optional<uint16_t> cursor_key(SDL_Keycode sym, bool alt, bool ctrl, bool shift) {
+  for (int i = 0; i < static_cast<int>(std::size(kCursorKeys)); ++i) {
+    if (kCursorKeys[i] == sym)
+      return bios_code_for_cursor_key(static_cast<CursorKey>(i), shift, ctrl, alt);
+  }
+  return std::nullopt;
+}
+
+// The keys whose code Ctrl and Alt leave as it is.
 struct EditRow {
   SDL_Keycode sym;
-  uint16_t plain;
-  uint16_t ctrl;  // 0: as plain
+  uint16_t code;
 };
 constexpr EditRow kEditKeys[] = {
-    {SDLK_ESCAPE, code(0x01, 0x1B), 0},
-    {SDLK_RETURN, code(0x1C, 0x0D), 0},
-    {SDLK_KP_ENTER, code(0x1C, 0x0D), 0},
-    {SDLK_BACKSPACE, code(0x0E, 0x08), 0},
-    {SDLK_SPACE, code(0x39, 0x20), 0},
-    {SDLK_HOME, code(0x47), code(0x77)},
-    {SDLK_UP, code(0x48), 0},
-    {SDLK_PAGEUP, code(0x49), code(0x84)},
-    {SDLK_LEFT, code(0x4B), code(0x73)},
-    {SDLK_RIGHT, code(0x4D), code(0x74)},
-    {SDLK_END, code(0x4F), code(0x75)},
-    {SDLK_DOWN, code(0x50), 0},
-    {SDLK_PAGEDOWN, code(0x51), code(0x76)},
-    {SDLK_INSERT, code(0x52), 0},
-    {SDLK_DELETE, code(0x53), 0},
+    {SDLK_ESCAPE, code(0x01, 0x1B)},   {SDLK_RETURN, code(0x1C, 0x0D)},
+    {SDLK_KP_ENTER, code(0x1C, 0x0D)}, {SDLK_BACKSPACE, code(0x0E, 0x08)},
+    {SDLK_SPACE, code(0x39, 0x20)},
 };
 
-std::optional<uint16_t> editing_key(SDL_Keycode sym, bool ctrl, bool shift) {
+std::optional<uint16_t> editing_key(SDL_Keycode sym, bool shift) {
   if (sym == SDLK_TAB) return shift ? code(0x0F) : code(0x0F, '\t');
   for (const EditRow& row : kEditKeys) {
-    if (row.sym == sym) return ctrl && row.ctrl ? row.ctrl : row.plain;
+    if (row.sym == sym) return row.code;
   }
   return std::nullopt;
 }
@@ -143,7 +147,8 @@ std::optional<uint16_t> bios_code_for_key(const SDL_Keysym& key) {
   const bool ctrl = (key.mod & KMOD_CTRL) != 0;
   const bool shift = (key.mod & KMOD_SHIFT) != 0;
   if (auto found = function_key(key.sym, alt, ctrl, shift)) return found;
-  if (auto found = editing_key(key.sym, ctrl, shift)) return found;
+  if (auto found = cursor_key(key.sym, alt, ctrl, shift)) return found;
+  if (auto found = editing_key(key.sym, shift)) return found;
   if (auto found = keypad_key(key.sym, (key.mod & KMOD_NUM) != 0)) return found;
   // Ctrl+Break: SDL reports the Pause key with Ctrl held.
   if (key.sym == SDLK_PAUSE) return ctrl ? std::optional<uint16_t>(0x0000) : std::nullopt;

@@ -15,9 +15,8 @@ constexpr size_t kMaxSequence = 64;
 // decode_csi's answer for bytes that are no control sequence after all.
 constexpr size_t kNotASequence = std::numeric_limits<size_t>::max();
 
-// The keys that type no character: the function keys (their codes in
-// keycodes.h), then the cursor and editing keys with their BIOS scan codes
-// alone, with Shift, with Ctrl and with Alt (the character byte is 0).
+// The keys that type no character: the function keys, then the cursor and
+// editing keys in the order of CursorKey (their codes in keycodes.h).
 enum class Special {
   f1,
   f2,
@@ -43,18 +42,6 @@ enum class Special {
   del
 };
 constexpr int kFunctionKeys = 12;
-constexpr std::array<std::array<uint8_t, 4>, 10> kCursorScans = {{
-    {0x48, 0x48, 0x8D, 0x98},
-    {0x50, 0x50, 0x91, 0xA0},
-    {0x4B, 0x4B, 0x73, 0x9B},
-    {0x4D, 0x4D, 0x74, 0x9D},
-    {0x47, 0x47, 0x77, 0x97},
-    {0x4F, 0x4F, 0x75, 0x9F},
-    {0x49, 0x49, 0x84, 0x99},
-    {0x51, 0x51, 0x76, 0xA1},
-    {0x52, 0x52, 0x92, 0xA2},
-    {0x53, 0x53, 0x93, 0xA3},
-}};
 
 // Modifier bits as xterm reports them (the parameter minus one).
 constexpr int kShift = 1;
@@ -64,18 +51,11 @@ constexpr int kMeta = 8;
 
 uint16_t special_code(Special key, int modifiers) {
   const int index = static_cast<int>(key);
-  if (index < kFunctionKeys)
-    return bios_code_for_function_key(index + 1, modifiers & kShift, modifiers & kCtrl,
-                                      modifiers & (kAlt | kMeta));
-  const auto& scans = kCursorScans[static_cast<size_t>(index - kFunctionKeys)];
-  int column = 0;
-  if (modifiers & (kAlt | kMeta))
-    column = 3;
-  else if (modifiers & kCtrl)
-    column = 2;
-  else if (modifiers & kShift)
-    column = 1;
-  return static_cast<uint16_t>(scans[static_cast<size_t>(column)] << 8);
+  const bool shift = modifiers & kShift;
+  const bool ctrl = modifiers & kCtrl;
+  const bool alt = modifiers & (kAlt | kMeta);
+  if (index < kFunctionKeys) return bios_code_for_function_key(index + 1, shift, ctrl, alt);
+  return bios_code_for_cursor_key(static_cast<CursorKey>(index - kFunctionKeys), shift, ctrl, alt);
 }
 
 // The xterm modifier parameter (2 = Shift ...) as bits; 0 when absent.
