@@ -40,7 +40,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The dependencies are those of the libraries the program links, as
 # dpkg-shlibdeps finds them, and SDL2, which the program loads itself when
-# a window opens (dpkg-shlibdeps cannot see it).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
+# a window opens, and libchafa, loaded when the terminal display draws
+# (dpkg-shlibdeps cannot see either).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libchafa0")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)

@@ -27,6 +27,7 @@ deb=$(ls "$work"/package/*.deb 2>/dev/null | head -n 1)
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libc6* ]] || fail "the dependencies were not taken from the linked libraries: '$depends'"
 [[ $depends == *libsdl2-2.0-0* ]] || fail "the package does not depend on SDL2 for its window: '$depends'"
+[[ $depends == *libchafa0* ]] || fail "the package does not depend on libchafa for its terminal display: '$depends'"
 # Every dependency (one of each set of alternatives) is installed here.
 IFS=',' read -ra groups <<<"$depends"
 for group in "${groups[@]}"; do

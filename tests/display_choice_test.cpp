@@ -10,12 +10,15 @@ namespace platform {
 namespace {
 
 TEST(DisplayChoice, FromWhatTheMachineOffers) {
-  const DisplayOffer nothing{false, false, "neither DISPLAY nor WAYLAND_DISPLAY is set", false};
-  const DisplayOffer terminal_only{false, false, "neither DISPLAY nor WAYLAND_DISPLAY is set",
-                                   true};
-  const DisplayOffer stale_in_terminal{true, false, "DISPLAY=:9 cannot be used", true};
-  const DisplayOffer stale_alone{true, false, "DISPLAY=:9 cannot be used", false};
-  const DisplayOffer desktop{true, true, "", true};
+  const DisplayOffer nothing{false, false, "neither DISPLAY nor WAYLAND_DISPLAY is set", false, ""};
+  const DisplayOffer terminal_only{false, false, "neither DISPLAY nor WAYLAND_DISPLAY is set", true,
+                                   ""};
+  const DisplayOffer stale_in_terminal{true, false, "DISPLAY=:9 cannot be used", true, ""};
+  const DisplayOffer stale_alone{true, false, "DISPLAY=:9 cannot be used", false, ""};
+  const DisplayOffer desktop{true, true, "", true, ""};
+  // A terminal, but the library that draws in it did not load.
+  const DisplayOffer no_library{false, false, "neither DISPLAY nor WAYLAND_DISPLAY is set", false,
+                                "libchafa cannot be loaded (no such file)"};
   struct Case {
     const char* name;
     std::string forced;
@@ -35,6 +38,10 @@ TEST(DisplayChoice, FromWhatTheMachineOffers) {
       {"window asked for", "window", desktop, DisplayKind::window, ""},
       {"window asked for, stale", "window", stale_in_terminal, DisplayKind::none,
        "cannot open a window: DISPLAY=:9"},
+      {"terminal asked for, no library", "terminal", no_library, DisplayKind::none,
+       "cannot draw in the terminal: libchafa cannot be loaded"},
+      {"no window, no library", "", no_library, DisplayKind::none,
+       "and libchafa cannot be loaded (no such file); set DISPLAY"},
   };
   for (const Case& c : cases) {
     DisplayChoice choice = choose_display(c.forced, c.offer);

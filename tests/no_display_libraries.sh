@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A run that opens no window maps no display library: SDL2 (and the X,
-# Wayland and audio libraries it brings) is loaded only when a window opens.
+# Wayland and audio libraries it brings) is loaded only when a window opens,
+# libchafa (with glib and pcre2) only when the terminal display draws.
 set -euo pipefail
 KIV=${KIV_BINARY:?KIV_BINARY names the kiv program}
 
@@ -19,7 +20,7 @@ for run in "--snapshot $work/host.png" "--machine $work/pc.toml --snapshot $work
     echo "skipped: the dynamic loader does not report the libraries it loads"
     exit 77
   }
-  if grep -E 'calling init: .*lib(SDL2|X11|wayland-client|asound|pulse)' "$work/loader.log"; then
+  if grep -E 'calling init: .*lib(SDL2|X11|wayland-client|asound|pulse|chafa|glib)' "$work/loader.log"; then
     echo "FAIL: kiv $run loaded a display library"
     exit 1
   fi

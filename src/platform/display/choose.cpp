@@ -1,5 +1,9 @@
 #include "platform/display/choose.h"
 
+#ifdef KIV_HAVE_CHAFA
+#include "platform/display/chafa_library.h"
+#endif
+
 #include "platform/display/terminal_display.h"
 #include "platform/display/window.h"
 
@@ -15,9 +19,25 @@ constexpr bool kTerminalBuiltIn = true;
 constexpr bool kTerminalBuiltIn = false;
 #endif
 
-std::string terminal_problem() {
+std::string terminal_problem(const DisplayOffer& offer) {
+  if (!offer.terminal_problem.empty()) return offer.terminal_problem;
   return kTerminalBuiltIn ? "standard input and output are not a terminal"
                           : "this kiv was built without the terminal display";
+}
+
+// libchafa is loaded only where the terminal display may be chosen, so that
+// a window run never maps it.
+void check_terminal_library(DisplayOffer& offer) {
+#ifdef KIV_HAVE_CHAFA
+  if (!offer.terminal) return;
+  const char* why = nullptr;
+  if (chafa_library(&why)) return;
+  offer.terminal = false;
+  offer.terminal_problem = std::string("libchafa cannot be loaded (") +
+                           (why ? why : "no reason given") + "); install libchafa0";
+#else
+  (void)offer;
+#endif
 }
 
 }  // namespace
@@ -25,7 +45,7 @@ std::string terminal_problem() {
 DisplayChoice choose_display(const std::string& forced, const DisplayOffer& offer) {
   if (forced == "terminal") {
     if (offer.terminal) return {DisplayKind::terminal, ""};
-    return {DisplayKind::none, "kiv: cannot draw in the terminal: " + terminal_problem()};
+    return {DisplayKind::none, "kiv: cannot draw in the terminal: " + terminal_problem(offer)};
   }
   if (offer.window) return {DisplayKind::window, ""};
   if (forced == "window")
@@ -39,16 +59,20 @@ DisplayChoice choose_display(const std::string& forced, const DisplayOffer& offe
             "kiv: cannot open a window (" + offer.window_problem + "); drawing in the terminal"};
   }
   return {DisplayKind::none, "kiv: nothing can show the picture: no window (" +
-                                 offer.window_problem + ") and " + terminal_problem() + "; " +
+                                 offer.window_problem + ") and " + terminal_problem(offer) + "; " +
                                  kWhatToDo};
 }
 
 DisplayOffer display_offer(const std::string& forced) {
   DisplayOffer offer;
   offer.terminal = kTerminalBuiltIn && terminal_available();
-  if (forced == "terminal") return offer;
+  if (forced == "terminal") {
+    check_terminal_library(offer);
+    return offer;
+  }
   offer.desktop_named = desktop_available();
   offer.window = window_can_open(offer.window_problem);
+  if (!offer.window) check_terminal_library(offer);
   return offer;
 }
 

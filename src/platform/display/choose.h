@@ -20,12 +20,13 @@ struct DisplayChoice {
 
 // What this machine offers a run: whether a window opens (and if not, why),
 // and whether the terminal display can draw (standard input and output are
-// a terminal and the terminal display is built in).
+// a terminal and the terminal display is built in and its library loads).
 struct DisplayOffer {
   bool desktop_named = false;  // DISPLAY or WAYLAND_DISPLAY is set
   bool window = false;
   std::string window_problem;
   bool terminal = false;
+  std::string terminal_problem;  // when not, and not for the plain reasons
 };
 
 // `forced` is "window", "terminal" or "" (choose: a window where one opens,

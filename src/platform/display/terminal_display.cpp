@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#ifdef KIV_HAVE_CHAFA
+#include "platform/display/chafa_library.h"
+#endif
 #include "platform/display/terminal_keys.h"
 #include "platform/display/terminal_mode.h"
 #include "platform/display/terminal_picture.h"
@@ -328,7 +331,11 @@ class TerminalDisplay final : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> make_terminal_display() { return std::make_unique<TerminalDisplay>(); }
+std::unique_ptr<Display> make_terminal_display() {
+  // The choice of display has already tried the library and told the user.
+  if (!chafa_library()) return std::make_unique<NoDisplay>();
+  return std::make_unique<TerminalDisplay>();
+}
 
 #else
 

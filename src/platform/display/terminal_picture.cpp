@@ -9,7 +9,7 @@
 #include "platform/display/terminal_text.h"
 
 #ifdef KIV_HAVE_CHAFA
-#include <chafa.h>
+#include "platform/display/chafa_library.h"
 #endif
 
 #include "platform/display/image_choice.h"
@@ -27,6 +27,9 @@ void pixel_at_cell(const TerminalArea& area, int width, int height, int column, 
 #ifdef KIV_HAVE_CHAFA
 
 namespace {
+
+// The terminal display is made only once libchafa has loaded.
+const ChafaLibrary& chafa() { return *chafa_library(); }
 
 // Without a size from the terminal, a cell is taken as twice as high as wide.
 constexpr int kDefaultCellWidth = 10;
@@ -105,18 +108,18 @@ struct TerminalPicture::Chafa {
   std::vector<ChafaCanvas*> rows;
 
   void drop_canvas() {
-    if (canvas) chafa_canvas_unref(canvas);
-    if (config) chafa_canvas_config_unref(config);
+    if (canvas) chafa().canvas_unref(canvas);
+    if (config) chafa().canvas_config_unref(config);
     canvas = nullptr;
     config = nullptr;
     for (ChafaCanvas* row : rows)
-      if (row) chafa_canvas_unref(row);
+      if (row) chafa().canvas_unref(row);
     rows.clear();
   }
   ~Chafa() {
     drop_canvas();
-    if (symbols) chafa_symbol_map_unref(symbols);
-    if (term_info) chafa_term_info_unref(term_info);
+    if (symbols) chafa().symbol_map_unref(symbols);
+    if (term_info) chafa().term_info_unref(term_info);
   }
 };
 
@@ -218,23 +221,23 @@ TerminalPicture::TerminalPicture(char** environment)
       screen_(std::make_unique<TerminalScreen>()) {
   // One thread: the cells made at a time are few, and a pool's hand-over
   // costs more than it saves.
-  chafa_set_n_threads(1);
-  chafa_->term_info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
+  chafa().set_n_threads(1);
+  chafa_->term_info = chafa().term_db_detect(chafa().term_db_get_default(), environment);
   ChafaTermInfo* info = chafa_->term_info;
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
+  if (chafa().term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
     caps_.pixels = TerminalCaps::Pixels::kitty;
-  else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS))
+  else if (chafa().term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS))
     caps_.pixels = TerminalCaps::Pixels::sixels;
-  else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
+  else if (chafa().term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
     caps_.pixels = TerminalCaps::Pixels::iterm2;
   images_allowed_ = terminal_images_allowed(environment);
   if (!images_allowed_) caps_.pixels = TerminalCaps::Pixels::symbols;
 
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT))
+  if (chafa().term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT))
     caps_.colours = TerminalCaps::Colours::true_colour;
-  else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256))
+  else if (chafa().term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256))
     caps_.colours = TerminalCaps::Colours::indexed_256;
-  else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_16))
+  else if (chafa().term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_16))
     caps_.colours = TerminalCaps::Colours::indexed_16;
   else
     caps_.colours = TerminalCaps::Colours::two;
@@ -245,7 +248,7 @@ TerminalPicture::TerminalPicture(char** environment)
 
   // Block symbols draw the pies and bars best; the Linux console's font
   // has only the halves and shades of them.
-  chafa_->symbols = chafa_symbol_map_new();
+  chafa_->symbols = chafa().symbol_map_new();
   int tags = CHAFA_SYMBOL_TAG_SPACE;
   if (!caps_.utf8)
     tags |= CHAFA_SYMBOL_TAG_ASCII;
@@ -253,7 +256,7 @@ TerminalPicture::TerminalPicture(char** environment)
     tags |= CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_SOLID;
   else
     tags |= CHAFA_SYMBOL_TAG_BLOCK;
-  chafa_symbol_map_add_by_tags(chafa_->symbols, static_cast<ChafaSymbolTags>(tags));
+  chafa().symbol_map_add_by_tags(chafa_->symbols, static_cast<ChafaSymbolTags>(tags));
 }
 
 TerminalPicture::~TerminalPicture() = default;
@@ -284,9 +287,9 @@ void TerminalPicture::fit(int width, int height, int columns, int rows) {
   int shape_height = width_ * 3 / 4;
   gint fit_columns = columns_;
   gint fit_rows = usable_rows;
-  chafa_calc_canvas_geometry(width_, shape_height, &fit_columns, &fit_rows,
-                             static_cast<gfloat>(cell_width) / static_cast<gfloat>(cell_height),
-                             TRUE, FALSE);
+  chafa().calc_canvas_geometry(width_, shape_height, &fit_columns, &fit_rows,
+                               static_cast<gfloat>(cell_width) / static_cast<gfloat>(cell_height),
+                               TRUE, FALSE);
   area_.columns = std::clamp<int>(fit_columns, 1, columns_);
   area_.rows = std::clamp<int>(fit_rows, 1, usable_rows);
   area_.column = (columns_ - area_.columns) / 2;
@@ -296,17 +299,17 @@ void TerminalPicture::fit(int width, int height, int columns, int rows) {
 
 void TerminalPicture::make_canvas() {
   chafa_->drop_canvas();
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, area_.columns, area_.rows);
-  chafa_canvas_config_set_canvas_mode(config, canvas_mode(caps_.colours));
-  chafa_canvas_config_set_pixel_mode(config, pixel_mode(caps_.pixels));
-  chafa_canvas_config_set_symbol_map(config, chafa_->symbols);
-  chafa_canvas_config_set_cell_geometry(config, cell_width_ > 0 ? cell_width_ : kDefaultCellWidth,
-                                        cell_height_ > 0 ? cell_height_ : kDefaultCellHeight);
+  ChafaCanvasConfig* config = chafa().canvas_config_new();
+  chafa().canvas_config_set_geometry(config, area_.columns, area_.rows);
+  chafa().canvas_config_set_canvas_mode(config, canvas_mode(caps_.colours));
+  chafa().canvas_config_set_pixel_mode(config, pixel_mode(caps_.pixels));
+  chafa().canvas_config_set_symbol_map(config, chafa_->symbols);
+  chafa().canvas_config_set_cell_geometry(config, cell_width_ > 0 ? cell_width_ : kDefaultCellWidth,
+                                          cell_height_ > 0 ? cell_height_ : kDefaultCellHeight);
   // The picture's colours are the 16 of the palette: keep them as they are.
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  chafa().canvas_config_set_preprocessing_enabled(config, FALSE);
   chafa_->config = config;
-  chafa_->canvas = chafa_canvas_new(config);
+  chafa_->canvas = chafa().canvas_new(config);
   symbols_->width = 0;
   symbols_->texts_valid = false;
   screen_->reset(columns_, rows_, caps_.colours);
@@ -332,13 +335,13 @@ void TerminalPicture::render_image(const Framebuffer& framebuffer, std::string& 
     rgba_[4 * i + 2] = static_cast<uint8_t>(rgb);
     rgba_[4 * i + 3] = 0xFF;
   }
-  chafa_canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), width,
-                               height, width * 4);
-  GString* printed = chafa_canvas_print(chafa_->canvas, chafa_->term_info);
+  chafa().canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(),
+                                 width, height, width * 4);
+  GString* printed = chafa().canvas_print(chafa_->canvas, chafa_->term_info);
   if (caps_.pixels == TerminalCaps::Pixels::kitty) out += kKittyDelete;
   append_cursor_to(out, area_.column, area_.row);
   out.append(printed->str, printed->len);
-  g_string_free(printed, TRUE);
+  chafa().string_free(printed, TRUE);
 }
 
 // Sample the framebuffer anew for its size and the area: every cell must be
@@ -390,11 +393,11 @@ void TerminalPicture::make_cells(int row, int column, int count) {
   if (chafa_->rows.size() <= index) chafa_->rows.resize(index + 1, nullptr);
   ChafaCanvas*& canvas = chafa_->rows[index];
   if (!canvas) {
-    ChafaCanvasConfig* config = chafa_canvas_config_copy(chafa_->config);
-    chafa_canvas_config_set_geometry(config, count, 1);
-    chafa_canvas_config_set_cell_geometry(config, kCellSamples, kCellSamples);
-    canvas = chafa_canvas_new(config);
-    chafa_canvas_config_unref(config);
+    ChafaCanvasConfig* config = chafa().canvas_config_copy(chafa_->config);
+    chafa().canvas_config_set_geometry(config, count, 1);
+    chafa().canvas_config_set_cell_geometry(config, kCellSamples, kCellSamples);
+    canvas = chafa().canvas_new(config);
+    chafa().canvas_config_unref(config);
   }
   int across = count * kCellSamples;
   s.samples.resize(static_cast<size_t>(across) * kCellSamples * 4);
@@ -419,13 +422,13 @@ void TerminalPicture::make_cells(int row, int column, int count) {
       *out++ = 0xFF;
     }
   }
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, s.samples.data(), across,
-                               kCellSamples, across * 4);
+  chafa().canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, s.samples.data(), across,
+                                 kCellSamples, across * 4);
   for (int i = 0; i < count; ++i) {
     TerminalCell& cell = s.cells[static_cast<size_t>(row * area_.columns + column + i)];
     gint fg = -1, bg = -1;
-    chafa_canvas_get_raw_colors_at(canvas, i, 0, &fg, &bg);
-    cell.ch = chafa_canvas_get_char_at(canvas, i, 0);
+    chafa().canvas_get_raw_colors_at(canvas, i, 0, &fg, &bg);
+    cell.ch = chafa().canvas_get_char_at(canvas, i, 0);
     if (caps_.colours == TerminalCaps::Colours::two) fg = bg = -1;
     // No foreground colour: the cell is all background.
     if (fg < 0) fg = bg;
