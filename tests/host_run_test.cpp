@@ -75,6 +75,10 @@ TEST(HostRun, DriveScreenAgreesWithStatvfsAndDf) {
   std::vector<std::string> events;
   test_support::DfFigures df;
   bool quiet = false;
+  // The root filesystem changes while other tests run: a moment is quiet
+  // when statvfs reads the same before and after and the program and df
+  // both saw that same free space.
+  unsigned long long avail = 0, bytes = 0, total = 0;
   for (int attempt = 0; attempt < 10 && !quiet; ++attempt) {
     statvfs("/", &before);
     std::string run = "cd " + dir + " && " + kiv + " --headless --snapshot screen.png --trace " +
@@ -82,21 +86,21 @@ TEST(HostRun, DriveScreenAgreesWithStatvfsAndDf) {
     ASSERT_EQ(std::system(run.c_str()), 0) << test_support::read_file(dir + "/out.txt");
     if (!test_support::run_df("/", df)) GTEST_SKIP() << "no df";
     statvfs("/", &after);
-    quiet = same(before, after);
+    events = events_of(test_support::read_file(dir + "/trace.txt"));
+    // The free-space answer for C: the blocks, the reserve left out.
+    auto space = std::find_if(events.begin(), events.end(), [](const std::string& e) {
+      return e.rfind("int 21.36 dl=3 ", 0) == 0;
+    });
+    ASSERT_NE(space, events.end());
+    ASSERT_EQ(std::sscanf(space->c_str(), "int 21.36 dl=3 -> ax=1 bx=%llx cx=%llx dx=%llx", &avail,
+                          &bytes, &total),
+              3)
+        << *space;
+    quiet = same(before, after) && avail == before.f_bavail &&
+            df.avail == uint64_t{before.f_bavail} * before.f_frsize;
   }
-  events = events_of(test_support::read_file(dir + "/trace.txt"));
   if (in_memory && std::system(("rm -rf " + dir).c_str()) != 0) ADD_FAILURE() << "cannot clean up";
 
-  // The free-space answer for C: the blocks, the reserve left out.
-  unsigned long long avail = 0, bytes = 0, total = 0;
-  auto space = std::find_if(events.begin(), events.end(), [](const std::string& e) {
-    return e.rfind("int 21.36 dl=3 ", 0) == 0;
-  });
-  ASSERT_NE(space, events.end());
-  ASSERT_EQ(std::sscanf(space->c_str(), "int 21.36 dl=3 -> ax=1 bx=%llx cx=%llx dx=%llx", &avail,
-                        &bytes, &total),
-            3)
-      << *space;
   const uint64_t used_blocks = before.f_blocks - before.f_bfree;
   EXPECT_EQ(bytes, before.f_frsize);
   // Exact in a quiet moment; else within a slack of blocks.
