@@ -13,36 +13,7 @@
 set -u
 
 source "$(dirname "$0")/lib/tmux_session.sh"
-# The 486 of machines/ with a second hard disk D to page to.
-profile="$work/486dx-with-d.toml"
-if [[ -f "$source_dir/machines/486dx.toml" ]]; then
-  cp "$source_dir/machines/486dx.toml" "$profile"
-else
-  cat >"$profile" <<'EOF'
-[cpu]
-flags = "486"
-fpu = "present"
-[dos]
-version = "6.22"
-current_drive = "C"
-program_path = 'C:\KIV\KIV.EXE'
-[mouse]
-present = true
-[drives.C]
-sectors_per_cluster = 4
-bytes_per_sector = 512
-total_clusters = 20000
-avail_clusters = 5000
-EOF
-fi
-cat >>"$profile" <<'EOF'
-
-[drives.D]
-sectors_per_cluster = 8
-bytes_per_sector = 512
-total_clusters = 30000
-avail_clusters = 20000
-EOF
+make_486_with_drive_d
 
 cat >"$work/run.sh" <<EOF
 cd "$work"

@@ -11,18 +11,7 @@
 set -u
 
 source "$(dirname "$0")/lib/tmux_session.sh"
-[[ -f $source_dir/machines/486dx.toml ]] || { echo "no machine profile 486dx.toml"; exit 77; }
-
-profile="$work/486dx-with-d.toml"
-cp "$source_dir/machines/486dx.toml" "$profile"
-cat >>"$profile" <<'EOF'
-
-[drives.D]
-sectors_per_cluster = 8
-bytes_per_sector = 512
-total_clusters = 30000
-avail_clusters = 20000
-EOF
+make_486_with_drive_d
 
 cat >"$work/run.sh" <<EOF
 cd "$work"

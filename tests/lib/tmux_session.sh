@@ -6,6 +6,7 @@
 #   pane                 the pane "kiv" as text
 #   wait_for SECONDS CMD run CMD every 0.1 s until it succeeds or time is up
 #   fail TEXT            report, show the pane (and $fail_extra), exit 1
+#   make_486_with_drive_d   $profile: the shipped 486 with a drive D added
 export LC_ALL=C.UTF-8
 command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed"; exit 77; }
 kiv=${KIV_BINARY:?KIV_BINARY names the kiv binary}
@@ -37,4 +38,19 @@ wait_for() {
     sleep 0.1
   done
   return 1
+}
+
+# The shipped 486 with a second hard disk D to page to, as $profile.
+make_486_with_drive_d() {
+  [[ -f $source_dir/machines/486dx.toml ]] || { echo "no machine profile 486dx.toml"; exit 77; }
+  profile="$work/486dx-with-d.toml"
+  cp "$source_dir/machines/486dx.toml" "$profile"
+  cat >>"$profile" <<'PROFILE'
+
+[drives.D]
+sectors_per_cluster = 8
+bytes_per_sector = 512
+total_clusters = 30000
+avail_clusters = 20000
+PROFILE
 }
