@@ -77,6 +77,8 @@ bool candidate_usable(int16_t drive) {
   return run.drive_figures.status != kDriveUnusable;
 }
 
+}  // namespace
+
 // Where a present-day system mounts the drive and its filesystem type;
 // nothing on DOS.
 void read_drive_mount(drive_figures& figures) {
@@ -84,8 +86,6 @@ void read_drive_mount(drive_figures& figures) {
   copy_tail(figures.mount_point, kMountPointSize, mount.mount_point);
   copy_text(figures.fs_type, kFsTypeSize, mount.fs_type);
 }
-
-}  // namespace
 
 // Find a usable drive and read its free space. A drive letter that fails is
 // passed over to the next one, wrapping after Z; once every drive of that

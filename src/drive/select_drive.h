@@ -9,6 +9,9 @@ namespace kiv {
 // DOS reported; fills drive, status and the four DOS values of
 // drive_figures. Returns false only when no drive at all is usable.
 bool select_drive();
+// Where a present-day system mounts `figures.drive` and its filesystem
+// type; nothing on DOS.
+void read_drive_mount(drive_figures& figures);
 // Status of the drive with this letter.
 drive_status check_drive(char letter);
 // The letter of a drive number (1 = A).

@@ -80,6 +80,8 @@ std::vector<DriveRow> list_drives(const std::vector<DriveDescription>& drives,
       pc::FreeSpace space = pc::dos_free_space(number);
       if (space.sectors_per_cluster != kInvalidDrive) {
         kiv::drive_figures figures;
+        figures.drive = number;
+        kiv::read_drive_mount(figures);
         figures.avail_clusters = space.avail_clusters;
         figures.total_clusters = space.total_clusters;
         figures.bytes_per_sector = space.bytes_per_sector;
