@@ -1,6 +1,7 @@
 #include "platform/host/config_file.h"
 
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,12 +12,6 @@
 
 namespace platform {
 namespace {
-
-bool same_ignoring_case(const std::string& a, const std::string& b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 bool regular_file(const std::string& path) {
   struct stat info {};
@@ -33,7 +28,7 @@ std::string match_in(const std::string& dir, const std::string& name) {
   if (!listing) return "";
   std::vector<std::string> matches;
   while (const dirent* entry = ::readdir(listing)) {
-    if (same_ignoring_case(entry->d_name, name)) matches.emplace_back(entry->d_name);
+    if (::strcasecmp(entry->d_name, name.c_str()) == 0) matches.emplace_back(entry->d_name);
   }
   ::closedir(listing);
   std::sort(matches.begin(), matches.end());
