@@ -2,12 +2,11 @@
 
 namespace platform {
 
-DriveSpace drive_space(const struct statvfs& stats) {
+DriveSpace drive_space(const FsCounts& counts) {
   DriveSpace space;
-  space.block_bytes = stats.f_frsize ? stats.f_frsize : stats.f_bsize;
-  const uint64_t blocks = stats.f_blocks, free = stats.f_bfree;
-  space.used_blocks = blocks > free ? blocks - free : 0;
-  space.available_blocks = stats.f_bavail;
+  space.block_bytes = counts.block_bytes;
+  space.used_blocks = counts.total_blocks - counts.free_blocks;
+  space.available_blocks = counts.avail_blocks;
   space.total_blocks = space.used_blocks + space.available_blocks;
   return space;
 }

@@ -2,9 +2,9 @@
 // out: what the drive screen shows and what a list of drives would show.
 #pragma once
 
-#include <sys/statvfs.h>
-
 #include <cstdint>
+
+#include "platform/host/fs_counts.h"
 
 namespace platform {
 
@@ -19,8 +19,8 @@ struct DriveSpace {
   uint64_t total_blocks = 0;      // used + available
 };
 
-// The space of a filesystem from its statvfs answer, in its fragment size
-// (f_frsize, or f_bsize where that is 0).
-DriveSpace drive_space(const struct statvfs& stats);
+// The space of a filesystem from its counts, already made consistent
+// (available <= free <= total, see fs_counts.h).
+DriveSpace drive_space(const FsCounts& counts);
 
 }  // namespace platform

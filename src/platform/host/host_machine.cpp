@@ -117,13 +117,7 @@ std::optional<DriveSpace> HostMachine::drive_space(uint8_t number) {
   if (!drive || !query(*drive, stats)) return std::nullopt;
   // Nonsense from the filesystem (more available than total, sizes near
   // 2^64, a block size of 0) is made consistent first.
-  FsCounts counts = consistent_counts(stats);
-  stats.f_frsize = counts.block_bytes;
-  stats.f_bsize = counts.block_bytes;
-  stats.f_blocks = counts.total_blocks;
-  stats.f_bfree = counts.free_blocks;
-  stats.f_bavail = counts.avail_blocks;
-  return platform::drive_space(stats);
+  return platform::drive_space(consistent_counts(stats));
 }
 
 pc::FreeSpace HostMachine::free_space(uint8_t number) {
@@ -135,17 +129,14 @@ pc::FreeSpace HostMachine::free_space(uint8_t number) {
   return {1, space->available_blocks, clamp32(space->block_bytes), space->total_blocks};
 }
 
-uint64_t HostMachine::total_memory_bytes() const {
+MemInfo HostMachine::memory_now() const {
   MemInfo info = read_meminfo(options_.meminfo).value_or(MemInfo{});
-  return usable_memory(info, read_cgroup_memory(options_.proc_cgroup, options_.cgroup_root))
-      .total_bytes;
+  return usable_memory(info, read_cgroup_memory(options_.proc_cgroup, options_.cgroup_root));
 }
 
-uint64_t HostMachine::available_memory_bytes() const {
-  MemInfo info = read_meminfo(options_.meminfo).value_or(MemInfo{});
-  return usable_memory(info, read_cgroup_memory(options_.proc_cgroup, options_.cgroup_root))
-      .available_bytes;
-}
+uint64_t HostMachine::total_memory_bytes() const { return memory_now().total_bytes; }
+
+uint64_t HostMachine::available_memory_bytes() const { return memory_now().available_bytes; }
 
 uint64_t HostMachine::resident_bytes() const {
   return read_resident_bytes(options_.status).value_or(0);

@@ -16,6 +16,7 @@
 #include "platform/host/deadline_call.h"
 #include "platform/host/drive_map.h"
 #include "platform/host/drive_space.h"
+#include "platform/host/memory_facts.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -113,6 +114,8 @@ class HostMachine : public Machine {
   // Ask the drive's filesystem for its figures, giving up after the limit.
   bool query(const HostDrive& drive, struct statvfs& stats);
   // Total and available memory, within the control group's limit.
+  // The memory of this machine or of the cgroup the program runs in, read now.
+  MemInfo memory_now() const;
   uint64_t total_memory_bytes() const;
   uint64_t available_memory_bytes() const;
 
