@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "harness/drive_argument.h"
 #include "harness/drive_list.h"
+#include "harness/home.h"
+#include "harness/linux/drive_argument.h"
 #include "harness/machine_profiles.h"
 #include "platform/host/config_file.h"
 #include "platform/host/host_machine.h"
@@ -174,7 +175,7 @@ TEST(DriveList, HostMountThatHangsIsNotAnswering) {
   };
   start_session(std::make_unique<HostMachine>(o));
   auto& host = dynamic_cast<HostMachine&>(machine());
-  std::vector<DriveRow> rows = list_drives(describe_drives(host), &host);
+  std::vector<DriveRow> rows = list_drives(describe_home_drives(host), &host);
   auto list = nlohmann::json::parse(drive_list_json(rows));
   {
     std::lock_guard lock(gate->mutex);

@@ -6,7 +6,7 @@
 
 #include "drive/select_drive.h"
 #include "drive/space_figures.h"
-#include "platform/host/host_machine.h"
+#include "platform/machine.h"
 #include "platform/pc.h"
 #include "platform/sim/sim_machine.h"
 
@@ -37,21 +37,6 @@ nlohmann::ordered_json text_or_null(const std::string& text) {
 
 }  // namespace
 
-std::vector<DriveDescription> describe_drives(const HostMachine& host) {
-  std::vector<DriveDescription> drives;
-  for (const HostDrive& d : host.drive_map().drives()) {
-    DriveDescription row;
-    row.letter = static_cast<char>('@' + d.number);
-    row.mount_point = d.mount_point;
-    row.fs_type = d.fs_type;
-    row.floppy = d.number <= 2;
-    row.cdrom = d.kind == FsKind::cdrom;
-    row.remote = d.kind == FsKind::remote;
-    drives.push_back(row);
-  }
-  return drives;
-}
-
 std::vector<DriveDescription> describe_drives(const SimMachine& sim) {
   const Profile& profile = sim.profile();
   std::vector<DriveDescription> drives;
@@ -69,7 +54,7 @@ std::vector<DriveDescription> describe_drives(const SimMachine& sim) {
 }
 
 std::vector<DriveRow> list_drives(const std::vector<DriveDescription>& drives,
-                                  const HostMachine* host) {
+                                  const Machine* home) {
   std::vector<DriveRow> rows;
   for (const DriveDescription& drive : drives) {
     DriveRow row;
@@ -99,7 +84,7 @@ std::vector<DriveRow> list_drives(const std::vector<DriveDescription>& drives,
         row.available_text = with_unit(figures.free_text, figures.free_label);
       }
     }
-    if (host) row.drive.not_answering = host->not_answering(number);
+    if (home) row.drive.not_answering = home->drive_not_answering(number);
     rows.push_back(row);
   }
   return rows;

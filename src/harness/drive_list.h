@@ -9,7 +9,7 @@
 
 namespace platform {
 
-class HostMachine;
+class Machine;
 class SimMachine;
 
 // What the machine says a drive letter is.
@@ -33,14 +33,14 @@ struct DriveRow {
   std::string size_text, used_text, available_text;
 };
 
-std::vector<DriveDescription> describe_drives(const HostMachine& host);
+// This system's drives: describe_home_drives (harness/home.h).
 std::vector<DriveDescription> describe_drives(const SimMachine& sim);
 
 // Ask the machine of this run for each drive's check and free space, and
 // work out the figures as the drive screen does. A drive that does not
-// answer costs the time limit once and is marked so.
-std::vector<DriveRow> list_drives(const std::vector<DriveDescription>& drives,
-                                  const HostMachine* host);
+// answer costs the time limit once and is marked so (`home`: this system's
+// machine, which knows; nullptr for a simulated PC).
+std::vector<DriveRow> list_drives(const std::vector<DriveDescription>& drives, const Machine* home);
 
 // The list as text (a header, then one line per drive) or as JSON.
 std::string drive_list_text(const std::vector<DriveRow>& rows);

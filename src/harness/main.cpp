@@ -1,7 +1,6 @@
 // The program's entry: sets up the machine (this host or a simulated PC),
 // the display and the trace, then runs the program's own main routine with
 // the DOS command line; or lists the machine's drives.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -9,14 +8,13 @@
 #include <vector>
 
 #include "control/main_routine.h"
-#include "harness/drive_argument.h"
 #include "harness/drive_list.h"
 #include "harness/first_screen_snapshot.h"
+#include "harness/home.h"
 #include "harness/machine_profiles.h"
 #include "harness/options.h"
 #include "harness/standard_files.h"
 #include "platform/display/choose.h"
-#include "platform/host/host_machine.h"
 #include "platform/input_file.h"
 #include "platform/session.h"
 #include "platform/sim/profile.h"
@@ -29,17 +27,10 @@ using namespace platform;
 
 constexpr int kUsageError = 2;
 constexpr int kNoDisplay = 1;
-// How long a path given as the drive may take to be found.
-constexpr std::chrono::milliseconds kPathLimit{2000};
 
 int fail(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
   return kUsageError;
-}
-
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
 }
 
 // Stop the whole run now: note it in the trace, give back the display, exit.
@@ -52,9 +43,9 @@ std::string environment(const char* name) {
 }
 
 // Print the drive list of the machine of this run.
-int print_drives(const HarnessOptions& options, const HostMachine* host, const SimMachine* sim) {
-  std::vector<DriveDescription> drives = host ? describe_drives(*host) : describe_drives(*sim);
-  std::vector<DriveRow> rows = list_drives(drives, host);
+int print_drives(const HarnessOptions& options, const Machine* home, const SimMachine* sim) {
+  std::vector<DriveDescription> drives = home ? describe_home_drives(*home) : describe_drives(*sim);
+  std::vector<DriveRow> rows = list_drives(drives, home);
   std::string text = options.json ? drive_list_json(rows) : drive_list_text(rows);
   std::fputs(text.c_str(), stdout);
   return 0;
@@ -84,7 +75,7 @@ int main(int argc, char** argv) {
 
   // Read every file before anything is drawn: a bad profile ends the run here.
   std::unique_ptr<Machine> the_machine;
-  HostMachine* host = nullptr;
+  Machine* home = nullptr;
   SimMachine* sim = nullptr;
   std::vector<InputEvent> input;
   if (!options->machine_file.empty()) {
@@ -96,23 +87,19 @@ int main(int argc, char** argv) {
     sim = made.get();
     the_machine = std::move(made);
   } else {
-    HostOptions host_options;
-    host_options.mouse = watched && display.kind != DisplayKind::none;
-    auto made = std::make_unique<HostMachine>(std::move(host_options));
-    host = made.get();
-    the_machine = std::move(made);
+    the_machine = make_home_machine(watched && display.kind != DisplayKind::none);
+    home = the_machine.get();
   }
 
   if (options->list_drives) {
     start_session(std::move(the_machine));
-    return print_drives(*options, host, sim);
+    return print_drives(*options, home, sim);
   }
 
-  // On this host the drive asked for must exist (a path names the drive
+  // On this system the drive asked for must exist (a path names the drive
   // that holds it); a simulated PC moves on from an absent letter as DOS does.
-  if (host && !options->dos_arguments.empty()) {
-    auto drive = host_drive_argument(options->dos_arguments[0], host->drive_map(),
-                                     environment("HOME"), kPathLimit, error);
+  if (home && !options->dos_arguments.empty()) {
+    auto drive = home_drive_argument(*home, options->dos_arguments[0], error);
     if (!drive) return fail("kiv: " + error);
     options->dos_arguments[0] = *drive;
   }

@@ -81,6 +81,12 @@ class Machine {
     (void)drive;
     return "";
   }
+  // True when the drive (1 = A) did not answer within the time limit and has
+  // not answered since.
+  virtual bool drive_not_answering(uint8_t drive) const {
+    (void)drive;
+    return false;
+  }
   // The title naming what the screen shows (`text`, "D: /srv/data (ext4)")
   // for the window or terminal; empty: a DOS PC, whose display keeps "KIV".
   virtual std::string title(const std::string& text) {

@@ -95,7 +95,7 @@ bool HostMachine::query(const HostDrive& drive, struct statvfs& stats) {
   return true;
 }
 
-bool HostMachine::not_answering(uint8_t number) const {
+bool HostMachine::drive_not_answering(uint8_t number) const {
   const HostDrive* drive = drives_.drive(number);
   return drive && !drive->mount_point.empty() && fs_calls_.stuck(drive->mount_point);
 }

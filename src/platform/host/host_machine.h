@@ -51,9 +51,6 @@ class HostMachine : public Machine {
   const DriveMap& drive_map() const { return drives_; }
   // The program's resident size in bytes (0 when it cannot be read).
   uint64_t resident_bytes() const;
-  // True when the drive's filesystem did not answer within the time limit
-  // and has not answered since.
-  bool not_answering(uint8_t number) const;
   // The space of a drive (1 = A) as its users see it; nothing for a letter
   // not in use, a floppy drive with nothing mounted, or a filesystem that
   // fails or does not answer in time. The free-space service answers from it.
@@ -97,6 +94,7 @@ class HostMachine : public Machine {
   uint64_t system_memory_bytes() override { return total_memory_bytes(); }
   std::string mount_point(uint8_t drive) override;
   std::string fs_type(uint8_t drive) override;
+  bool drive_not_answering(uint8_t number) const override;
   // "KIV - D: /srv/data (ext4)".
   std::string title(const std::string& text) override;
 

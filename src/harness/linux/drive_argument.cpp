@@ -1,4 +1,4 @@
-#include "harness/drive_argument.h"
+#include "harness/linux/drive_argument.h"
 
 #include <pwd.h>
 
