@@ -24,7 +24,7 @@ ExternalProject_Add(kiv_win64
   BINARY_DIR "${CMAKE_BINARY_DIR}/win64"
   CMAKE_GENERATOR "${CMAKE_GENERATOR}"
   CMAKE_ARGS ${KIV_WINDOWS_ARGS}
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target kiv
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR>
   # The cross build has its own files to follow: always ask it.
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS "${KIV_WINDOWS_EXE}"

@@ -1,7 +1,8 @@
 #include "platform/windows/system_version.h"
 
-#include <psapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <psapi.h>
 
 #include <algorithm>
 
