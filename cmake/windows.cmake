@@ -41,7 +41,7 @@ add_library(kiv_platform STATIC ${KIV_PLATFORM_SOURCES} ${KIV_WINDOWS_PLATFORM_S
   # The processor's own steps and clock, the same on every x86 system.
   src/platform/host/cpu_steps.cpp src/platform/host/clock_chains.cpp
   src/platform/host/timed_runs.cpp src/platform/host/processor_brand.cpp
-  src/platform/host/plain_text.cpp)
+  src/platform/host/plain_text.cpp src/platform/host/present_day_machine.cpp)
 target_include_directories(kiv_platform PUBLIC src)
 target_include_directories(kiv_platform SYSTEM PUBLIC ${KIV_HEADER_ONLY_DIR})
 target_compile_options(kiv_platform PRIVATE ${KIV_WARNINGS})

@@ -1,13 +1,14 @@
 """The drive list of kiv.exe --drives --json against statvfs of the folders
-the Wine prefix maps its drive letters to (dosdevices links), read before
-and after the list. A quiet drive must give exactly what statvfs gives; on
-a drive in use meanwhile (C: and Z: are the machine's own disk) the space
-free must lie between the two readings.
-  drives_check.py snapshot DOSDEVICES OUT.json
-  drives_check.py check LIST.json DOSDEVICES BEFORE.json"""
+the Wine prefix maps its drive letters to (dosdevices links), read over and
+over while the list is made. A quiet drive must give exactly what statvfs
+gives; on a drive in use meanwhile (C: and Z: are the machine's own disk)
+the space free must lie within what the readings saw.
+  drives_check.py watch DOSDEVICES OUT.json STOPFILE
+  drives_check.py check LIST.json DOSDEVICES WATCHED.json"""
 import json
 import os
 import sys
+import time
 
 
 
@@ -24,13 +25,25 @@ def mapped_letters(devices):
     return sorted(n[0].upper() for n in os.listdir(devices) if len(n) == 2 and n[1] == ":")
 
 
-if sys.argv[1] == "snapshot":
-    devices = sys.argv[2]
-    json.dump({l: space(folder_of(devices, l)) for l in mapped_letters(devices)}, open(sys.argv[3], "w"))
+if sys.argv[1] == "watch":
+    devices, out, stop = sys.argv[2:5]
+    folders = {l: folder_of(devices, l) for l in mapped_letters(devices)}
+    seen = {}  # letter: [size, least free, most free]
+    while True:
+        stopping = os.path.exists(stop)
+        for letter, folder in folders.items():
+            size, free = space(folder)
+            low, high = seen.get(letter, [size, free, free])[1:]
+            seen[letter] = [size, min(low, free), max(high, free)]
+        if stopping:
+            break
+        open(out + ".started", "w").close()
+        time.sleep(0.001)
+    json.dump(seen, open(out, "w"))
     sys.exit(0)
 drives = json.load(open(sys.argv[2]))
 devices = sys.argv[3]
-before = json.load(open(sys.argv[4]))
+watched = json.load(open(sys.argv[4]))
 kinds = {"A": "floppy", "E": "remote", "F": "cdrom"}
 letters = mapped_letters(devices)
 listed = [d["drive"] for d in drives]
@@ -40,13 +53,11 @@ if listed != letters:
 for d in drives:
     letter = d["drive"]
     folder = folder_of(devices, letter)
-    first, last = before.get(letter, [0, 0]), space(folder)
-    low, high = sorted((first[1], last[1]))
-    quiet = first == last
-    if d["size"] != last[0] or not low <= d["available"] <= high:
+    size, low, high = watched.get(letter, [0, 0, 0])
+    if d["size"] != size or not low <= d["available"] <= high:
         problems.append(f"{letter}: size {d['size']}, available {d['available']}; statvfs of "
-                        f"{folder}: {first} before, {last} after")
-    if not quiet:
+                        f"{folder}: size {size}, available {low} to {high}")
+    if low != high:
         print(f"{letter}: in use meanwhile; its space free lies between the readings")
     for kind in ("floppy", "remote", "cdrom"):
         if d[kind] != (kinds.get(letter) == kind):

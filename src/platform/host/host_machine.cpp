@@ -7,19 +7,13 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/clock.h"
-#include "platform/host/clock_chains.h"
 #include "platform/host/config_file.h"
-#include "platform/host/cpu_steps.h"
 #include "platform/host/floppy_drives.h"
 #include "platform/host/fs_counts.h"
 #include "platform/host/kernel_version.h"
 #include "platform/host/memory_facts.h"
 #include "platform/host/plain_text.h"
-#include "platform/host/processor_brand.h"
-#include "platform/host/timed_runs.h"
 #include "platform/host_files.h"
-#include "platform/local_time.h"
 
 namespace platform {
 namespace {
@@ -30,7 +24,6 @@ constexpr uint16_t kInvalidDrive = 0x000F;
 constexpr uint32_t kInvalidSpace = 0xFFFF;
 constexpr uint16_t kNotEnoughMemory = 8;
 constexpr uint8_t kTimeOut = 0x80;
-constexpr uint64_t kFirstMegabyteKb = 1024;
 
 std::string read_link(const std::string& path) {
   char buffer[PATH_MAX];
@@ -58,8 +51,7 @@ HostMachine::HostMachine(HostOptions options)
       drives_(read_mount_table(options_.mountinfo), floppies_),
       fs_calls_(options_.answer_limit),
       sector_calls_(options_.answer_limit),
-      version_(parse_kernel_release(running_kernel_release())),
-      start_time_(std::time(nullptr)) {
+      version_(parse_kernel_release(running_kernel_release())) {
   // The current drive is the drive of the working directory; the program's
   // path is the executable's on its drive, so that with no drive asked for
   // the program shows its own drive first.
@@ -154,27 +146,6 @@ uint16_t HostMachine::equipment() {
   return static_cast<uint16_t>(0x0001 | (floppies_ - 1) << 6);
 }
 
-uint32_t HostMachine::memory_kb() { return clamp32(total_memory_bytes() / 1024); }
-
-uint32_t HostMachine::extended_memory_kb() {
-  uint64_t kb = total_memory_bytes() / 1024;
-  return clamp32(kb > kFirstMegabyteKb ? kb - kFirstMegabyteKb : 0);
-}
-
-uint8_t HostMachine::cmos(uint8_t index) {
-  // 17h/18h: extended memory in K, low and high byte, held to what two
-  // bytes can say. Nothing else of the CMOS is asked for.
-  uint16_t kb = static_cast<uint16_t>(std::min<uint32_t>(extended_memory_kb(), 0xFFFF));
-  switch (index & 0x7F) {
-    case 0x17:
-      return static_cast<uint8_t>(kb & 0xFF);
-    case 0x18:
-      return static_cast<uint8_t>(kb >> 8);
-    default:
-      return 0;
-  }
-}
-
 pc::DiskStatus HostMachine::read_boot_sector(uint8_t drive, uint8_t* buffer) {
   if (drive >= floppies_) return {true, kTimeOut};
   std::string device = "/dev/fd" + std::to_string(drive);
@@ -205,23 +176,6 @@ uint16_t HostMachine::windows_startup(uint16_t dx, uint16_t di) {
   return 0;
 }
 
-uint16_t HostMachine::timer_idiv() { return uninterrupted_ticks(timed_idiv_run); }
-uint16_t HostMachine::timer_bsf() { return uninterrupted_ticks(timed_bsf_run); }
-uint64_t HostMachine::clock_hz() { return measure_clock_hz(Chain::add); }
-
-uint16_t HostMachine::flags16_write_read(uint16_t value) {
-  return cpu_steps::flags16_write_read(value);
-}
-uint32_t HostMachine::flags32_read() { return cpu_steps::flags32_read(); }
-uint32_t HostMachine::flags32_write_read(uint32_t value) {
-  return cpu_steps::flags32_write_read(value);
-}
-pc::CpuidResult HostMachine::cpuid(uint32_t leaf) { return cpu_steps::cpuid(leaf); }
-void HostMachine::fpu_init() { cpu_steps::fpu_init(); }
-uint16_t HostMachine::fpu_status(uint16_t scratch) { return cpu_steps::fpu_status(scratch); }
-uint16_t HostMachine::fpu_control(uint16_t scratch) { return cpu_steps::fpu_control(scratch); }
-uint16_t HostMachine::fpu_infinity_compare() { return cpu_steps::fpu_infinity_compare(); }
-
 // The keyword file: in the current directory, its name in any case, then in
 // the user's configuration directory.
 std::optional<std::string> HostMachine::read_file(const char* name) {
@@ -234,8 +188,6 @@ std::string HostMachine::system_name() {
   return ascii_text(names.sysname);
 }
 
-std::string HostMachine::processor_brand() { return ascii_text(read_processor_brand()); }
-
 std::string HostMachine::mount_point(uint8_t number) {
   const HostDrive* drive = drive_of(number);
   return drive ? ascii_text(drive->mount_point) : "";
@@ -244,17 +196,6 @@ std::string HostMachine::mount_point(uint8_t number) {
 std::string HostMachine::fs_type(uint8_t number) {
   const HostDrive* drive = drive_of(number);
   return drive ? ascii_text(drive->fs_type) : "";
-}
-
-std::string HostMachine::title(const std::string& text) { return "KIV - " + title_text(text); }
-
-pc::LocalTime HostMachine::local_time(const Clock& clock) {
-  // In virtual time the clock starts at the real start and runs with the
-  // virtual clock; otherwise it is the real clock.
-  std::time_t t = clock.virtual_time()
-                      ? start_time_ + static_cast<std::time_t>(clock.now_us() / 1'000'000)
-                      : std::time(nullptr);
-  return to_local_time(t);
 }
 
 }  // namespace platform

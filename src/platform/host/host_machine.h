@@ -17,7 +17,7 @@
 #include "platform/host/drive_map.h"
 #include "platform/host/drive_space.h"
 #include "platform/host/memory_facts.h"
-#include "platform/machine.h"
+#include "platform/host/present_day_machine.h"
 
 namespace platform {
 
@@ -41,7 +41,7 @@ struct HostOptions {
   bool mouse = false;
 };
 
-class HostMachine : public Machine {
+class HostMachine : public PresentDayMachine {
  public:
   HostMachine();
   explicit HostMachine(HostOptions options);
@@ -66,7 +66,6 @@ class HostMachine : public Machine {
   std::string program_path() override { return program_path_; }
   std::optional<std::string> read_file(const char* name) override;
   uint16_t equipment() override;
-  uint32_t memory_kb() override;
   pc::DiskStatus read_boot_sector(uint8_t drive, uint8_t* buffer) override;
   pc::CdromCheck cdrom_check() override;
   uint8_t windows_real_check() override { return 0x80; }
@@ -74,29 +73,12 @@ class HostMachine : public Machine {
   uint16_t windows_startup(uint16_t dx, uint16_t di) override;
   void windows_exit(uint16_t cx) override { (void)cx; }
   bool mouse_installed() override { return options_.mouse; }
-  uint8_t cmos(uint8_t index) override;
-  uint32_t extended_memory_kb() override;
   uint64_t program_footprint() override { return resident_bytes(); }
-  uint16_t timer_idiv() override;
-  uint16_t timer_bsf() override;
-  uint64_t clock_hz() override;
-  uint16_t flags16_write_read(uint16_t value) override;
-  uint32_t flags32_read() override;
-  uint32_t flags32_write_read(uint32_t value) override;
-  pc::CpuidResult cpuid(uint32_t leaf) override;
-  void fpu_init() override;
-  uint16_t fpu_status(uint16_t scratch) override;
-  uint16_t fpu_control(uint16_t scratch) override;
-  uint16_t fpu_infinity_compare() override;
-  pc::LocalTime local_time(const Clock& clock) override;
   std::string system_name() override;
-  std::string processor_brand() override;
   uint64_t system_memory_bytes() override { return total_memory_bytes(); }
   std::string mount_point(uint8_t drive) override;
   std::string fs_type(uint8_t drive) override;
   bool drive_not_answering(uint8_t number) const override;
-  // "KIV - D: /srv/data (ext4)".
-  std::string title(const std::string& text) override;
 
  private:
   struct FsAnswer {
@@ -125,7 +107,6 @@ class HostMachine : public Machine {
   uint8_t current_drive_ = 2;  // 0 = A
   pc::DosVersion version_{};
   std::string program_path_;
-  std::time_t start_time_ = 0;
 };
 
 }  // namespace platform

@@ -5,14 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/clock.h"
-#include "platform/host/clock_chains.h"
-#include "platform/host/cpu_steps.h"
 #include "platform/host/plain_text.h"
-#include "platform/host/processor_brand.h"
-#include "platform/host/timed_runs.h"
 #include "platform/host_files.h"
-#include "platform/local_time.h"
 #include "platform/windows/system_version.h"
 #include "platform/windows/wide_text.h"
 
@@ -25,7 +19,6 @@ constexpr uint16_t kInvalidDrive = 0x000F;
 constexpr uint32_t kInvalidSpace = 0xFFFF;
 constexpr uint16_t kNotEnoughMemory = 8;
 constexpr uint8_t kTimeOut = 0x80;
-constexpr uint64_t kFirstMegabyteKb = 1024;
 // The largest unit the three byte counts are counted in.
 constexpr uint64_t kLargestBlock = 65536;
 
@@ -112,8 +105,7 @@ WindowsMachine::WindowsMachine(bool mouse, std::chrono::milliseconds answer_limi
       space_calls_(answer_limit),
       volume_calls_(answer_limit),
       version_(windows_version()),
-      program_path_(module_path()),
-      start_time_(std::time(nullptr)) {
+      program_path_(module_path()) {
   // The current drive is the drive of the working directory.
   uint8_t cwd_drive = drive_number_of_path(working_directory());
   current_drive_ =
@@ -219,26 +211,6 @@ uint16_t WindowsMachine::equipment() {
 
 uint64_t WindowsMachine::system_memory_bytes() { return memory_status().ullTotalPhys; }
 
-uint32_t WindowsMachine::memory_kb() { return clamp32(system_memory_bytes() / 1024); }
-
-uint32_t WindowsMachine::extended_memory_kb() {
-  uint64_t kb = system_memory_bytes() / 1024;
-  return clamp32(kb > kFirstMegabyteKb ? kb - kFirstMegabyteKb : 0);
-}
-
-uint8_t WindowsMachine::cmos(uint8_t index) {
-  // 17h/18h: extended memory in K, held to what two bytes can say.
-  uint16_t kb = static_cast<uint16_t>(std::min<uint32_t>(extended_memory_kb(), 0xFFFF));
-  switch (index & 0x7F) {
-    case 0x17:
-      return static_cast<uint8_t>(kb & 0xFF);
-    case 0x18:
-      return static_cast<uint8_t>(kb >> 8);
-    default:
-      return 0;
-  }
-}
-
 uint64_t WindowsMachine::program_footprint() { return process_working_set(); }
 
 pc::DiskStatus WindowsMachine::read_boot_sector(uint8_t drive_index, uint8_t* buffer) {
@@ -266,23 +238,6 @@ uint16_t WindowsMachine::windows_startup(uint16_t dx, uint16_t di) {
   return 0;
 }
 
-uint16_t WindowsMachine::timer_idiv() { return uninterrupted_ticks(timed_idiv_run); }
-uint16_t WindowsMachine::timer_bsf() { return uninterrupted_ticks(timed_bsf_run); }
-uint64_t WindowsMachine::clock_hz() { return measure_clock_hz(Chain::add); }
-
-uint16_t WindowsMachine::flags16_write_read(uint16_t value) {
-  return cpu_steps::flags16_write_read(value);
-}
-uint32_t WindowsMachine::flags32_read() { return cpu_steps::flags32_read(); }
-uint32_t WindowsMachine::flags32_write_read(uint32_t value) {
-  return cpu_steps::flags32_write_read(value);
-}
-pc::CpuidResult WindowsMachine::cpuid(uint32_t leaf) { return cpu_steps::cpuid(leaf); }
-void WindowsMachine::fpu_init() { cpu_steps::fpu_init(); }
-uint16_t WindowsMachine::fpu_status(uint16_t scratch) { return cpu_steps::fpu_status(scratch); }
-uint16_t WindowsMachine::fpu_control(uint16_t scratch) { return cpu_steps::fpu_control(scratch); }
-uint16_t WindowsMachine::fpu_infinity_compare() { return cpu_steps::fpu_infinity_compare(); }
-
 // The keyword file: beside the program, then in the user's %APPDATA%\kiv.
 std::optional<std::string> WindowsMachine::read_file(const char* name) {
   for (const std::string& folder :
@@ -295,8 +250,6 @@ std::optional<std::string> WindowsMachine::read_file(const char* name) {
 
 std::string WindowsMachine::system_name() { return ascii_text(windows_system_name()); }
 
-std::string WindowsMachine::processor_brand() { return ascii_text(read_processor_brand()); }
-
 std::string WindowsMachine::mount_point(uint8_t number) {
   const WindowsDrive* d = drive_of(number);
   return d ? d->root : "";
@@ -305,17 +258,6 @@ std::string WindowsMachine::mount_point(uint8_t number) {
 std::string WindowsMachine::fs_type(uint8_t number) {
   std::optional<WindowsVolume> v = volume(number);
   return v ? ascii_text(v->file_system) : "";
-}
-
-std::string WindowsMachine::title(const std::string& text) { return "KIV - " + title_text(text); }
-
-pc::LocalTime WindowsMachine::local_time(const Clock& clock) {
-  // In virtual time the clock starts at the real start and runs with the
-  // virtual clock; otherwise it is the real clock.
-  std::time_t t = clock.virtual_time()
-                      ? start_time_ + static_cast<std::time_t>(clock.now_us() / 1'000'000)
-                      : std::time(nullptr);
-  return to_local_time(t);
 }
 
 }  // namespace platform

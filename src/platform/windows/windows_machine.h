@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/host/present_day_machine.h"
 #include "platform/windows/thread_deadline.h"
 
 namespace platform {
@@ -39,7 +39,7 @@ struct WindowsVolume {
   char file_system[32] = {};
 };
 
-class WindowsMachine : public Machine {
+class WindowsMachine : public PresentDayMachine {
  public:
   explicit WindowsMachine(bool mouse,
                           std::chrono::milliseconds answer_limit = std::chrono::milliseconds(2000));
@@ -59,7 +59,6 @@ class WindowsMachine : public Machine {
   std::string program_path() override { return program_path_; }
   std::optional<std::string> read_file(const char* name) override;
   uint16_t equipment() override;
-  uint32_t memory_kb() override;
   pc::DiskStatus read_boot_sector(uint8_t drive, uint8_t* buffer) override;
   pc::CdromCheck cdrom_check() override;
   uint8_t windows_real_check() override { return 0x80; }
@@ -67,29 +66,12 @@ class WindowsMachine : public Machine {
   uint16_t windows_startup(uint16_t dx, uint16_t di) override;
   void windows_exit(uint16_t cx) override { (void)cx; }
   bool mouse_installed() override { return mouse_; }
-  uint8_t cmos(uint8_t index) override;
-  uint32_t extended_memory_kb() override;
   uint64_t program_footprint() override;
-  uint16_t timer_idiv() override;
-  uint16_t timer_bsf() override;
-  uint64_t clock_hz() override;
-  uint16_t flags16_write_read(uint16_t value) override;
-  uint32_t flags32_read() override;
-  uint32_t flags32_write_read(uint32_t value) override;
-  pc::CpuidResult cpuid(uint32_t leaf) override;
-  void fpu_init() override;
-  uint16_t fpu_status(uint16_t scratch) override;
-  uint16_t fpu_control(uint16_t scratch) override;
-  uint16_t fpu_infinity_compare() override;
-  pc::LocalTime local_time(const Clock& clock) override;
   std::string system_name() override;
-  std::string processor_brand() override;
   uint64_t system_memory_bytes() override;
   std::string mount_point(uint8_t drive) override;
   std::string fs_type(uint8_t drive) override;
   bool drive_not_answering(uint8_t number) const override;
-  // "KIV - D:\ (NTFS)".
-  std::string title(const std::string& text) override;
 
  private:
   const WindowsDrive* drive_of(uint8_t number) const;
@@ -102,7 +84,6 @@ class WindowsMachine : public Machine {
   uint8_t current_drive_ = 2;  // 0 = A
   pc::DosVersion version_{};
   std::string program_path_;
-  std::time_t start_time_ = 0;
 };
 
 }  // namespace platform
