@@ -2,16 +2,13 @@
 // this Linux host.
 #include "platform/linux/host_machine.h"
 #include "platform/machine.h"
-#include "platform/sim/profile.h"
 #include "platform/sim/sim_machine.h"
 
 namespace platform {
 
 std::unique_ptr<Machine> make_machine(const std::string& profile_file, std::string& error) {
-  if (profile_file.empty()) return std::make_unique<HostMachine>();
-  auto profile = load_profile(profile_file, error);
-  if (!profile) return nullptr;
-  return std::make_unique<SimMachine>(std::move(*profile));
+  if (!profile_file.empty()) return make_sim_machine(profile_file, error);
+  return std::make_unique<HostMachine>();
 }
 
 }  // namespace platform

@@ -156,4 +156,10 @@ std::vector<DriveDescription> SimMachine::describe_drives() const {
   return drives;
 }
 
+std::unique_ptr<Machine> make_sim_machine(const std::string& profile_file, std::string& error) {
+  auto profile = load_profile(profile_file, error);
+  if (!profile) return nullptr;
+  return std::make_unique<SimMachine>(std::move(*profile));
+}
+
 }  // namespace platform

@@ -2,6 +2,9 @@
 // virtual unless a person watches it in a window.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "platform/machine.h"
 #include "platform/sim/profile.h"
 
@@ -61,5 +64,9 @@ class SimMachine : public Machine {
   uint32_t eflags_ = 0x00000002;
   uint64_t drawing_ns_ = 0;  // drawing time not yet a whole microsecond
 };
+
+// The simulated PC of a profile file; nothing, with `error` saying why, when
+// the profile cannot be read. Every home's make_machine() builds it so.
+std::unique_ptr<Machine> make_sim_machine(const std::string& profile_file, std::string& error);
 
 }  // namespace platform
