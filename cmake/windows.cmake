@@ -1,7 +1,7 @@
-# kiv.exe for 64-bit Windows: the same program, graphics library, simulated
+# kiv.exe for 64-bit Windows: the same program, drawing library, simulated
 # PCs and run harness as on Linux, with the Windows home
-# (src/platform/windows, src/harness/windows) in place of the Linux host and
-# its displays. Configured with the toolchain file cmake/mingw-w64.cmake;
+# (src/platform/windows, src/harness/windows: a file there replaces the
+# harness file of the same name) in place of the Linux host and its displays. Configured with the toolchain file cmake/mingw-w64.cmake;
 # scripts/setup builds it in build/win64.
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -21,32 +21,27 @@ endforeach()
 # system's own DLLs.
 add_link_options(-static -static-libgcc -static-libstdc++ -s)
 
-file(GLOB_RECURSE KIV_GRAPHICS_SOURCES CONFIGURE_DEPENDS src/graphics/*.cpp)
-add_library(kiv_graphics STATIC ${KIV_GRAPHICS_SOURCES} ${KIV_FONT_SOURCES})
-target_include_directories(kiv_graphics PUBLIC src ${KIV_FONT_INCLUDE_DIR})
-target_compile_options(kiv_graphics PRIVATE ${KIV_WARNINGS} ${KIV_FREESTANDING_FLAGS})
-add_dependencies(kiv_graphics ${KIV_FONT_TARGET})
+file(GLOB_RECURSE KIV_DRAWING_SOURCES CONFIGURE_DEPENDS src/drawing/*.cpp)
+add_library(kiv_drawing STATIC ${KIV_DRAWING_SOURCES} ${KIV_FONT_SOURCES})
+target_include_directories(kiv_drawing PUBLIC src ${KIV_FONT_INCLUDE_DIR})
+target_compile_options(kiv_drawing PRIVATE ${KIV_WARNINGS} ${KIV_FREESTANDING_FLAGS})
+add_dependencies(kiv_drawing ${KIV_FONT_TARGET})
 
 # The platform files shared by every home, the simulated PCs and the
-# Windows home; a file of src/platform/windows replaces the Linux file of
-# the same name.
+# Windows home (its png.cpp writes the snapshot with zlib alone).
 file(GLOB KIV_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp src/platform/sim/*.cpp)
 file(GLOB KIV_WINDOWS_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/windows/*.cpp)
-foreach(source ${KIV_WINDOWS_PLATFORM_SOURCES})
-  get_filename_component(name ${source} NAME)
-  list(FILTER KIV_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/${name}$")
-endforeach()
 add_library(kiv_platform STATIC ${KIV_PLATFORM_SOURCES} ${KIV_WINDOWS_PLATFORM_SOURCES}
   src/platform/display/window_fit.cpp
   # The processor's own steps and clock, the same on every x86 system.
-  src/platform/host/cpu_steps.cpp src/platform/host/clock_chains.cpp
-  src/platform/host/timed_runs.cpp src/platform/host/processor_brand.cpp
-  src/platform/host/plain_text.cpp src/platform/host/present_day_machine.cpp)
+  src/platform/linux/cpu_steps.cpp src/platform/linux/clock_chains.cpp
+  src/platform/linux/timed_runs.cpp src/platform/linux/processor_brand.cpp
+  src/platform/linux/plain_text.cpp)
 target_include_directories(kiv_platform PUBLIC src)
 target_include_directories(kiv_platform SYSTEM PUBLIC ${KIV_HEADER_ONLY_DIR})
 target_compile_options(kiv_platform PRIVATE ${KIV_WARNINGS})
 target_compile_definitions(kiv_platform PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
-target_link_libraries(kiv_platform PUBLIC kiv_graphics ZLIB::ZLIB gdi32 user32 psapi)
+target_link_libraries(kiv_platform PUBLIC kiv_drawing ZLIB::ZLIB gdi32 user32 psapi)
 
 file(GLOB_RECURSE KIV_CORE_SOURCES CONFIGURE_DEPENDS
   src/common/*.cpp src/control/*.cpp src/drive/*.cpp src/probe/*.cpp src/screen/*.cpp

@@ -1,8 +1,19 @@
 #include "harness/machine_profiles.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <filesystem>
 
-namespace platform {
+namespace harness {
+
+std::string installed_profiles_dir() {
+  char buffer[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return "";
+  std::filesystem::path exe(std::string(buffer, static_cast<size_t>(n)));
+  return (exe.parent_path().parent_path() / "share" / "kiv" / "machines").string();
+}
 
 std::string find_machine_profile(const std::string& name, const std::string& installed_dir) {
   std::error_code ignored;
@@ -15,4 +26,4 @@ std::string find_machine_profile(const std::string& name, const std::string& ins
   return name;
 }
 
-}  // namespace platform
+}  // namespace harness

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/host/plain_text.h"
 #include "platform/host_files.h"
+#include "platform/linux/plain_text.h"
+#include "platform/session.h"
 #include "platform/windows/system_version.h"
 #include "platform/windows/wide_text.h"
 
@@ -99,9 +100,8 @@ std::string environment(const wchar_t* name) {
 
 }  // namespace
 
-WindowsMachine::WindowsMachine(bool mouse, std::chrono::milliseconds answer_limit)
-    : mouse_(mouse),
-      drives_(read_drive_letters()),
+WindowsMachine::WindowsMachine(std::chrono::milliseconds answer_limit)
+    : drives_(read_drive_letters()),
       space_calls_(answer_limit),
       volume_calls_(answer_limit),
       version_(windows_version()),
@@ -166,7 +166,43 @@ std::optional<WindowsVolume> WindowsMachine::volume(uint8_t number) {
   return answer;
 }
 
-bool WindowsMachine::drive_not_answering(uint8_t number) const {
+bool WindowsMachine::mouse_installed() { return session().video().display() != nullptr; }
+
+std::vector<DriveDescription> WindowsMachine::describe_drives() const {
+  // The file system is asked for here, with its time limit, as the list
+  // shows it.
+  auto& self = const_cast<WindowsMachine&>(*this);
+  std::vector<DriveDescription> rows;
+  for (const WindowsDrive& d : drives_) {
+    DriveDescription row;
+    row.letter = static_cast<char>('@' + d.number);
+    row.mount_point = d.root;
+    row.fs_type = self.fs_type(d.number);
+    row.floppy = d.number <= 2;
+    row.cdrom = d.kind == WindowsDriveKind::cdrom;
+    row.remote = d.kind == WindowsDriveKind::remote;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::optional<std::string> WindowsMachine::drive_argument(const std::string& argument,
+                                                          std::string& error) {
+  // "D", "D:" or a path on the drive ("D:\data"), else a path relative to
+  // the working directory, whose full form names its drive.
+  uint8_t number =
+      argument.size() == 1 ? drive_number_of_path(argument + ":") : drive_number_of_path(argument);
+  if (!number) {
+    wchar_t full[MAX_PATH * 4];
+    DWORD n = GetFullPathNameW(wide_text(argument).c_str(), MAX_PATH * 4, full, nullptr);
+    if (n > 0 && n < MAX_PATH * 4) number = drive_number_of_path(utf8_text(std::wstring(full, n)));
+  }
+  if (number && drive(number)) return std::string(1, static_cast<char>('@' + number));
+  error = "no drive " + argument;
+  return std::nullopt;
+}
+
+bool WindowsMachine::not_answering(uint8_t number) const {
   const WindowsDrive* d = drive(number);
   return d && (space_calls_.stuck(d->root) || volume_calls_.stuck(d->root));
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/present_day_machine.h"
+#include "platform/windows/present_day_machine.h"
 #include "platform/windows/thread_deadline.h"
 
 namespace platform {
@@ -41,8 +41,7 @@ struct WindowsVolume {
 
 class WindowsMachine : public PresentDayMachine {
  public:
-  explicit WindowsMachine(bool mouse,
-                          std::chrono::milliseconds answer_limit = std::chrono::milliseconds(2000));
+  explicit WindowsMachine(std::chrono::milliseconds answer_limit = std::chrono::milliseconds(2000));
 
   const std::vector<WindowsDrive>& drives() const { return drives_; }
   const WindowsDrive* drive(uint8_t number) const;
@@ -65,19 +64,23 @@ class WindowsMachine : public PresentDayMachine {
   uint16_t windows_enhanced_check() override { return 0x0000; }
   uint16_t windows_startup(uint16_t dx, uint16_t di) override;
   void windows_exit(uint16_t cx) override { (void)cx; }
-  bool mouse_installed() override { return mouse_; }
+  // A mouse driver is there when the picture is shown in the window.
+  bool mouse_installed() override;
   uint64_t program_footprint() override;
   std::string system_name() override;
   uint64_t system_memory_bytes() override;
   std::string mount_point(uint8_t drive) override;
   std::string fs_type(uint8_t drive) override;
-  bool drive_not_answering(uint8_t number) const override;
+  std::vector<DriveDescription> describe_drives() const override;
+  bool not_answering(uint8_t number) const override;
+  // A letter, "D:", or a path, whose full path names its drive.
+  std::optional<std::string> drive_argument(const std::string& argument,
+                                            std::string& error) override;
 
  private:
   const WindowsDrive* drive_of(uint8_t number) const;
   std::optional<WindowsSpace> space(const WindowsDrive& drive);
 
-  bool mouse_;
   std::vector<WindowsDrive> drives_;
   ThreadDeadline<WindowsSpace> space_calls_;
   ThreadDeadline<WindowsVolume> volume_calls_;
