@@ -23,17 +23,8 @@ class Answer {
     return *this;
   }
   Answer& number(int32_t value) {
-    uint32_t magnitude =
-        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    char digits[10];
-    int count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
     if (value < 0) put('-');
-    while (count > 0) put(digits[--count]);
-    return *this;
+    return digits(value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value));
   }
   Answer& hex(uint32_t value, int digits) {
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
@@ -49,6 +40,11 @@ class Answer {
   }
 
  private:
+  Answer& digits(uint32_t magnitude) {
+    if (magnitude >= 10) digits(magnitude / 10);
+    put(static_cast<char>('0' + magnitude % 10));
+    return *this;
+  }
   void put(char c) {
     if (length_ + 1 < static_cast<int>(sizeof chars_)) chars_[length_++] = c;
     chars_[length_] = 0;
