@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/linux/clock_chains.h"
-#include "platform/linux/timed_runs.h"
+#include "platform/x86/clock_chains.h"
+#include "platform/x86/timed_runs.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/linux/clock_chains.h"
-#include "platform/linux/cpu_steps.h"
-#include "platform/linux/timed_runs.h"
+#include "platform/x86/clock_chains.h"
+#include "platform/x86/cpu_steps.h"
+#include "platform/x86/timed_runs.h"
 
 namespace platform {
 namespace {

@@ -18,9 +18,9 @@
 #include "platform/clock.h"
 #include "platform/linux/kernel_version.h"
 #include "platform/linux/memory_facts.h"
-#include "platform/linux/plain_text.h"
-#include "platform/linux/processor_brand.h"
+#include "platform/plain_text.h"
 #include "platform/session.h"
+#include "platform/x86/processor_brand.h"
 #include "support.h"
 
 namespace platform {

@@ -18,6 +18,11 @@ constexpr size_t kSmallFileLimit = 1 << 20;
 // regular file", "larger than 1048576 bytes", or the system's reason).
 int open_small_file(const std::string& path, size_t limit, std::string& problem);
 
+// Each home reads and closes what open_small_file opened: the next bytes
+// into `buffer` (0 at the end, -1 with `problem` saying why).
+long read_small_file_part(int fd, char* buffer, size_t size, std::string& problem);
+void close_small_file(int fd);
+
 // The whole of such a file, or nothing with `problem` saying why.
 std::optional<std::string> read_small_file(const std::string& path, size_t limit,
                                            std::string& problem);

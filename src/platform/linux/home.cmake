@@ -3,12 +3,25 @@
 # through SDL2, the terminal, no display.
 file(GLOB KIV_LINUX_SOURCES CONFIGURE_DEPENDS
   src/platform/linux/*.cpp src/platform/posix/*.cpp)
+# The system's libraries, loaded or linked.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(TOMLPP REQUIRED IMPORTED_TARGET tomlplusplus)
+pkg_check_modules(CHAFA IMPORTED_TARGET chafa)
+find_package(nlohmann_json 3 REQUIRED)
+add_library(kiv_libraries INTERFACE)
+target_link_libraries(kiv_libraries INTERFACE PkgConfig::PNG PkgConfig::TOMLPP
+  nlohmann_json::nlohmann_json)
+set(KIV_HOME_PACKAGE cmake/install.cmake)
+
+file(GLOB KIV_X86_SOURCES CONFIGURE_DEPENDS src/platform/x86/*.cpp)
 # The displays of this home; png.cpp is shared by every home.
 file(GLOB KIV_DISPLAY_SOURCES CONFIGURE_DEPENDS src/platform/display/*.cpp)
 list(REMOVE_ITEM KIV_DISPLAY_SOURCES ${PROJECT_SOURCE_DIR}/src/platform/display/png.cpp)
 
 add_library(${KIV_HOME_TARGET} STATIC
-  ${KIV_PLATFORM_SHARED_SOURCES} ${KIV_LINUX_SOURCES} ${KIV_DISPLAY_SOURCES})
+  ${KIV_PLATFORM_SHARED_SOURCES} ${KIV_X86_SOURCES} ${KIV_LINUX_SOURCES} ${KIV_DISPLAY_SOURCES})
 # SDL2 is loaded when a window opens (display/sdl_library.cpp): only its
 # headers are needed here, so that other runs never map it.
 target_include_directories(${KIV_HOME_TARGET} PUBLIC ${SDL2_INCLUDE_DIRS})

@@ -10,19 +10,14 @@
 
 #include "platform/clock.h"
 #include "platform/host_files.h"
-#include "platform/linux/clock_chains.h"
 #include "platform/linux/config_file.h"
-#include "platform/linux/cpu_steps.h"
 #include "platform/linux/drive_argument.h"
 #include "platform/linux/floppy_drives.h"
 #include "platform/linux/fs_counts.h"
 #include "platform/linux/kernel_version.h"
 #include "platform/linux/memory_facts.h"
-#include "platform/linux/plain_text.h"
-#include "platform/linux/processor_brand.h"
-#include "platform/linux/timed_runs.h"
-#include "platform/local_time.h"
 #include "platform/pc_encoding.h"
+#include "platform/plain_text.h"
 #include "platform/session.h"
 
 namespace platform {
@@ -31,7 +26,6 @@ namespace {
 constexpr uint8_t kDriveC = 3;
 constexpr uint16_t kNotEnoughMemory = 8;
 constexpr uint8_t kTimeOut = 0x80;
-constexpr uint64_t kFirstMegabyteKb = 1024;
 
 std::string read_link(const std::string& path) {
   char buffer[PATH_MAX];
@@ -59,8 +53,7 @@ HostMachine::HostMachine(HostOptions options)
       drives_(read_mount_table(options_.mountinfo), floppies_),
       fs_calls_(options_.answer_limit),
       sector_calls_(options_.answer_limit),
-      version_(parse_kernel_release(running_kernel_release())),
-      start_time_(std::time(nullptr)) {
+      version_(parse_kernel_release(running_kernel_release())) {
   // The current drive is the drive of the working directory; the program's
   // path is the executable's on its drive, so that with no drive asked for
   // the program shows its own drive first.
@@ -154,15 +147,6 @@ bool HostMachine::mouse_installed() { return session().video().display() != null
 
 uint16_t HostMachine::equipment() { return equipment_word(floppies_); }
 
-uint32_t HostMachine::memory_kb() { return clamp32(total_memory_bytes() / 1024); }
-
-uint32_t HostMachine::extended_memory_kb() {
-  uint64_t kb = total_memory_bytes() / 1024;
-  return clamp32(kb > kFirstMegabyteKb ? kb - kFirstMegabyteKb : 0);
-}
-
-uint8_t HostMachine::cmos(uint8_t index) { return cmos_byte(index, extended_memory_kb()); }
-
 pc::DiskStatus HostMachine::read_boot_sector(uint8_t drive, uint8_t* buffer) {
   if (drive >= floppies_) return {true, kTimeOut};
   std::string device = "/dev/fd" + std::to_string(drive);
@@ -193,23 +177,6 @@ uint16_t HostMachine::windows_startup(uint16_t dx, uint16_t di) {
   return 0;
 }
 
-uint16_t HostMachine::timer_idiv() { return uninterrupted_ticks(timed_idiv_run); }
-uint16_t HostMachine::timer_bsf() { return uninterrupted_ticks(timed_bsf_run); }
-uint64_t HostMachine::clock_hz() { return measure_clock_hz(Chain::add); }
-
-uint16_t HostMachine::flags16_write_read(uint16_t value) {
-  return cpu_steps::flags16_write_read(value);
-}
-uint32_t HostMachine::flags32_read() { return cpu_steps::flags32_read(); }
-uint32_t HostMachine::flags32_write_read(uint32_t value) {
-  return cpu_steps::flags32_write_read(value);
-}
-pc::CpuidResult HostMachine::cpuid(uint32_t leaf) { return cpu_steps::cpuid(leaf); }
-void HostMachine::fpu_init() { cpu_steps::fpu_init(); }
-uint16_t HostMachine::fpu_status(uint16_t scratch) { return cpu_steps::fpu_status(scratch); }
-uint16_t HostMachine::fpu_control(uint16_t scratch) { return cpu_steps::fpu_control(scratch); }
-uint16_t HostMachine::fpu_infinity_compare() { return cpu_steps::fpu_infinity_compare(); }
-
 // The keyword file: in the current directory, its name in any case, then in
 // the user's configuration directory.
 std::optional<std::string> HostMachine::read_file(const char* name) {
@@ -222,8 +189,6 @@ std::string HostMachine::system_name() {
   return ascii_text(names.sysname);
 }
 
-std::string HostMachine::processor_brand() { return ascii_text(read_processor_brand()); }
-
 std::string HostMachine::mount_point(uint8_t number) {
   const HostDrive* drive = drive_of(number);
   return drive ? ascii_text(drive->mount_point) : "";
@@ -232,17 +197,6 @@ std::string HostMachine::mount_point(uint8_t number) {
 std::string HostMachine::fs_type(uint8_t number) {
   const HostDrive* drive = drive_of(number);
   return drive ? ascii_text(drive->fs_type) : "";
-}
-
-std::string HostMachine::title(const std::string& text) { return "KIV - " + title_text(text); }
-
-pc::LocalTime HostMachine::local_time(const Clock& clock) {
-  // In virtual time the clock starts at the real start and runs with the
-  // virtual clock; otherwise it is the real clock.
-  std::time_t t = clock.virtual_time()
-                      ? start_time_ + static_cast<std::time_t>(clock.now_us() / 1'000'000)
-                      : std::time(nullptr);
-  return to_local_time(t);
 }
 
 std::vector<DriveDescription> HostMachine::describe_drives() const {

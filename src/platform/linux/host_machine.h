@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,8 +16,8 @@
 #include "platform/linux/drive_map.h"
 #include "platform/linux/drive_space.h"
 #include "platform/linux/memory_facts.h"
-#include "platform/machine.h"
 #include "platform/posix/deadline_call.h"
+#include "platform/x86/present_day_machine.h"
 
 namespace platform {
 
@@ -40,7 +39,7 @@ struct HostOptions {
   std::function<int(const char* path, struct statvfs* out)> query_filesystem = ::statvfs;
 };
 
-class HostMachine : public Machine {
+class HostMachine : public PresentDayMachine {
  public:
   HostMachine();
   explicit HostMachine(HostOptions options);
@@ -68,7 +67,6 @@ class HostMachine : public Machine {
   std::string program_path() override { return program_path_; }
   std::optional<std::string> read_file(const char* name) override;
   uint16_t equipment() override;
-  uint32_t memory_kb() override;
   pc::DiskStatus read_boot_sector(uint8_t drive, uint8_t* buffer) override;
   pc::CdromCheck cdrom_check() override;
   uint8_t windows_real_check() override { return 0x80; }
@@ -78,28 +76,11 @@ class HostMachine : public Machine {
   // A mouse driver is there when the picture is shown somewhere whose
   // pointer can reach it (a window or a terminal), not on a headless run.
   bool mouse_installed() override;
-  uint8_t cmos(uint8_t index) override;
-  uint32_t extended_memory_kb() override;
   uint64_t program_footprint() override { return resident_bytes(); }
-  uint16_t timer_idiv() override;
-  uint16_t timer_bsf() override;
-  uint64_t clock_hz() override;
-  uint16_t flags16_write_read(uint16_t value) override;
-  uint32_t flags32_read() override;
-  uint32_t flags32_write_read(uint32_t value) override;
-  pc::CpuidResult cpuid(uint32_t leaf) override;
-  void fpu_init() override;
-  uint16_t fpu_status(uint16_t scratch) override;
-  uint16_t fpu_control(uint16_t scratch) override;
-  uint16_t fpu_infinity_compare() override;
-  pc::LocalTime local_time(const Clock& clock) override;
   std::string system_name() override;
-  std::string processor_brand() override;
   uint64_t system_memory_bytes() override { return total_memory_bytes(); }
   std::string mount_point(uint8_t drive) override;
   std::string fs_type(uint8_t drive) override;
-  // "KIV - D: /srv/data (ext4)".
-  std::string title(const std::string& text) override;
 
   std::vector<DriveDescription> describe_drives() const override;
   // A letter of a drive in use, or a path (/, ., ~) standing for the drive
@@ -134,7 +115,6 @@ class HostMachine : public Machine {
   uint8_t current_drive_ = 2;  // 0 = A
   pc::DosVersion version_{};
   std::string program_path_;
-  std::time_t start_time_ = 0;
 };
 
 }  // namespace platform

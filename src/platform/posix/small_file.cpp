@@ -30,27 +30,15 @@ int open_small_file(const std::string& path, size_t limit, std::string& problem)
   return -1;
 }
 
-std::optional<std::string> read_small_file(const std::string& path, size_t limit,
-                                           std::string& problem) {
-  int fd = open_small_file(path, limit, problem);
-  if (fd < 0) return std::nullopt;
-  std::string text;
-  char buffer[4096];
+long read_small_file_part(int fd, char* buffer, size_t size, std::string& problem) {
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ssize_t n = ::read(fd, buffer, size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) problem = std::strerror(errno);
-    if (n <= 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-    // A file growing while it is read is held to the same limit.
-    if (text.size() > limit) {
-      problem = "larger than " + std::to_string(limit) + " bytes";
-      break;
-    }
+    return static_cast<long>(n);
   }
-  ::close(fd);
-  if (!problem.empty()) return std::nullopt;
-  return text;
 }
+
+void close_small_file(int fd) { ::close(fd); }
 
 }  // namespace platform

@@ -10,9 +10,14 @@ int open_small_file(const std::string& path, size_t limit, std::string& problem)
   return -1;
 }
 
-std::optional<std::string> read_small_file(const std::string& path, size_t limit,
-                                           std::string& problem) {
-  return open_small_file(path, limit, problem) < 0 ? std::nullopt : std::optional<std::string>{};
+long read_small_file_part(int fd, char* buffer, size_t size, std::string& problem) {
+  (void)fd;
+  (void)buffer;
+  (void)size;
+  (void)problem;
+  return 0;
 }
+
+void close_small_file(int fd) { (void)fd; }
 
 }  // namespace platform

@@ -31,26 +31,12 @@ int open_small_file(const std::string& path, size_t limit, std::string& problem)
   return -1;
 }
 
-std::optional<std::string> read_small_file(const std::string& path, size_t limit,
-                                           std::string& problem) {
-  int fd = open_small_file(path, limit, problem);
-  if (fd < 0) return std::nullopt;
-  std::string text;
-  char buffer[4096];
-  for (;;) {
-    int n = ::_read(fd, buffer, sizeof buffer);
-    if (n < 0) problem = std::strerror(errno);
-    if (n <= 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-    // A file growing while it is read is held to the same limit.
-    if (text.size() > limit) {
-      problem = "larger than " + std::to_string(limit) + " bytes";
-      break;
-    }
-  }
-  ::_close(fd);
-  if (!problem.empty()) return std::nullopt;
-  return text;
+long read_small_file_part(int fd, char* buffer, size_t size, std::string& problem) {
+  int n = ::_read(fd, buffer, static_cast<unsigned>(size));
+  if (n < 0) problem = std::strerror(errno);
+  return n;
 }
+
+void close_small_file(int fd) { ::_close(fd); }
 
 }  // namespace platform

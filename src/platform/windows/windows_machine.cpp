@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/host_files.h"
-#include "platform/linux/plain_text.h"
+#include "platform/plain_text.h"
 #include "platform/session.h"
 #include "platform/windows/system_version.h"
 #include "platform/windows/wide_text.h"

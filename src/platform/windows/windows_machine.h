@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows/present_day_machine.h"
 #include "platform/windows/thread_deadline.h"
+#include "platform/x86/present_day_machine.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/plain_text.h"
+#include "platform/plain_text.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "platform/linux/timed_runs.h"
+#include "platform/x86/timed_runs.h"
 
 #include "platform/monotonic.h"
 

@@ -1,4 +1,4 @@
-#include "platform/linux/cpu_steps.h"
+#include "platform/x86/cpu_steps.h"
 
 namespace platform::cpu_steps {
 

@@ -1,8 +1,8 @@
-#include "platform/linux/processor_brand.h"
+#include "platform/x86/processor_brand.h"
 
 #include <cstdint>
 
-#include "platform/linux/cpu_steps.h"
+#include "platform/x86/cpu_steps.h"
 
 namespace platform {
 namespace {

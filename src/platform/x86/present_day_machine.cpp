@@ -1,14 +1,15 @@
-#include "platform/windows/present_day_machine.h"
+#include "platform/x86/present_day_machine.h"
 
 #include <algorithm>
 
 #include "platform/clock.h"
-#include "platform/linux/clock_chains.h"
-#include "platform/linux/cpu_steps.h"
-#include "platform/linux/plain_text.h"
-#include "platform/linux/processor_brand.h"
-#include "platform/linux/timed_runs.h"
 #include "platform/local_time.h"
+#include "platform/pc_encoding.h"
+#include "platform/plain_text.h"
+#include "platform/x86/clock_chains.h"
+#include "platform/x86/cpu_steps.h"
+#include "platform/x86/processor_brand.h"
+#include "platform/x86/timed_runs.h"
 
 namespace platform {
 namespace {
@@ -30,19 +31,7 @@ uint32_t PresentDayMachine::extended_memory_kb() {
   return clamp32(kb > kFirstMegabyteKb ? kb - kFirstMegabyteKb : 0);
 }
 
-uint8_t PresentDayMachine::cmos(uint8_t index) {
-  // 17h/18h: extended memory in K, low and high byte, held to what two
-  // bytes can say. Nothing else of the CMOS is asked for.
-  uint16_t kb = static_cast<uint16_t>(std::min<uint32_t>(extended_memory_kb(), 0xFFFF));
-  switch (index & 0x7F) {
-    case 0x17:
-      return static_cast<uint8_t>(kb & 0xFF);
-    case 0x18:
-      return static_cast<uint8_t>(kb >> 8);
-    default:
-      return 0;
-  }
-}
+uint8_t PresentDayMachine::cmos(uint8_t index) { return cmos_byte(index, extended_memory_kb()); }
 
 uint16_t PresentDayMachine::timer_idiv() { return uninterrupted_ticks(timed_idiv_run); }
 uint16_t PresentDayMachine::timer_bsf() { return uninterrupted_ticks(timed_bsf_run); }

@@ -1,4 +1,4 @@
-#include "platform/linux/clock_chains.h"
+#include "platform/x86/clock_chains.h"
 
 #include <algorithm>
 
