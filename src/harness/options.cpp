@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace harness {
 namespace {
@@ -128,7 +129,9 @@ std::optional<HarnessOptions> parse_options(int argc, const char* const* argv, s
       return std::nullopt;
     }
     if (code == ':') {
-      error = written(arg) + " needs a value";
+      // "--name=value" lacks no value: the option takes none (MinGW's
+      // getopt_long answers ':' for it where glibc's answers '?').
+      error = written(arg) + (std::strchr(arg, '=') ? " takes no value" : " needs a value");
       return std::nullopt;
     }
     if (optarg && !*optarg) {
