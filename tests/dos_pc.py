@@ -305,16 +305,17 @@ def pace(exe, kiv, directory, adapter, cycles, argument, sim_keys, start_ms, end
     """KIV.EXE's time in DOSBox, by its timer, from `start_ms` to `end_ms`
     of waiting, against the waits plus the simulated PC's drawing charge for
     the same stretch. Returns (measured ms, expected ms, first screen ms)."""
-    keys = "%s%d:0,%d:0,%d:011B" % (sim_keys + "," if sim_keys else "", start_ms, end_ms,
-                                    end_ms + 50)
+    keys = "%s1:0,%d:0,%d:0,%d:011B" % (sim_keys + "," if sim_keys else "", start_ms, end_ms,
+                                        end_ms + 50)
     run(exe, directory, adapter, keys, argument, "x87", cycles, True)
     marks = clock_marks(directory)
     at = dict(marks[1:])
-    if start_ms not in at or end_ms not in at:
+    if any(ms not in at for ms in (1, start_ms, end_ms)):
         raise ValueError("KIV.EXE noted no clock at %d and %d ms: %s" % (start_ms, end_ms, marks))
     measured = (at[end_ms] - at[start_ms]) / TIMER_CLOCKS_PER_MS
-    # The graphics mode's start to the first wait of the first poll.
-    first_screen = (marks[1][1] - marks[0][1]) / TIMER_CLOCKS_PER_MS - (marks[1][0] - 1 - marks[0][0])
+    # From graphics mode's start to the start of the first wait after it
+    # (the mark at 1 ms is noted before that wait is waited).
+    first_screen = (at[1] - marks[0][1]) / TIMER_CLOCKS_PER_MS
     # The simulated PC's runs end well after the stretch, charged or not.
     later = (sim_keys + "," if sim_keys else "") + "%d:011B" % (end_ms + 20000)
     plain = sim_line_times(kiv, directory, later, argument, False)
@@ -335,15 +336,15 @@ if __name__ == "__main__":
         if problem:
             sys.exit(problem)
     elif command == "pace":
-        # pace EXE KIV DIR ADAPTER CYCLES ARG KEYS START_MS END_MS [TOLERANCE]
+        # pace EXE KIV DIR ADAPTER CYCLES ARG KEYS START_MS END_MS: prints
+        # what it measured, then "measured expected first_screen" in ms.
         measured, expected, first_screen = pace(*sys.argv[2:9], int(sys.argv[9]),
                                                 int(sys.argv[10]))
-        print("%s: %.0f ms from %s to %s ms of waiting, expected %.0f (%+.1f %%); "
-              "first screen %.0f ms" % (os.path.basename(sys.argv[4]), measured, sys.argv[9],
-                                        sys.argv[10], expected,
-                                        100 * (measured / expected - 1), first_screen))
-        if len(sys.argv) > 11 and abs(measured / expected - 1) > float(sys.argv[11]) / 100:
-            sys.exit("off by more than %s %%" % sys.argv[11])
+        print("%s: %.0f ms of DOSBox time from %s to %s ms of waiting, expected %.0f "
+              "(%+.1f %%); first screen %.0f ms" % (
+                  os.path.basename(sys.argv[4]), measured, sys.argv[9], sys.argv[10], expected,
+                  100 * (measured / expected - 1), first_screen), file=sys.stderr)
+        print("%.0f %.0f %.0f" % (measured, expected, first_screen))
     elif command == "png":
         planes_png(sys.argv[2], sys.argv[3])
     else:

@@ -28,6 +28,8 @@ TEST(DosRuntime, UnsignedDivisionMatchesTheHost) {
                              0xFFFFFFFFu,
                              0x100000000,
                              3937494000u * 7,
+                             0xFFFFFFFEull * 0xFFFFFFFFull,
+                             0x123456789ABCDEF0ull,
                              0x8000000000000000ull,
                              ~uint64_t{0} - 1,
                              ~uint64_t{0}};

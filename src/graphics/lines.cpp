@@ -14,6 +14,44 @@ void plot(const Surface& surface, int32_t x, int32_t y, uint8_t colour) {
     surface.row(y)[x] = colour;
 }
 
+// The pixels of a line, handed to a row writer as runs: the pixels a line
+// puts side by side on one row go in one call rather than one call each.
+class LineRuns {
+ public:
+  LineRuns(const Surface& surface, uint8_t colour) : surface_(surface), colour_(colour) {}
+  ~LineRuns() { flush(); }
+
+  void add(int32_t x, int32_t y) {
+    if (!surface_.writer) {
+      surface_.row(y)[x] = colour_;
+      return;
+    }
+    if (open_ && y == y_ && x == x1_ + 1) {
+      x1_ = x;
+      return;
+    }
+    if (open_ && y == y_ && x == x0_ - 1) {
+      x0_ = x;
+      return;
+    }
+    flush();
+    open_ = true;
+    y_ = y;
+    x0_ = x1_ = x;
+  }
+
+ private:
+  void flush() {
+    if (open_) surface_.writer->write_run(y_, x0_, x1_, colour_, 0xFF, true);
+    open_ = false;
+  }
+
+  const Surface& surface_;
+  uint8_t colour_;
+  bool open_ = false;
+  int32_t y_ = 0, x0_ = 0, x1_ = 0;
+};
+
 }  // namespace
 
 uint32_t put_pixel(const Surface& surface, int32_t x, int32_t y, uint8_t colour) {
@@ -52,12 +90,11 @@ uint32_t draw_line(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, i
   // With both ends on the surface every pixel is.
   bool inside = surface.contains(x0, y0) && surface.contains(x1, y1);
   uint32_t written = 0;
+  LineRuns runs(surface, colour);
   for (;;) {
-    if (inside) {
-      plot(surface, x0, y0, colour);
+    if (inside || surface.contains(x0, y0)) {
+      runs.add(x0, y0);
       ++written;
-    } else {
-      written += put_pixel(surface, x0, y0, colour);
     }
     if (x0 == x1 && y0 == y1) break;
     int32_t e2 = 2 * err;
