@@ -299,3 +299,50 @@ TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The runs a line hands a row writer: each row's pixels in one call.
+struct LineRun {
+  int32_t y, x0, x1;
+};
+std::vector<LineRun> line_runs;
+
+void note_run(int32_t y, int32_t x0, int32_t x1, uint8_t, uint8_t, bool) {
+  line_runs.push_back({y, x0, x1});
+}
+
+TEST(GraphicsRowWriter, LinesGoToTheWriterOneRunPerRow) {
+  const gfx::RowWriter writer{note_run};
+  struct LineCase {
+    int x0, y0, x1, y1;
+    size_t rows;  // rows the line touches on the 24 x 24 surface
+  };
+  const LineCase cases[] = {
+      {0, 0, 23, 5, 6},     // shallow: four pixels or so a row
+      {23, 5, 0, 0, 6},     // the same line drawn the other way
+      {3, 2, 3, 20, 19},    // vertical: a pixel a row
+      {0, 0, 23, 23, 24},   // diagonal
+      {-10, 4, 30, 9, 4},   // clipped at both sides: rows 5 to 8 left
+      {5, -3, 20, 30, 24},  // steep, clipped at top and bottom
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1);
+    Canvas direct(24, 24);
+    uint32_t direct_count = gfx::draw_line(direct.surface(), c.x0, c.y0, c.x1, c.y1, 3);
+    line_runs.clear();
+    gfx::Surface through = direct.surface();
+    through.pixels = nullptr;
+    through.writer = &writer;
+    EXPECT_EQ(gfx::draw_line(through, c.x0, c.y0, c.x1, c.y1, 3), direct_count);
+    EXPECT_EQ(line_runs.size(), c.rows);
+    uint32_t covered = 0;
+    for (const LineRun& run : line_runs) {
+      covered += static_cast<uint32_t>(run.x1 - run.x0 + 1);
+      for (int32_t x = run.x0; x <= run.x1; ++x) EXPECT_EQ(direct.at(x, run.y), 3);
+    }
+    EXPECT_EQ(covered, direct_count);
+  }
+}
+
+}  // namespace
