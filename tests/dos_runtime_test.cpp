@@ -45,7 +45,9 @@ TEST(DosRuntime, UnsignedDivisionMatchesTheHost) {
 }
 
 TEST(DosRuntime, SignedDivisionTruncatesTowardZero) {
-  const int64_t values[] = {0, 1, -1, 7, -7, 2, -2, 1234, -1234, 10000, kMax, kMin + 1, kMin};
+  const int64_t values[] = {0,          1,          -1,    7,        -7,        2,
+                            -2,         1234,       -1234, 10000,    INT32_MAX, INT32_MIN,
+                            -INT32_MAX, 0x80000000, kMax,  kMin + 1, kMin};
   for (int64_t n : values) {
     for (int64_t d : values) {
       if (d == 0 || (n == kMin && d == -1)) continue;

@@ -46,6 +46,13 @@ U64Division divide_u64(uint64_t n, uint64_t d) {
 }
 
 S64Division divide_s64(int64_t n, int64_t d) {
+  if (n == static_cast<int32_t>(n) && d == static_cast<int32_t>(d) && d != 0 &&
+      !(n == INT32_MIN && d == -1)) {
+    // Both within 32 bits (the drawing's scales and edges nearly always):
+    // one division of the processor's.
+    const int32_t n32 = static_cast<int32_t>(n), d32 = static_cast<int32_t>(d);
+    return {n32 / d32, n32 % d32};
+  }
   // Magnitudes as unsigned, so that the most negative value has one too.
   uint64_t un = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
   uint64_t ud = d < 0 ? 0 - static_cast<uint64_t>(d) : static_cast<uint64_t>(d);
