@@ -96,7 +96,7 @@ void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, 
 
 }  // namespace
 
-const gfx::RowWriter kPlanarWriter{planar_write_run};
+const gfx::RowWriter kPlanarWriter{planar_write_run, planar_write_column};
 
 // Write mode 0 on all four planes, replacing the latched pixels under the
 // bit mask. Set in full at every drawing call: the mouse driver changes
@@ -149,6 +149,25 @@ void planar_write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t
     set_colour(0);
     write_masked(offset, count, first, last, static_cast<uint8_t>(~pattern));
   }
+}
+
+void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour) {
+  set_colour(colour & 0x0F);
+  set_mask(static_cast<uint8_t>(0x80 >> (x & 7)));
+  const uint16_t row = static_cast<uint16_t>(y0);
+  uint32_t offset = static_cast<uint16_t>((row << 6) + (row << 4) + (x >> 3));
+  uint32_t rows = static_cast<uint16_t>(y1 - y0 + 1);
+  // Down the column under one bit mask, each byte read for the latches.
+  asm volatile(
+      "movw %2, %%gs\n"
+      "1:\n\t"
+      "movb %%gs:(%%edi), %%al\n\t"
+      "movb %%al, %%gs:(%%edi)\n\t"
+      "addw $80, %%di\n\t"
+      "loopl 1b"
+      : "+D"(offset), "+c"(rows)
+      : "r"(kVideoSegment)
+      : "eax", "memory", "cc");
 }
 
 void planar_read(uint8_t plane, uint16_t offset, uint8_t* out, uint16_t count) {
