@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "graphics/arith.h"
+#include "drawing/arith.h"
 
 namespace {
 

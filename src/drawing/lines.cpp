@@ -1,0 +1,119 @@
+#include "drawing/lines.h"
+
+#include <algorithm>
+
+namespace gfx {
+
+namespace {
+
+// One pixel known to lie on the surface.
+void plot(const Surface& surface, int32_t x, int32_t y, uint8_t colour) {
+  if (surface.writer)
+    surface.writer->write_run(y, x, x, colour, 0xFF, true);
+  else
+    surface.row(y)[x] = colour;
+}
+
+// The pixels of a line, handed to a row writer in runs: the pixels a line
+// puts side by side on one row in one call, and those it puts one above the
+// other in one column in one call where the writer takes columns.
+class LineRuns {
+ public:
+  LineRuns(const Surface& surface, uint8_t colour) : surface_(surface), colour_(colour) {}
+  ~LineRuns() { flush(); }
+
+  void add(int32_t x, int32_t y) {
+    if (!surface_.writer) {
+      surface_.row(y)[x] = colour_;
+      return;
+    }
+    if (open_ && y0_ == y1_ && y == y0_ && (x == x1_ + 1 || x == x0_ - 1)) {
+      (x > x1_ ? x1_ : x0_) = x;
+      return;
+    }
+    if (open_ && surface_.writer->write_column && x0_ == x1_ && x == x0_ &&
+        (y == y1_ + 1 || y == y0_ - 1)) {
+      (y > y1_ ? y1_ : y0_) = y;
+      return;
+    }
+    flush();
+    open_ = true;
+    x0_ = x1_ = x;
+    y0_ = y1_ = y;
+  }
+
+ private:
+  void flush() {
+    if (!open_) return;
+    if (y0_ == y1_)
+      surface_.writer->write_run(y0_, x0_, x1_, colour_, 0xFF, true);
+    else
+      surface_.writer->write_column(x0_, y0_, y1_, colour_);
+    open_ = false;
+  }
+
+  const Surface& surface_;
+  uint8_t colour_;
+  bool open_ = false;
+  int32_t x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
+};
+
+}  // namespace
+
+uint32_t put_pixel(const Surface& surface, int32_t x, int32_t y, uint8_t colour) {
+  if (!surface.contains(x, y)) return 0;
+  plot(surface, x, y, colour);
+  return 1;
+}
+
+uint32_t draw_hline(const Surface& surface, int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
+  if (y < 0 || y >= surface.height) return 0;
+  if (x0 > x1) std::swap(x0, x1);
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, surface.width - 1);
+  if (x0 > x1) return 0;
+  if (surface.writer)
+    surface.writer->write_run(y, x0, x1, colour, 0xFF, true);
+  else
+    __builtin_memset(surface.row(y) + x0, colour, static_cast<unsigned>(x1 - x0 + 1));
+  return static_cast<uint32_t>(x1 - x0 + 1);
+}
+
+uint32_t draw_line(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                   uint8_t colour) {
+  if (y0 == y1) return draw_hline(surface, y0, x0, x1, colour);
+  // Nothing to do when the line lies wholly beyond one edge.
+  if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= surface.width && x1 >= surface.width) ||
+      (y0 >= surface.height && y1 >= surface.height))
+    return 0;
+  // Bresenham, stepping from the first end so that a line and its clipped
+  // part have the same pixels.
+  int32_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
+  int32_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
+  int32_t sx = x0 < x1 ? 1 : -1;
+  int32_t sy = y0 < y1 ? 1 : -1;
+  int32_t err = dx - dy;
+  // With both ends on the surface every pixel is.
+  bool inside = surface.contains(x0, y0) && surface.contains(x1, y1);
+  uint32_t written = 0;
+  LineRuns runs(surface, colour);
+  for (;;) {
+    if (inside || surface.contains(x0, y0)) {
+      runs.add(x0, y0);
+      ++written;
+    }
+    if (x0 == x1 && y0 == y1) break;
+    int32_t e2 = 2 * err;
+    if (e2 > -dy) {
+      err -= dy;
+      x0 += sx;
+    }
+    if (e2 < dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+  return written;
+}
+
+}  // namespace gfx
