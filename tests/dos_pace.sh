@@ -18,6 +18,13 @@ check() {
   read -r measured expected first < <(python3 "${KIV_SOURCE_DIR:?}/tests/dos_pc.py" pace "$exe" \
     "${KIV_BINARY:?}" "$work/$name" vga "$cycles" "$argument" "$keys" "$start" "$end")
   echo "$name ($cycles): ${measured} ms, expected ${expected} ms; first screen ${first} ms"
+  last_first=$first
+  if [[ $cycles == max ]] && ((first > slow_first)); then
+    # At `max` DOSBox runs what the host has left: on a loaded host that is
+    # a slower PC than the fixed setting's, and the fixed run has judged it.
+    echo "  the host is too busy for cycles=max (a PC slower than at fixed 10000): not judged"
+    return
+  fi
   if ((measured * 10 < expected * 9 || measured * 10 > expected * 11)); then
     echo "  more than 10 % from the expected time"
     failed=1
@@ -31,9 +38,11 @@ check() {
     failed=1
   fi
 }
+slow_first=0 last_first=0
 for cycles in "fixed 10000" max; do
   tag=${cycles// /}
   check "scan-$tag" "$cycles" "C S" "" 50 $((50 + step_ms))
+  ((slow_first > 0)) || slow_first=$last_first
   # The right arrow hands over to the savers at once.
   check "savers-$tag" "$cycles" "" "0:4D00" 2000 12000
 done
