@@ -52,8 +52,7 @@ class BusyLoad {
       pid = fork();
       if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        for (volatile uint64_t n = 0;; n = n + 1) {
-        }
+        for (;;) __asm__ volatile("");
       }
     }
   }

@@ -16,14 +16,23 @@ EllipseRows::EllipseRows(int32_t rx, int32_t ry)
       ry_(ry),
       last_width_(rx) {}
 
+namespace {
+
+// The test below for the largest radii, in 128 bits.
+[[gnu::noinline]] bool inside_wide(int64_t x, int64_t dy, int64_t a2, int64_t b2) {
+  auto u = [](int64_t v) { return static_cast<uint64_t>(v); };
+  Wide lhs = wide_sum(wide_times4(wide_product(u(x * x), u(b2))),
+                      wide_times4(wide_product(u(dy * dy), u(a2))));
+  return wide_at_most(lhs, wide_product(u(a2), u(b2)));
+}
+
+}  // namespace
+
 bool EllipseRows::inside(int64_t x, int64_t dy) const {
   // 4 x^2 B^2 + 4 y^2 A^2 <= A^2 B^2 with A = 2rx + 1, B = 2ry + 1. Below
   // 2^14 every term stays under 2^61; the largest radii need 2^66.
   if (narrow_) return 4 * x * x * b2_ + 4 * dy * dy * a2_ <= a2_ * b2_;
-  auto u = [](int64_t v) { return static_cast<uint64_t>(v); };
-  Wide lhs = wide_sum(wide_times4(wide_product(u(x * x), u(b2_))),
-                      wide_times4(wide_product(u(dy * dy), u(a2_))));
-  return wide_at_most(lhs, wide_product(u(a2_), u(b2_)));
+  return inside_wide(x, dy, a2_, b2_);
 }
 
 int32_t EllipseRows::step_inward(int32_t x, int32_t dy) const {
@@ -103,7 +112,12 @@ uint32_t draw_row_part(const Surface& surface, const State& state, int32_t row, 
     return static_cast<uint32_t>(b - a + 1);
   }
   int32_t fill_a = std::max(a, 1 - run.inner), fill_b = std::min(b, run.inner - 1);
-  if (fill_a <= fill_b) fill_span(surface, state.fill, row, x + fill_a, x + fill_b);
+  if (fill_a <= fill_b) {
+    if (state.fill.uniform)
+      set_pixels(centre + fill_a, uniform_colour(state.fill), fill_b - fill_a + 1);
+    else
+      fill_span(surface, state.fill, row, x + fill_a, x + fill_b);
+  }
   if (a <= -run.inner) set_pixels(centre + a, state.colour, std::min(b, -run.inner) - a + 1);
   if (b >= run.inner) {
     int32_t from = std::max(a, run.inner);
