@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/host/clock_chains.h"
+#include "platform/linux/clock_chains.h"
 
 namespace bench {
 

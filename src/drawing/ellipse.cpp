@@ -1,0 +1,142 @@
+#include "drawing/ellipse.h"
+
+#include <algorithm>
+
+#include "drawing/arith.h"
+#include "drawing/fill.h"
+#include "drawing/lines.h"
+
+namespace gfx {
+
+EllipseRows::EllipseRows(int32_t rx, int32_t ry)
+    : a2_((2 * int64_t{rx} + 1) * (2 * int64_t{rx} + 1)),
+      b2_((2 * int64_t{ry} + 1) * (2 * int64_t{ry} + 1)),
+      narrow_(rx < (1 << 14) && ry < (1 << 14)),
+      rx_(rx),
+      ry_(ry),
+      last_width_(rx) {}
+
+namespace {
+
+// The test below for the largest radii, in 128 bits.
+[[gnu::noinline]] bool inside_wide(int64_t x, int64_t dy, int64_t a2, int64_t b2) {
+  auto u = [](int64_t v) { return static_cast<uint64_t>(v); };
+  Wide lhs = wide_sum(wide_times4(wide_product(u(x * x), u(b2))),
+                      wide_times4(wide_product(u(dy * dy), u(a2))));
+  return wide_at_most(lhs, wide_product(u(a2), u(b2)));
+}
+
+}  // namespace
+
+bool EllipseRows::inside(int64_t x, int64_t dy) const {
+  // 4 x^2 B^2 + 4 y^2 A^2 <= A^2 B^2 with A = 2rx + 1, B = 2ry + 1. Below
+  // 2^14 every term stays under 2^61; the largest radii need 2^66.
+  if (narrow_) return 4 * x * x * b2_ + 4 * dy * dy * a2_ <= a2_ * b2_;
+  return inside_wide(x, dy, a2_, b2_);
+}
+
+int32_t EllipseRows::step_inward(int32_t x, int32_t dy) const {
+  while (x > 0 && !inside(x, dy)) --x;
+  return x;
+}
+
+int32_t EllipseRows::half_width(int32_t dy) {
+  if (dy < 0) dy = -dy;
+  if (dy > ry_) return -1;
+  if (dy == last_dy_) return last_width_;
+  // Row 0 spans the whole x radius; asked out of order, start from there.
+  int32_t from = dy < last_dy_ ? rx_ : last_width_;
+  last_dy_ = dy;
+  last_width_ = step_inward(from, dy);
+  return last_width_;
+}
+
+EllipseRows::Run EllipseRows::outline_run(int32_t dy) {
+  if (dy == run_dy_) return run_;  // the same row above and below the centre
+  int32_t outer = half_width(dy);
+  // Moving on to the next row now leaves it ready for the next call.
+  run_ = dy >= ry_ ? Run{0, outer} : Run{std::min(outer, half_width(dy + 1) + 1), outer};
+  run_dy_ = dy;
+  return run_;
+}
+
+namespace {
+
+// Set n pixels from `out` to one colour. The outline's runs are a few pixels
+// long: they are stored whole words at a time rather than handed to memset.
+void set_pixels(uint8_t* out, uint8_t colour, int32_t n) {
+  if (n >= 16) {
+    __builtin_memset(out, colour, static_cast<unsigned>(n));
+    return;
+  }
+  uint64_t word = 0x0101010101010101u * colour;
+  if (n >= 8) {
+    __builtin_memcpy(out, &word, 8);
+    __builtin_memcpy(out + n - 8, &word, 8);
+  } else if (n >= 4) {
+    __builtin_memcpy(out, &word, 4);
+    __builtin_memcpy(out + n - 4, &word, 4);
+  } else if (n >= 2) {
+    __builtin_memcpy(out, &word, 2);
+    __builtin_memcpy(out + n - 2, &word, 2);
+  } else if (n == 1) {
+    *out = colour;
+  }
+}
+
+// The same, through the surface's clipping and its writer.
+uint32_t draw_row_part_clipped(const Surface& surface, const State& state, int32_t row, int32_t x,
+                               int32_t a, int32_t b, EllipseRows::Run run) {
+  if (run.inner == 0) return draw_hline(surface, row, x + a, x + b, state.colour);
+  uint32_t written = 0;
+  int32_t fill_a = std::max(a, 1 - run.inner), fill_b = std::min(b, run.inner - 1);
+  if (fill_a <= fill_b) written += fill_span(surface, state.fill, row, x + fill_a, x + fill_b);
+  if (a <= -run.inner)
+    written += draw_hline(surface, row, x + a, x + std::min(b, -run.inner), state.colour);
+  if (b >= run.inner)
+    written += draw_hline(surface, row, x + std::max(a, run.inner), x + b, state.colour);
+  return written;
+}
+
+}  // namespace
+
+uint32_t draw_row_part(const Surface& surface, const State& state, int32_t row, int32_t x,
+                       int32_t a, int32_t b, EllipseRows::Run run) {
+  if (a > b) return 0;
+  if (surface.writer || row < 0 || row >= surface.height || x + a < 0 || x + b >= surface.width)
+    return draw_row_part_clipped(surface, state, row, x, a, b, run);
+  // Wholly on a surface in memory: the outline's pixels stored directly.
+  uint8_t* centre = surface.row(row) + x;
+  if (run.inner == 0) {
+    set_pixels(centre + a, state.colour, b - a + 1);
+    return static_cast<uint32_t>(b - a + 1);
+  }
+  int32_t fill_a = std::max(a, 1 - run.inner), fill_b = std::min(b, run.inner - 1);
+  if (fill_a <= fill_b) {
+    if (state.fill.uniform)
+      set_pixels(centre + fill_a, uniform_colour(state.fill), fill_b - fill_a + 1);
+    else
+      fill_span(surface, state.fill, row, x + fill_a, x + fill_b);
+  }
+  if (a <= -run.inner) set_pixels(centre + a, state.colour, std::min(b, -run.inner) - a + 1);
+  if (b >= run.inner) {
+    int32_t from = std::max(a, run.inner);
+    set_pixels(centre + from, state.colour, b - from + 1);
+  }
+  return static_cast<uint32_t>(b - a + 1);
+}
+
+uint32_t fill_ellipse(const Surface& surface, const State& state, int32_t x, int32_t y, int32_t rx,
+                      int32_t ry) {
+  rx = rx < 0 ? -rx : rx;
+  ry = ry < 0 ? -ry : ry;
+  EllipseRows rows(rx, ry);
+  uint32_t written = 0;
+  for_each_row_outward(y, ry, surface.height, [&](int32_t dy, int32_t row, int32_t) {
+    EllipseRows::Run run = rows.outline_run(dy);
+    written += draw_row_part(surface, state, row, x, -run.outer, run.outer, run);
+  });
+  return written;
+}
+
+}  // namespace gfx

@@ -1,0 +1,113 @@
+#include "drawing/pie.h"
+
+#include <algorithm>
+
+#include "drawing/arith.h"
+#include "drawing/ellipse.h"
+#include "drawing/lines.h"
+
+namespace gfx {
+namespace {
+
+// Add lo..hi to the runs, joining a run that ends just before.
+void add_segment(RowRuns& runs, int64_t lo, int64_t hi) {
+  if (lo > hi) return;
+  if (runs.count > 0 && runs.x1[runs.count - 1] == lo - 1) {
+    runs.x1[runs.count - 1] = static_cast<int32_t>(hi);
+    return;
+  }
+  runs.x0[runs.count] = static_cast<int32_t>(lo);
+  runs.x1[runs.count] = static_cast<int32_t>(hi);
+  ++runs.count;
+}
+
+RowSpan common(RowSpan a, RowSpan b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
+
+// The pixels of the row outside `span`, which is the whole row, none, or
+// reaches one far end.
+RowSpan outside(RowSpan span) {
+  if (span.lo > span.hi) return kWholeRow;
+  if (span.lo <= kFarLeft && span.hi >= kFarRight) return kNoPixel;
+  if (span.lo <= kFarLeft) return {span.hi + 1, kFarRight};
+  return {kFarLeft, span.lo - 1};
+}
+
+// Add the pixels of either span, left to right, overlapping ones as one.
+void add_either(RowRuns& runs, RowSpan a, RowSpan b) {
+  if (a.lo > a.hi) return add_segment(runs, b.lo, b.hi);
+  if (b.lo > b.hi) return add_segment(runs, a.lo, a.hi);
+  if (b.lo < a.lo) std::swap(a, b);
+  if (b.lo <= a.hi + 1) return add_segment(runs, a.lo, std::max(a.hi, b.hi));
+  add_segment(runs, a.lo, a.hi);
+  add_segment(runs, b.lo, b.hi);
+}
+
+}  // namespace
+
+RowRuns pie_row(const Sweep& sweep, int32_t dy, int32_t half_width) {
+  RowRuns runs;
+  if (sweep.empty || half_width < 0) return runs;
+  int64_t py = -int64_t{dy};
+  if (py == 0) {
+    // The centre row: the answer is the same on each side of the centre.
+    if (sweep.holds(-1, 0)) add_segment(runs, -half_width, -1);
+    if (sweep.holds(0, 0)) add_segment(runs, 0, 0);
+    if (sweep.holds(1, 0)) add_segment(runs, 1, half_width);
+    return runs;
+  }
+  // Elsewhere each edge splits the row once at most: the slice holds what
+  // lies past its first edge and (or, for a slice running on through 0
+  // degrees) short of its last.
+  const RowSpan row{-half_width, half_width};
+  if (sweep.whole()) {
+    add_segment(runs, row.lo, row.hi);
+    return runs;
+  }
+  RowSpan past_first = common(row, past_edge_on_row(sweep.first, py));
+  if (sweep.end == 360) {
+    add_segment(runs, past_first.lo, past_first.hi);
+    return runs;
+  }
+  RowSpan short_of_last = common(row, outside(past_edge_on_row(sweep.last, py)));
+  if (sweep.end < 360) {
+    RowSpan both = common(past_first, short_of_last);
+    add_segment(runs, both.lo, both.hi);
+  } else {
+    add_either(runs, past_first, short_of_last);
+  }
+  return runs;
+}
+
+Point radius_end(int32_t x, int32_t y, int32_t radius, int32_t degrees) {
+  Direction d = direction_of(degrees);
+  return {x + static_cast<int32_t>(round_div(int64_t{radius} * d.c, kUnit)),
+          y - static_cast<int32_t>(round_div(int64_t{radius} * d.s, kUnit))};
+}
+
+uint32_t pie_slice(const Surface& surface, const State& state, int32_t x, int32_t y, int32_t start,
+                   int32_t end, int32_t radius) {
+  radius = radius < 0 ? -radius : radius;
+  Sweep sweep = make_sweep(start, end);
+  uint32_t written = 0;
+  // Row by row, the slice's runs split into the disc's inside (the fill) and
+  // its outline (the arc, in the drawing colour): every pixel written once.
+  if (!sweep.empty) {
+    EllipseRows rows(radius, radius);
+    for_each_row_outward(y, radius, surface.height, [&](int32_t dy, int32_t row, int32_t sign) {
+      EllipseRows::Run run = rows.outline_run(dy);
+      RowRuns runs = pie_row(sweep, sign * dy, run.outer);
+      for (int32_t i = 0; i < runs.count; ++i)
+        written += draw_row_part(surface, state, row, x, runs.x0[i], runs.x1[i], run);
+    });
+  }
+  // The radii: one when the slice is empty or the whole disc.
+  Point a = radius_end(x, y, radius, start);
+  written += draw_line(surface, x, y, a.x, a.y, state.colour);
+  if (!sweep.empty && !sweep.whole()) {
+    Point b = radius_end(x, y, radius, end);
+    written += draw_line(surface, x, y, b.x, b.y, state.colour);
+  }
+  return written;
+}
+
+}  // namespace gfx
