@@ -354,4 +354,37 @@ TEST(GraphicsRowWriter, LinesGoToTheWriterInRowsAndColumns) {
   }
 }
 
+// Pixels the library counts as written are what the platform charges: a
+// shape wholly on a surface in memory counts the same as through a writer.
+TEST(GraphicsRowWriter, ShapesCountTheSamePixelsEitherWay) {
+  const gfx::RowWriter writer{write_run};
+  gfx::State s = hatch();
+  using Count = std::function<uint32_t(const gfx::Surface&)>;
+  const struct {
+    const char* name;
+    Count draw;
+  } cases[] = {
+      {"ellipse", [s](auto& f) { return gfx::fill_ellipse(f, s, 12, 11, 9, 6); }},
+      {"flat ellipse", [s](auto& f) { return gfx::fill_ellipse(f, s, 12, 11, 11, 0); }},
+      {"circle", [s](auto& f) { return gfx::fill_ellipse(f, s, 11, 12, 10, 10); }},
+      {"slice within a quarter", [s](auto& f) { return gfx::pie_slice(f, s, 11, 12, 10, 80, 10); }},
+      {"slice through 0 degrees",
+       [s](auto& f) { return gfx::pie_slice(f, s, 11, 12, 300, 30, 10); }},
+      {"slice beyond a half-turn",
+       [s](auto& f) { return gfx::pie_slice(f, s, 11, 12, 100, 350, 11); }},
+      {"whole disc", [s](auto& f) { return gfx::pie_slice(f, s, 11, 12, 0, 360, 9); }},
+  };
+  for (const auto& c : cases) {
+    Canvas direct(24, 24), written(24, 24);
+    written_screen = &written;
+    gfx::Surface through = written.surface();
+    through.pixels = nullptr;
+    through.writer = &writer;
+    uint32_t count = c.draw(direct.surface());
+    EXPECT_EQ(c.draw(through), count) << c.name;
+    EXPECT_EQ(written.picture(), direct.picture()) << c.name;
+    EXPECT_GT(count, 0u) << c.name;
+  }
+}
+
 }  // namespace

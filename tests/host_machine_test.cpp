@@ -166,6 +166,31 @@ TEST(HostMachine, MemoryFigures) {
   EXPECT_EQ(host.program_footprint(), 6144u * 1024);
 }
 
+TEST(HostMachine, MemoryFactsAreReadOncePerMoment) {
+  // The facts change between two questions: a machine that keeps its
+  // reading for an hour answers both from the first, one that keeps it for
+  // no time at all reads again.
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds keep;
+    uint32_t second_kb;
+  } cases[] = {
+      {"kept", std::chrono::hours(1), 8u << 20},
+      {"read again", std::chrono::milliseconds(0), 4u << 20},
+  };
+  for (const Case& c : cases) {
+    HostOptions o = desktop_options({});
+    o.meminfo = test_support::temp_dir() + "/meminfo";
+    o.memory_facts_keep = c.keep;
+    test_support::write_file(o.meminfo, "MemTotal: 8388608 kB\nMemAvailable: 5242880 kB\n");
+    HostMachine host(o);
+    EXPECT_EQ(host.memory_kb(), 8u << 20) << c.name;
+    test_support::write_file(o.meminfo, "MemTotal: 4194304 kB\nMemAvailable: 1048576 kB\n");
+    EXPECT_EQ(host.memory_kb(), c.second_kb) << c.name;
+    EXPECT_EQ(host.extended_memory_kb(), c.second_kb - 1024) << c.name;
+  }
+}
+
 TEST(HostMachine, MemoryWithinTheControlGroupLimit) {
   HostOptions o = desktop_options({});
   // The older memory controller, limit 2 GiB of which 512 MiB are used.

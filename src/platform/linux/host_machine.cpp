@@ -131,8 +131,13 @@ pc::FreeSpace HostMachine::free_space(uint8_t number) {
 }
 
 MemInfo HostMachine::memory_now() const {
-  MemInfo info = read_meminfo(options_.meminfo).value_or(MemInfo{});
-  return usable_memory(info, read_cgroup_memory(options_.proc_cgroup, options_.cgroup_root));
+  auto now = std::chrono::steady_clock::now();
+  if (!memory_ || now - memory_read_at_ >= options_.memory_facts_keep) {
+    MemInfo info = read_meminfo(options_.meminfo).value_or(MemInfo{});
+    memory_ = usable_memory(info, read_cgroup_memory(options_.proc_cgroup, options_.cgroup_root));
+    memory_read_at_ = now;
+  }
+  return *memory_;
 }
 
 uint64_t HostMachine::total_memory_bytes() const { return memory_now().total_bytes; }

@@ -36,6 +36,10 @@ struct HostOptions {
   std::string working_directory;
   // How long a drive may take to answer before it counts as unusable.
   std::chrono::milliseconds answer_limit{2000};
+  // Memory facts read once answer every question asked within this time:
+  // the start and the first drive screen ask six times within a few
+  // milliseconds, and each later pass asks again.
+  std::chrono::milliseconds memory_facts_keep{250};
   // The filesystem query behind the drive check and the free space.
   std::function<int(const char* path, struct statvfs* out)> query_filesystem = ::statvfs;
 };
@@ -120,8 +124,9 @@ class HostMachine : public Machine {
   const HostDrive* drive_of(uint8_t number) const;
   // Ask the drive's filesystem for its figures, giving up after the limit.
   bool query(const HostDrive& drive, struct statvfs& stats);
-  // Total and available memory, within the control group's limit.
-  // The memory of this machine or of the cgroup the program runs in, read now.
+  // Total and available memory of this machine or of the cgroup the
+  // program runs in, within the group's limit: read afresh once the last
+  // reading is older than memory_facts_keep.
   MemInfo memory_now() const;
   uint64_t total_memory_bytes() const;
   uint64_t available_memory_bytes() const;
@@ -135,6 +140,8 @@ class HostMachine : public Machine {
   pc::DosVersion version_{};
   std::string program_path_;
   std::time_t start_time_ = 0;
+  mutable std::optional<MemInfo> memory_;
+  mutable std::chrono::steady_clock::time_point memory_read_at_;
 };
 
 }  // namespace platform
