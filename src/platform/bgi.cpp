@@ -25,6 +25,7 @@ using platform::GraphicsFailure;
 
 gfx::State the_state;
 int16_t last_result = grOk;
+int16_t text_rank = 0;
 
 constexpr int16_t kVgaHeight = 480;
 constexpr int16_t kEgaHeight = 350;
@@ -62,6 +63,7 @@ void finish_text(int16_t x, int16_t y, const char* text, uint32_t pixels) {
                static_cast<int16_t>(entry.upright ? length : height)};
   entry.colour = the_state.colour;
   entry.font = style.font;
+  entry.rank = text_rank;
   fb.texts.add(fb, std::move(entry));
   finish(pixels);
 }
@@ -91,6 +93,7 @@ bool enter_mode(bool ega) {
   fb.pixels.fill(0);
   fb.texts.clear();
   gfx::reset_state(the_state);
+  text_rank = 0;
   return video.display() == nullptr || video.open();
 }
 
@@ -191,6 +194,8 @@ void setusercharsize(int16_t mult_x, int16_t div_x, int16_t mult_y, int16_t div_
   if (!gfx::set_user_char_size(the_state, mult_x, div_x, mult_y, div_y)) last_result = grError;
   finish(0);
 }
+
+void settextrank(int16_t rank) { text_rank = rank; }
 
 // ---- shapes -------------------------------------------------------------------
 

@@ -165,6 +165,9 @@ void putpixel(int16_t x, int16_t y, int16_t color) {
   gfx::put_pixel(screen(), x, y, gfx::colour_number(color));
 }
 
+// The screen itself is the only display: every text stays as drawn.
+void settextrank(int16_t) {}
+
 void outtext(const char* text) {
   if (text) gfx::draw_text_at_position(screen(), the_state, text);
 }
