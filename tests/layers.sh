@@ -52,5 +52,14 @@ for subsystem in control drive probe screen saver; do
   includes_nothing_from "$subsystem" harness
 done
 
+# The platform knows nothing of the program's screens: no name of the run
+# state or of the screen's halves, which is where a layout would show.
+wrong=$(grep -rnwE "the_run|screen_geom|midx|midy" "$src/platform" || true)
+if [[ -n "$wrong" ]]; then
+  echo "src/platform names the program's screen layout:"
+  echo "${wrong//$src\//src/}" | sed 's/^/  /'
+  failed=1
+fi
+
 ((failed == 0)) && echo "layers depend one way"
 exit "$failed"
