@@ -16,7 +16,7 @@
 #include "harness/options.h"
 #include "harness/standard_files.h"
 #include "platform/display/choose.h"
-#include "platform/host/host_machine.h"
+#include "platform/linux/host_machine.h"
 #include "platform/input_file.h"
 #include "platform/session.h"
 #include "platform/sim/profile.h"
