@@ -52,11 +52,29 @@ for subsystem in control drive probe screen saver; do
   includes_nothing_from "$subsystem" harness
 done
 
-# The platform knows nothing of the program's screens: no name of the run
-# state or of the screen's halves, which is where a layout would show.
-wrong=$(grep -rnwE "the_run|screen_geom|midx|midy" "$src/platform" || true)
+# The platform and the drawing library know nothing of the program: no code
+# line of theirs names a type or record the program's own headers declare
+# (run_state, the_run, drive_figures, screen_geom, ...) or the program's
+# namespace, even without including its headers.
+program_headers=("$src"/{common,control,drive,probe,screen,saver}/*.h)
+program_names=$({
+  grep -hoE '^(struct|class) [A-Za-z_][A-Za-z0-9_]*' "${program_headers[@]}" | awk '{print $2}'
+  grep -hoE '^extern [A-Za-z_:]+ [A-Za-z_][A-Za-z0-9_]*' "${program_headers[@]}" | awk '{print $3}'
+} | sort -u)
+names_pattern="\\bkiv::|\\b($(paste -sd '|' <<<"$program_names"))\\b"
+for dir in platform drawing; do
+  wrong=$(grep -rnE "$names_pattern" "$src/$dir" | grep -vE '^[^:]+:[0-9]+:\s*//' || true)
+  if [[ -n "$wrong" ]]; then
+    echo "src/$dir names the program's own types or state:"
+    echo "${wrong//$src\//src/}" | sed 's/^/  /'
+    failed=1
+  fi
+done
+# Nor where the program's screens put things: the screen's halves, from
+# which the drive screen places its texts.
+wrong=$(grep -rnwE "midx|midy" "$src/platform" "$src/drawing" || true)
 if [[ -n "$wrong" ]]; then
-  echo "src/platform names the program's screen layout:"
+  echo "the platform places things as the program's screens do:"
   echo "${wrong//$src\//src/}" | sed 's/^/  /'
   failed=1
 fi

@@ -1,7 +1,8 @@
 // This Linux machine answering the PC services: its mounted filesystems are
 // the drives, its memory, kernel and processor the machine facts. Nothing
-// on it answers for Windows or CD-ROM extensions; the mouse is there when a
-// display delivers its events. docs/host.md describes the whole mapping.
+// on it answers for Windows or CD-ROM extensions; the mouse is there when
+// the picture is shown where a pointer can reach it. docs/host.md describes
+// the whole mapping.
 #pragma once
 
 #include <sys/statvfs.h>
@@ -13,11 +14,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/posix/deadline_call.h"
 #include "platform/linux/drive_map.h"
 #include "platform/linux/drive_space.h"
 #include "platform/linux/memory_facts.h"
 #include "platform/machine.h"
+#include "platform/posix/deadline_call.h"
 
 namespace platform {
 
@@ -37,8 +38,6 @@ struct HostOptions {
   std::chrono::milliseconds answer_limit{2000};
   // The filesystem query behind the drive check and the free space.
   std::function<int(const char* path, struct statvfs* out)> query_filesystem = ::statvfs;
-  // A mouse driver is there when a display delivers the pointer's events.
-  bool mouse = false;
 };
 
 class HostMachine : public Machine {
@@ -53,7 +52,7 @@ class HostMachine : public Machine {
   uint64_t resident_bytes() const;
   // True when the drive's filesystem did not answer within the time limit
   // and has not answered since.
-  bool not_answering(uint8_t number) const;
+  bool not_answering(uint8_t number) const override;
   // The space of a drive (1 = A) as its users see it; nothing for a letter
   // not in use, a floppy drive with nothing mounted, or a filesystem that
   // fails or does not answer in time. The free-space service answers from it.
@@ -76,7 +75,9 @@ class HostMachine : public Machine {
   uint16_t windows_enhanced_check() override { return 0x0000; }
   uint16_t windows_startup(uint16_t dx, uint16_t di) override;
   void windows_exit(uint16_t cx) override { (void)cx; }
-  bool mouse_installed() override { return options_.mouse; }
+  // A mouse driver is there when the picture is shown somewhere whose
+  // pointer can reach it (a window or a terminal), not on a headless run.
+  bool mouse_installed() override;
   uint8_t cmos(uint8_t index) override;
   uint32_t extended_memory_kb() override;
   uint64_t program_footprint() override { return resident_bytes(); }
@@ -99,6 +100,12 @@ class HostMachine : public Machine {
   std::string fs_type(uint8_t drive) override;
   // "KIV - D: /srv/data (ext4)".
   std::string title(const std::string& text) override;
+
+  std::vector<DriveDescription> describe_drives() const override;
+  // A letter of a drive in use, or a path (/, ., ~) standing for the drive
+  // that holds it; $HOME stands for a lone ~.
+  std::optional<std::string> drive_argument(const std::string& argument,
+                                            std::string& error) override;
 
  private:
   struct FsAnswer {
