@@ -30,6 +30,7 @@ add_dependencies(kiv_drawing ${KIV_FONT_TARGET})
 # The platform files shared by every home, the simulated PCs and the
 # Windows home (its png.cpp writes the snapshot with zlib alone).
 file(GLOB KIV_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp src/platform/sim/*.cpp)
+list(REMOVE_ITEM KIV_PLATFORM_SOURCES ${PROJECT_SOURCE_DIR}/src/platform/picture_file.cpp)
 file(GLOB KIV_WINDOWS_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/windows/*.cpp)
 add_library(kiv_platform STATIC ${KIV_PLATFORM_SOURCES} ${KIV_WINDOWS_PLATFORM_SOURCES}
   src/platform/display/window_fit.cpp

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/display/png.h"
+#include "platform/picture_file.h"
 
 namespace platform {
 

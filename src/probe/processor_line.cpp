@@ -2,6 +2,7 @@
 #include "control/run_state.h"
 #include "platform/graphics.h"
 #include "probe/cpu.h"
+#include "screen/text_ranks.h"
 
 namespace kiv {
 namespace {
@@ -40,12 +41,14 @@ void choose_processor_name(uint16_t cpu_result) {
 // it; its coprocessor is built in, so it takes no mark.
 void draw_processor_line() {
   const sysinfo& info = the_run.sysinfo;
-  moveto(5, static_cast<int16_t>(the_run.screen_geom.midy - 190));
+  moveto(kInfoLineX, static_cast<int16_t>(the_run.screen_geom.midy + kProcessorLineDy));
+  settextrank(kProcessorTextRank);
   if (info.cpu_brand_size > 0) {
     settextstyle(DEFAULT_FONT, HORIZ_DIR, info.cpu_brand_size);
     setcolor(12);
     outtext(info.cpu_brand);
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    settextrank(kPlainTextRank);
     return;
   }
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
@@ -53,6 +56,7 @@ void draw_processor_line() {
   outtext(info.cpu_name);
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   if (const char* mark = processor_mark(info.cpu_code, info.fpu_code)) outtext(mark);
+  settextrank(kPlainTextRank);
 }
 
 }  // namespace kiv

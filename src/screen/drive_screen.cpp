@@ -15,6 +15,7 @@
 #include "platform/pc.h"
 #include "probe/memory.h"
 #include "screen/screen_geom.h"
+#include "screen/text_ranks.h"
 
 namespace kiv {
 namespace {
@@ -206,6 +207,7 @@ void draw_legend_and_bars(const drive_values& v) {
   const int16_t base = add16(g.maxy, -20);
 
   setcolor(11);
+  settextrank(kLegendTextRank);
   setfillstyle(SOLID_FILL, colors.free_color);
   bar(box_left, add16(g.midy, -160), box_right, add16(g.midy, -130));
   text_style(TRIPLEX_FONT, HORIZ_DIR, 5, 5, 4, 5);
@@ -228,6 +230,7 @@ void draw_legend_and_bars(const drive_values& v) {
   setfillstyle(INTERLEAVE_FILL, colors.total_color);
   bar(box_left, add16(g.midy, -80), box_right, add16(g.midy, -50));
   outtext(f.total_label);
+  settextrank(kPlainTextRank);
 
   setfillstyle(SOLID_FILL, colors.free_color);
   bar3d(add16(g.midx, 80), v.free_top, add16(g.midx, 120), base, 15, 1);
@@ -249,7 +252,9 @@ void draw_drive_labels(bool detail) {
   setcolor(f.percent_free >= 50 ? 12 : 15);
   text_style(TRIPLEX_FONT, HORIZ_DIR, 5, 3, 5, 3);
   moveto(add16(g.midx, -260), add16(g.midy, -60));
+  settextrank(kDriveLabelTextRank);
   outtext(label);
+  settextrank(kPlainTextRank);
 
   if (f.status == kDriveRemote) {
     text_style(SMALL_FONT, HORIZ_DIR, 5, 2, 3, 2);
@@ -330,10 +335,12 @@ void draw_headline_and_prompt() {
   setcolor(11);
   text_style(TRIPLEX_FONT, HORIZ_DIR, 4, 2, 3, 2);
   moveto(add16(g.midx, -150), add16(g.midy, -220));
+  settextrank(kHeadlineTextRank);
   outtext(the_run.drive_figures.percent_free_text);
   outtext("%");
   setcolor(10);
   outtext(" Free");
+  settextrank(kPlainTextRank);
 
   if (the_run.sysinfo.mouse_present == 1) {
     setcolor(10);

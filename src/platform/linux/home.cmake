@@ -3,9 +3,8 @@
 # through SDL2, the terminal, no display.
 file(GLOB KIV_LINUX_SOURCES CONFIGURE_DEPENDS
   src/platform/linux/*.cpp src/platform/posix/*.cpp)
-# The displays of this home; png.cpp is shared by every home.
+# The displays of this home.
 file(GLOB KIV_DISPLAY_SOURCES CONFIGURE_DEPENDS src/platform/display/*.cpp)
-list(REMOVE_ITEM KIV_DISPLAY_SOURCES ${PROJECT_SOURCE_DIR}/src/platform/display/png.cpp)
 
 add_library(${KIV_HOME_TARGET} STATIC
   ${KIV_PLATFORM_SHARED_SOURCES} ${KIV_LINUX_SOURCES} ${KIV_DISPLAY_SOURCES})

@@ -1,4 +1,4 @@
-#include "platform/display/png.h"
+#include "platform/picture_file.h"
 
 #include <png.h>
 
