@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/desktop_watch.h"
 #include "platform/display/pointer_arrow.h"
 #include "platform/display/sdl_keys.h"
 #include "platform/display/sdl_library.h"
@@ -169,6 +170,7 @@ bool window_can_open(std::string& why) {
     why = std::string("SDL2 cannot be loaded: ") + (missing ? missing : "not installed");
     return false;
   }
+  DesktopConnectWatch watch;
   bool video_on = false;
   bool started = start_video(video_on);
   if (!started) {
@@ -413,12 +415,14 @@ bool WindowDisplay::open(const Framebuffer& framebuffer) {
     std::fprintf(stderr, "kiv: cannot open a window: %s\n", missing ? missing : "no SDL2");
     return false;
   }
+  DesktopConnectWatch watch;
   auto window = std::make_unique<Window>();
   if (!window->create(framebuffer)) {
     if (const char* why = sdl().GetError(); why && *why)
       std::fprintf(stderr, "kiv: cannot open a window: %s\n", why);
     return false;
   }
+  watch.opened();
   window->pointer_visible = pointer_visible_;
   if (!title_.empty()) sdl().SetWindowTitle(window->window, title_.c_str());
   window_ = std::move(window);
@@ -430,12 +434,16 @@ void WindowDisplay::set_title(const std::string& title) {
   if (window_) sdl().SetWindowTitle(window_->window, title_.c_str());
 }
 
-void WindowDisplay::close() { window_.reset(); }
+void WindowDisplay::close() {
+  if (window_) release_desktop_signals();
+  window_.reset();
+}
 
 void WindowDisplay::pump(const Framebuffer& framebuffer, InputSink& sink) {
   if (!window_) return;
   Window& w = *window_;
   ++w.polls;
+  if (close_signal_received()) sink.close_requested();
   if (w.report_due) {
     w.report_due = false;
     sink.mouse(w.x, w.y, w.reported);
