@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 namespace platform {
 namespace {
@@ -10,15 +11,24 @@ constexpr uint8_t kDriveA = 1;
 constexpr uint8_t kDriveC = 3;
 constexpr uint8_t kDriveZ = 26;
 
+// A mount's parent and place, as one key.
+std::string parent_and_place(uint32_t parent_id, const std::string& mount_point) {
+  return std::to_string(parent_id) + ' ' + mount_point;
+}
+
 // Mounts not covered by another mount on the same place: a mount whose
-// parent sits on its own mount point hides that parent.
+// parent sits on its own mount point hides that parent. (In one pass over
+// the table: a host may have a hundred thousand mounts.)
 std::vector<const MountEntry*> visible_mounts(const std::vector<MountEntry>& table) {
+  std::unordered_multiset<std::string> children;
+  children.reserve(table.size());
+  for (const MountEntry& entry : table)
+    children.insert(parent_and_place(entry.parent_id, entry.mount_point));
   std::vector<const MountEntry*> visible;
   for (const MountEntry& entry : table) {
-    bool covered = std::any_of(table.begin(), table.end(), [&](const MountEntry& other) {
-      return &other != &entry && other.parent_id == entry.id &&
-             other.mount_point == entry.mount_point;
-    });
+    // Its own key counts only when it is its own parent (a broken table).
+    size_t same = children.count(parent_and_place(entry.id, entry.mount_point));
+    bool covered = same > (entry.parent_id == entry.id ? 1u : 0u);
     if (!covered) visible.push_back(&entry);
   }
   return visible;
@@ -38,8 +48,8 @@ bool holds_path(const std::string& mount_point, const std::string& path) {
 }
 
 HostDrive drive_from(const MountEntry& entry, uint8_t number) {
-  return {number,        entry.mount_point, entry.root,
-          entry.fs_type, entry.source,      classify_filesystem(entry)};
+  return {number,       entry.mount_point,          entry.root, entry.fs_type,
+          entry.source, classify_filesystem(entry), entry.id};
 }
 
 // "/a" + "/b" = "/a/b", with "/" as the empty directory on either side.
