@@ -37,8 +37,8 @@ void BM_DriveLetters(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_DriveLetters)
-    ->RangeMultiplier(10)
-    ->Range(100, 100000)
+    ->RangeMultiplier(4)
+    ->Range(1000, 256000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 

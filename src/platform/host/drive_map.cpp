@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -11,24 +11,21 @@ constexpr uint8_t kDriveA = 1;
 constexpr uint8_t kDriveC = 3;
 constexpr uint8_t kDriveZ = 26;
 
-// A mount's parent and place, as one key.
-std::string parent_and_place(uint32_t parent_id, const std::string& mount_point) {
-  return std::to_string(parent_id) + ' ' + mount_point;
-}
-
 // Mounts not covered by another mount on the same place: a mount whose
-// parent sits on its own mount point hides that parent. (In one pass over
-// the table: a host may have a hundred thousand mounts.)
+// parent sits on its own mount point hides that parent. (Each mount's
+// children are looked at once: a host may have a hundred thousand mounts.)
 std::vector<const MountEntry*> visible_mounts(const std::vector<MountEntry>& table) {
-  std::unordered_multiset<std::string> children;
+  std::unordered_map<uint32_t, std::vector<const MountEntry*>> children;
   children.reserve(table.size());
-  for (const MountEntry& entry : table)
-    children.insert(parent_and_place(entry.parent_id, entry.mount_point));
+  for (const MountEntry& entry : table) children[entry.parent_id].push_back(&entry);
   std::vector<const MountEntry*> visible;
   for (const MountEntry& entry : table) {
-    // Its own key counts only when it is its own parent (a broken table).
-    size_t same = children.count(parent_and_place(entry.id, entry.mount_point));
-    bool covered = same > (entry.parent_id == entry.id ? 1u : 0u);
+    auto found = children.find(entry.id);
+    bool covered =
+        found != children.end() &&
+        std::any_of(found->second.begin(), found->second.end(), [&entry](const MountEntry* child) {
+          return child != &entry && child->mount_point == entry.mount_point;
+        });
     if (!covered) visible.push_back(&entry);
   }
   return visible;
