@@ -143,6 +143,4 @@ bool close_signal_received() {
   return true;
 }
 
-void release_desktop_signals() { restore_handlers(); }
-
 }  // namespace platform

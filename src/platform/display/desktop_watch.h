@@ -23,9 +23,9 @@ namespace platform {
 // How long a desktop may take to let a window open.
 constexpr std::chrono::milliseconds kDesktopAnswerLimit{5000};
 
-// Watches one attempt to reach the desktop, from construction to
-// destruction. After `opened` the signals ask for a close until
-// release_desktop_signals(); otherwise they act as before.
+// Watches one exchange with the desktop (opening a window, or closing it),
+// from construction to destruction. After `opened` the signals ask for a
+// close until the next watch ends; otherwise they act as before.
 class DesktopConnectWatch {
  public:
   explicit DesktopConnectWatch(std::chrono::milliseconds limit = kDesktopAnswerLimit);
@@ -49,8 +49,5 @@ void leave_on_lost_x_connection();
 
 // True once for each ending signal received while the window was open.
 bool close_signal_received();
-
-// The window is closed: the signals act as before it opened.
-void release_desktop_signals();
 
 }  // namespace platform

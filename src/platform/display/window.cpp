@@ -435,7 +435,10 @@ void WindowDisplay::set_title(const std::string& title) {
 }
 
 void WindowDisplay::close() {
-  if (window_) release_desktop_signals();
+  if (!window_) return;
+  // Closing talks to the desktop as well: bounded as opening is, and the
+  // signals act as before the window opened once it is gone.
+  DesktopConnectWatch watch;
   window_.reset();
 }
 
