@@ -1,7 +1,7 @@
 // The host machine's answers from fixture files and an injected filesystem
 // query: drive check, free space, CD-ROM, memory, version, time, and a drive
 // that never answers.
-#include "platform/host/host_machine.h"
+#include "platform/linux/host_machine.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,10 +15,10 @@
 #include <thread>
 
 #include "platform/clock.h"
-#include "platform/host/kernel_version.h"
-#include "platform/host/memory_facts.h"
-#include "platform/host/plain_text.h"
-#include "platform/host/processor_brand.h"
+#include "platform/linux/kernel_version.h"
+#include "platform/linux/memory_facts.h"
+#include "platform/linux/plain_text.h"
+#include "platform/linux/processor_brand.h"
 #include "support.h"
 
 namespace platform {

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The libraries depend one way: the program (kiv_core) on the platform
-# (kiv_platform), the platform on the graphics library (kiv_graphics), and
-# the graphics library on nothing of ours. A library may not need a symbol
+# (kiv_platform), the platform on the drawing library (kiv_drawing), and
+# the drawing library on nothing of ours. A library may not need a symbol
 # that only a library above it defines, and no source may include a header
 # of a layer above its own.
 set -euo pipefail
 src="${KIV_SOURCE_DIR:?}/src"
 core="${KIV_CORE_LIB:?}"
 platform="${KIV_PLATFORM_LIB:?}"
-graphics="${KIV_GRAPHICS_LIB:?}"
+drawing="${KIV_DRAWING_LIB:?}"
 failed=0
 
 defined() { nm --defined-only --format=posix "$1" 2>/dev/null | awk '$2 ~ /[TDBRVW]/ {print $1}' | sort -u; }
@@ -28,7 +28,7 @@ needs_nothing_from() {
     fi
   done
 }
-needs_nothing_from "$graphics" "$platform" "$core"
+needs_nothing_from "$drawing" "$platform" "$core"
 needs_nothing_from "$platform" "$core"
 
 # includes_nothing_from DIR PREFIX...: no file under DIR includes "PREFIX/...".
@@ -45,7 +45,7 @@ includes_nothing_from() {
     fi
   done
 }
-includes_nothing_from graphics platform common control drive probe screen saver harness
+includes_nothing_from drawing platform common control drive probe screen saver harness
 includes_nothing_from platform common control drive probe screen saver harness
 includes_nothing_from common control drive probe screen saver harness
 for subsystem in control drive probe screen saver; do

@@ -14,7 +14,7 @@
 #include "control/main_routine.h"
 #include "in_process_trace.h"
 #include "layout_check.h"
-#include "platform/host/host_machine.h"
+#include "platform/linux/host_machine.h"
 #include "platform/session.h"
 #include "support.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/host/deadline_call.h"
+#include "platform/posix/deadline_call.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/drive_map.h"
+#include "platform/linux/drive_map.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include "drive/select_drive.h"
 #include "drive/space_figures.h"
-#include "platform/host/host_machine.h"
+#include "platform/linux/host_machine.h"
 #include "platform/pc.h"
 #include "platform/sim/sim_machine.h"
 

@@ -19,7 +19,7 @@
 #include "harness/standard_files.h"
 #include "harness/start_paths.h"
 #include "platform/display/choose.h"
-#include "platform/host/host_machine.h"
+#include "platform/linux/host_machine.h"
 #include "platform/input_file.h"
 #include "platform/session.h"
 #include "platform/sim/profile.h"
