@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/drive_map.h"
-#include "platform/host/mount_table.h"
+#include "platform/linux/drive_map.h"
+#include "platform/linux/mount_table.h"
 
 namespace {
 

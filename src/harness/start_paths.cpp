@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/host/deadline_call.h"
+#include "platform/posix/deadline_call.h"
 #include "platform/whole_file.h"
 
 namespace platform {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/host_files.h"
 #include "platform/linux/clock_chains.h"
 #include "platform/linux/config_file.h"
 #include "platform/linux/cpu_steps.h"
@@ -18,7 +19,6 @@
 #include "platform/linux/plain_text.h"
 #include "platform/linux/processor_brand.h"
 #include "platform/linux/timed_runs.h"
-#include "platform/host_files.h"
 #include "platform/local_time.h"
 
 namespace platform {

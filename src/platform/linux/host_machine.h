@@ -13,11 +13,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/posix/deadline_call.h"
 #include "platform/linux/drive_map.h"
 #include "platform/linux/drive_space.h"
 #include "platform/linux/memory_facts.h"
 #include "platform/machine.h"
+#include "platform/posix/deadline_call.h"
 
 namespace platform {
 
