@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include "platform/clock.h"
@@ -19,6 +20,7 @@
 #include "platform/linux/memory_facts.h"
 #include "platform/linux/plain_text.h"
 #include "platform/linux/processor_brand.h"
+#include "platform/session.h"
 #include "support.h"
 
 namespace platform {
@@ -323,7 +325,9 @@ TEST(HostMachine, NothingAnswersForWindowsAndTheMouseNeedsADisplay) {
   EXPECT_EQ(host.windows_real_check(), 0x80);
   EXPECT_EQ(host.windows_enhanced_check(), 0x0000);
   EXPECT_EQ(host.windows_startup(1, 0x300), 0);
-  EXPECT_FALSE(host.mouse_installed());
+  // A run without a display (headless) has no pointer, so no mouse driver.
+  start_session(std::make_unique<HostMachine>(desktop_options({})));
+  EXPECT_FALSE(machine().mouse_installed());
 }
 
 // The facts a DOS PC lacks: the drive's mount point and type as printable

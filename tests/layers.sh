@@ -52,5 +52,24 @@ for subsystem in control drive probe screen saver; do
   includes_nothing_from "$subsystem" harness
 done
 
+# The platform and the drawing library know nothing of the program: no code
+# line of theirs names a type or record the program's own headers declare
+# (run_state, the_run, drive_figures, screen_geom, ...) or the program's
+# namespace, even without including its headers.
+program_headers=("$src"/{common,control,drive,probe,screen,saver}/*.h)
+program_names=$({
+  grep -hoE '^(struct|class) [A-Za-z_][A-Za-z0-9_]*' "${program_headers[@]}" | awk '{print $2}'
+  grep -hoE '^extern [A-Za-z_:]+ [A-Za-z_][A-Za-z0-9_]*' "${program_headers[@]}" | awk '{print $3}'
+} | sort -u)
+names_pattern="\\bkiv::|\\b($(paste -sd '|' <<<"$program_names"))\\b"
+for dir in platform drawing; do
+  wrong=$(grep -rnE "$names_pattern" "$src/$dir" | grep -vE '^[^:]+:[0-9]+:\s*//' || true)
+  if [[ -n "$wrong" ]]; then
+    echo "src/$dir names the program's own types or state:"
+    echo "${wrong//$src\//src/}" | sed 's/^/  /'
+    failed=1
+  fi
+done
+
 ((failed == 0)) && echo "layers depend one way"
 exit "$failed"

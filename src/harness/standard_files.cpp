@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace platform {
+namespace harness {
 
 void open_closed_standard_files() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -18,10 +18,6 @@ void open_closed_standard_files() {
   }
 }
 
-}  // namespace platform
-
-namespace platform {
-
 int finish_standard_output(int exit_code) {
   errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return exit_code;
@@ -30,4 +26,4 @@ int finish_standard_output(int exit_code) {
   return 1;
 }
 
-}  // namespace platform
+}  // namespace harness

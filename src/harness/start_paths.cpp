@@ -9,7 +9,7 @@
 #include "platform/posix/deadline_call.h"
 #include "platform/whole_file.h"
 
-namespace platform {
+namespace harness {
 namespace {
 
 std::string environment(const char* name) {
@@ -42,15 +42,16 @@ std::vector<StartPlace> start_places(const HarnessOptions& options) {
   places.push_back({"the machine profile", options.machine_file});
   for (const std::string& file : options.input_files) places.push_back({"the input file", file});
   if (!options.trace_file.empty())
-    places.push_back({"the trace's directory", directory_of_file(options.trace_file)});
+    places.push_back({"the trace's directory", platform::directory_of_file(options.trace_file)});
   if (!options.snapshot_file.empty() && options.snapshot_file != "-")
-    places.push_back({"the snapshot's directory", directory_of_file(options.snapshot_file)});
+    places.push_back(
+        {"the snapshot's directory", platform::directory_of_file(options.snapshot_file)});
   return places;
 }
 
 std::string unanswering_place(const std::vector<StartPlace>& places,
                               std::chrono::milliseconds limit) {
-  DeadlineCall<bool> call(limit);
+  platform::DeadlineCall<bool> call(limit);
   for (const StartPlace& place : places) {
     if (place.path.empty()) continue;
     std::string path = place.path;
@@ -66,4 +67,4 @@ std::string unanswering_place(const std::vector<StartPlace>& places,
   return "";
 }
 
-}  // namespace platform
+}  // namespace harness

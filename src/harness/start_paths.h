@@ -10,7 +10,7 @@
 
 #include "harness/options.h"
 
-namespace platform {
+namespace harness {
 
 struct StartPlace {
   std::string what;  // "the working directory", "the trace", ...
@@ -25,4 +25,4 @@ std::vector<StartPlace> start_places(const HarnessOptions& options);
 std::string unanswering_place(const std::vector<StartPlace>& places,
                               std::chrono::milliseconds limit);
 
-}  // namespace platform
+}  // namespace harness

@@ -2,7 +2,7 @@
 // program's screens, and where the keyword file is looked for.
 #include "harness/options.h"
 
-namespace platform {
+namespace harness {
 
 const char* usage_text() {
   return "Usage: kiv [OPTIONS] [--] [DRIVE [S|B] [S|B]]\n"
@@ -70,4 +70,4 @@ const char* usage_text() {
          "  or a path that does not answer; 124 when --until stopped the run.\n";
 }
 
-}  // namespace platform
+}  // namespace harness

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/clock.h"
@@ -12,6 +13,7 @@
 #include "platform/linux/clock_chains.h"
 #include "platform/linux/config_file.h"
 #include "platform/linux/cpu_steps.h"
+#include "platform/linux/drive_argument.h"
 #include "platform/linux/floppy_drives.h"
 #include "platform/linux/fs_counts.h"
 #include "platform/linux/kernel_version.h"
@@ -20,14 +22,13 @@
 #include "platform/linux/processor_brand.h"
 #include "platform/linux/timed_runs.h"
 #include "platform/local_time.h"
+#include "platform/pc_encoding.h"
+#include "platform/session.h"
 
 namespace platform {
 namespace {
 
 constexpr uint8_t kDriveC = 3;
-constexpr uint16_t kRemoteBit = 0x1000;
-constexpr uint16_t kInvalidDrive = 0x000F;
-constexpr uint32_t kInvalidSpace = 0xFFFF;
 constexpr uint16_t kNotEnoughMemory = 8;
 constexpr uint8_t kTimeOut = 0x80;
 constexpr uint64_t kFirstMegabyteKb = 1024;
@@ -110,13 +111,13 @@ bool HostMachine::not_answering(uint8_t number) const {
 
 pc::IoctlRemote HostMachine::ioctl_remote(uint8_t number) {
   const HostDrive* drive = drive_of(number);
-  if (!drive) return {true, kInvalidDrive};
+  if (!drive) return {true, kErrorInvalidDrive};
   // A floppy drive is local whether or not a disk is in it; DOS does not
   // touch the disk to say so.
   if (drive->number <= 2) return {false, 0x0000};
   struct statvfs stats {};
-  if (!query(*drive, stats)) return {true, kInvalidDrive};
-  return {false, static_cast<uint16_t>(drive->kind == FsKind::remote ? kRemoteBit : 0)};
+  if (!query(*drive, stats)) return {true, kErrorInvalidDrive};
+  return {false, static_cast<uint16_t>(drive->kind == FsKind::remote ? kRemoteDriveBit : 0)};
 }
 
 std::optional<DriveSpace> HostMachine::drive_space(uint8_t number) {
@@ -130,7 +131,7 @@ std::optional<DriveSpace> HostMachine::drive_space(uint8_t number) {
 
 pc::FreeSpace HostMachine::free_space(uint8_t number) {
   std::optional<DriveSpace> space = drive_space(number);
-  if (!space || space->total_blocks == 0) return {kInvalidSpace, 0, 0, 0};
+  if (!space || space->total_blocks == 0) return {kNoSuchDrive, 0, 0, 0};
   // One sector per cluster, the block as the sector: the counts are the
   // filesystem's own blocks, exact to the byte. The total leaves out the
   // reserved blocks, so that total - free is what df calls used.
@@ -167,10 +168,9 @@ pc::Allocation HostMachine::allocate(uint32_t paragraphs) {
   return {true, kNotEnoughMemory, largest / 16};
 }
 
-uint16_t HostMachine::equipment() {
-  if (floppies_ == 0) return 0x0000;
-  return static_cast<uint16_t>(0x0001 | (floppies_ - 1) << 6);
-}
+bool HostMachine::mouse_installed() { return session().video().display() != nullptr; }
+
+uint16_t HostMachine::equipment() { return equipment_word(floppies_); }
 
 uint32_t HostMachine::memory_kb() { return clamp32(total_memory_bytes() / 1024); }
 
@@ -179,19 +179,7 @@ uint32_t HostMachine::extended_memory_kb() {
   return clamp32(kb > kFirstMegabyteKb ? kb - kFirstMegabyteKb : 0);
 }
 
-uint8_t HostMachine::cmos(uint8_t index) {
-  // 17h/18h: extended memory in K, low and high byte, held to what two
-  // bytes can say. Nothing else of the CMOS is asked for.
-  uint16_t kb = static_cast<uint16_t>(std::min<uint32_t>(extended_memory_kb(), 0xFFFF));
-  switch (index & 0x7F) {
-    case 0x17:
-      return static_cast<uint8_t>(kb & 0xFF);
-    case 0x18:
-      return static_cast<uint8_t>(kb >> 8);
-    default:
-      return 0;
-  }
-}
+uint8_t HostMachine::cmos(uint8_t index) { return cmos_byte(index, extended_memory_kb()); }
 
 pc::DiskStatus HostMachine::read_boot_sector(uint8_t drive, uint8_t* buffer) {
   if (drive >= floppies_) return {true, kTimeOut};
@@ -273,6 +261,27 @@ pc::LocalTime HostMachine::local_time(const Clock& clock) {
                       ? start_time_ + static_cast<std::time_t>(clock.now_us() / 1'000'000)
                       : std::time(nullptr);
   return to_local_time(t);
+}
+
+std::vector<DriveDescription> HostMachine::describe_drives() const {
+  std::vector<DriveDescription> drives;
+  for (const HostDrive& d : drives_.drives()) {
+    DriveDescription row;
+    row.letter = static_cast<char>('@' + d.number);
+    row.mount_point = d.mount_point;
+    row.fs_type = d.fs_type;
+    row.floppy = d.number <= 2;
+    row.cdrom = d.kind == FsKind::cdrom;
+    row.remote = d.kind == FsKind::remote;
+    drives.push_back(row);
+  }
+  return drives;
+}
+
+std::optional<std::string> HostMachine::drive_argument(const std::string& argument,
+                                                       std::string& error) {
+  const char* home = std::getenv("HOME");
+  return host_drive_argument(argument, drives_, home ? home : "", options_.answer_limit, error);
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 // This Linux machine answering the PC services: its mounted filesystems are
 // the drives, its memory, kernel and processor the machine facts. Nothing
-// on it answers for Windows or CD-ROM extensions; the mouse is there when a
-// display delivers its events. docs/host.md describes the whole mapping.
+// on it answers for Windows or CD-ROM extensions; the mouse is there when
+// the picture is shown where a pointer can reach it. docs/host.md describes
+// the whole mapping.
 #pragma once
 
 #include <sys/statvfs.h>
@@ -42,8 +43,6 @@ struct HostOptions {
   // Empty: the kernel is asked (mount_still_at) when the query above is the
   // system's own statvfs; a query of made-up filesystems has nothing to ask.
   std::function<bool(const char* path, uint32_t mount_id)> still_mounted;
-  // A mouse driver is there when a display delivers the pointer's events.
-  bool mouse = false;
 };
 
 class HostMachine : public Machine {
@@ -58,7 +57,7 @@ class HostMachine : public Machine {
   uint64_t resident_bytes() const;
   // True when the drive's filesystem did not answer within the time limit
   // and has not answered since.
-  bool not_answering(uint8_t number) const;
+  bool not_answering(uint8_t number) const override;
   // The space of a drive (1 = A) as its users see it; nothing for a letter
   // not in use, a floppy drive with nothing mounted, or a filesystem that
   // fails or does not answer in time. The free-space service answers from it.
@@ -81,7 +80,9 @@ class HostMachine : public Machine {
   uint16_t windows_enhanced_check() override { return 0x0000; }
   uint16_t windows_startup(uint16_t dx, uint16_t di) override;
   void windows_exit(uint16_t cx) override { (void)cx; }
-  bool mouse_installed() override { return options_.mouse; }
+  // A mouse driver is there when the picture is shown somewhere whose
+  // pointer can reach it (a window or a terminal), not on a headless run.
+  bool mouse_installed() override;
   uint8_t cmos(uint8_t index) override;
   uint32_t extended_memory_kb() override;
   uint64_t program_footprint() override;
@@ -104,6 +105,12 @@ class HostMachine : public Machine {
   std::string fs_type(uint8_t drive) override;
   // "KIV - D: /srv/data (ext4)".
   std::string title(const std::string& text) override;
+
+  std::vector<DriveDescription> describe_drives() const override;
+  // A letter of a drive in use, or a path (/, ., ~) standing for the drive
+  // that holds it; $HOME stands for a lone ~.
+  std::optional<std::string> drive_argument(const std::string& argument,
+                                            std::string& error) override;
 
  private:
   struct FsAnswer {

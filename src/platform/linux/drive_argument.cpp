@@ -1,4 +1,4 @@
-#include "harness/drive_argument.h"
+#include "platform/linux/drive_argument.h"
 
 #include <pwd.h>
 
