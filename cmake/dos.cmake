@@ -22,7 +22,7 @@ endif()
 file(GLOB KIV_DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/dos/*.cpp src/harness/dos/*.cpp)
 add_library(kiv_dos_objects OBJECT
   ${KIV_CORE_SOURCES} ${KIV_DRAWING_SOURCES} ${KIV_FONT_SOURCES}
-  src/platform/graph_errors.cpp ${KIV_DOS_PLATFORM_SOURCES})
+  src/platform/graph_errors.cpp src/platform/graphics_front.cpp ${KIV_DOS_PLATFORM_SOURCES})
 target_include_directories(kiv_dos_objects PRIVATE src ${KIV_FONT_INCLUDE_DIR})
 target_compile_definitions(kiv_dos_objects PRIVATE
   $<TARGET_PROPERTY:kiv_core,INTERFACE_COMPILE_DEFINITIONS>)

@@ -1,16 +1,12 @@
-// One table of DOS and BIOS cases asked of every machine through the
-// program's own calls (pc.h): this host on fixture files and the simulated
-// PC, both set up as the same PC (drive C local, D remote, no floppy drive,
-// 15360 K of extended memory). Where the machines answer otherwise on
-// purpose, the row says so and why.
+// The conformance table (platform/conformance_cases.h) asked of this host on
+// fixture files and of the simulated PC, both set up as the table's PC.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 
+#include "platform/conformance_cases.h"
 #include "platform/linux/host_machine.h"
 #include "platform/pc.h"
 #include "platform/session.h"
@@ -21,122 +17,32 @@ namespace {
 using platform::InputEvent;
 using platform::session;
 
-std::string hex(unsigned value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*x", digits, value);
-  return text;
-}
+}  // namespace
+
+namespace conformance {
 
 // Type a key code into the keyboard at the run's first millisecond.
-void type_code(uint16_t code) {
+void type_key(uint16_t code) {
   InputEvent key;
   key.code = code;
   session().add_input({key});
 }
 
-struct conformance_case {
-  const char* name;
-  std::function<std::string()> ask;
-  const char* answer;  // every machine's
-  // Set where the host answers otherwise on purpose: its answer ("*": any)
-  // and why.
-  const char* host_answer = nullptr;
-  const char* why = nullptr;
-};
+// The row's name in a failure message, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-const conformance_case kCases[] = {
-    {"selecting an absent drive leaves the current one",
-     [] {
-       pc::dos_select_drive(16);  // Q:
-       return std::to_string(pc::dos_current_drive());
-     },
-     "2"},
-    {"selecting a present drive makes it current",
-     [] {
-       pc::dos_select_drive(3);  // D:
-       std::string answer = std::to_string(pc::dos_current_drive());
-       pc::dos_select_drive(2);
-       return answer;
-     },
-     "3"},
-    {"free space of an absent drive",
-     [] { return hex(pc::dos_free_space(17).sectors_per_cluster, 4); }, "ffff"},
-    {"free space of a drive past Z",
-     [] { return hex(pc::dos_free_space(27).sectors_per_cluster, 4); }, "ffff"},
-    {"IOCTL of an absent drive",
-     [] {
-       pc::IoctlRemote r = pc::dos_ioctl_remote(17);
-       return "cf=" + std::to_string(r.carry) + " dx=" + hex(r.dx, 4);
-     },
-     "cf=1 dx=000f"},
-    {"IOCTL of a local drive",
-     [] {
-       pc::IoctlRemote r = pc::dos_ioctl_remote(3);
-       return "cf=" + std::to_string(r.carry) + " dx=" + hex(r.dx, 4);
-     },
-     "cf=0 dx=0000"},
-    {"IOCTL of a remote drive",
-     [] {
-       pc::IoctlRemote r = pc::dos_ioctl_remote(4);
-       return "cf=" + std::to_string(r.carry) + " dx=" + hex(r.dx & pc::kRemoteDriveBit, 4);
-     },
-     "cf=0 dx=1000"},
-    {"boot sector of a floppy drive that is not there",
-     [] {
-       uint8_t sector[512];
-       pc::DiskStatus s = pc::bios_read_boot_sector(0, sector);
-       return "cf=" + std::to_string(s.carry) + " ah=" + hex(s.ah & 0x80, 2);
-     },
-     "cf=1 ah=80"},
-    {"equipment word without floppy drives", [] { return hex(pc::bios_equipment(), 4); }, "0000"},
-    {"CMOS 17h and 18h: extended memory in K",
-     [] { return hex(pc::cmos_read(0x17), 2) + " " + hex(pc::cmos_read(0x18), 2); }, "00 3c"},
-    {"CMOS index with the NMI bit set",
-     [] { return hex(pc::cmos_read(0x97), 2) + " " + hex(pc::cmos_read(0x98), 2); }, "00 3c"},
-    {"CMOS bytes nobody asks for read 0", [] { return hex(pc::cmos_read(0x10), 2); }, "00"},
-    {"extended memory widened", [] { return std::to_string(pc::extended_memory_kb_wide()); },
-     "15360"},
-    {"conventional memory", [] { return std::to_string(pc::bios_memory_kb()); }, "640", "16384",
-     "the host reports all its memory, widened"},
-    {"DOS version",
-     [] {
-       pc::DosVersion v = pc::dos_version();
-       return std::to_string(v.major) + "." + std::to_string(v.minor);
-     },
-     "6.22", "*", "the host answers its kernel's release"},
-    {"allocating more than there is",
-     [] {
-       pc::Allocation a = pc::dos_allocate(0xFFFF);
-       return "cf=" + std::to_string(a.carry) + " ax=" + hex(a.ax, 4);
-     },
-     "cf=1 ax=0008"},
-    {"no key waiting", [] { return std::to_string(pc::bios_key_peek()); }, "0"},
-    {"a key is peeked at, then read, then gone",
-     [] {
-       type_code(0x1C0D);
-       std::string answer = hex(static_cast<unsigned>(pc::bios_key_peek()), 4);
-       answer += " " + hex(pc::bios_key_read(), 4);
-       return answer + " " + std::to_string(pc::bios_key_peek());
-     },
-     "1c0d 1c0d 0"},
-    {"a break entry peeks as -1",
-     [] {
-       type_code(0x0000);
-       std::string answer = std::to_string(pc::bios_key_peek());
-       pc::bios_key_read();
-       return answer;
-     },
-     "-1"},
-    {"DOS key read with no key to come", [] { return hex(pc::dos_read_key(), 2); }, "00"},
-    {"mouse driver reset", [] { return hex(pc::mouse_driver_reset(), 4); }, "ffff", "0000",
-     "the host's mouse is the pointer of a window or terminal; a headless run has none"},
-    {"mouse driver read without a driver on the host",
-     [] {
-       pc::MouseStatus m = pc::mouse_driver_read();
-       return std::to_string(m.buttons);
-     },
-     "0"},
-};
+}  // namespace conformance
+
+namespace {
+
+using conformance::Answer;
+using conformance::Case;
+
+std::string ask(const Case& c) {
+  Answer answer;
+  c.ask(answer);
+  return answer.c_str();
+}
 
 // The simulated PC of the table.
 void use_sim() {
@@ -176,27 +82,25 @@ void use_host() {
       .set_virtual_time(true);
 }
 
-// The row's name in a failure message, not its bytes.
-void PrintTo(const conformance_case& c, std::ostream* out) { *out << c.name; }
-
-class Conformance : public testing::TestWithParam<conformance_case> {};
+class Conformance : public testing::TestWithParam<Case> {};
 
 TEST_P(Conformance, SimulatedPc) {
   use_sim();
-  EXPECT_EQ(GetParam().ask(), GetParam().answer);
+  EXPECT_EQ(ask(GetParam()), GetParam().answer);
 }
 
 TEST_P(Conformance, LinuxHost) {
   use_host();
-  const conformance_case& c = GetParam();
-  std::string answer = c.ask();
-  if (!c.host_answer)
+  const Case& c = GetParam();
+  std::string answer = ask(c);
+  if (!c.host.answer) {
     EXPECT_EQ(answer, c.answer);
-  else if (std::string(c.host_answer) != "*")
-    EXPECT_EQ(answer, c.host_answer) << "(differs on purpose: " << c.why << ")";
+  } else if (std::string(c.host.answer) != "*") {
+    EXPECT_EQ(answer, c.host.answer) << "(differs on purpose: " << c.host.why << ")";
+  }
 }
 
-std::string case_name(const testing::TestParamInfo<conformance_case>& info) {
+std::string case_name(const testing::TestParamInfo<Case>& info) {
   std::string name;
   bool upper = true;
   for (const char* p = info.param.name; *p; ++p) {
@@ -211,6 +115,7 @@ std::string case_name(const testing::TestParamInfo<conformance_case>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryMachine, Conformance, testing::ValuesIn(kCases), case_name);
+INSTANTIATE_TEST_SUITE_P(EveryMachine, Conformance, testing::ValuesIn(conformance::kCases),
+                         case_name);
 
 }  // namespace

@@ -1,10 +1,9 @@
 // The graphics front: the operations of graphics.h (the program's graphics
-// calls) on the host and the simulated PC. Each call is written to the trace
-// as made, drawn into the session's framebuffer by the drawing library
-// (src/drawing) and charged as drawing time.
-#include <cstdio>
-#include <string>
-
+// calls) for every home. It keeps the drawing state and the last result,
+// draws through the drawing library (src/drawing) into the screen the home
+// gives (graphics_home.h) and tells the home of each call, so a home only
+// says how pixels reach its screen and what it records. Freestanding: it is
+// built into the DOS program as well.
 #include "drawing/bars.h"
 #include "drawing/ellipse.h"
 #include "drawing/lines.h"
@@ -13,8 +12,7 @@
 #include "drawing/state.h"
 #include "drawing/text.h"
 #include "platform/graphics.h"
-#include "platform/session.h"
-#include "platform/trace.h"
+#include "platform/graphics_home.h"
 
 const bgi_resource egavga_driver{"EGAVGA"};
 const bgi_resource trip_font{"TRIP"};
@@ -22,77 +20,39 @@ const bgi_resource litt_font{"LITT"};
 
 namespace {
 
-using platform::GraphicsFailure;
+using graphics_home::Call;
+
+constexpr int16_t kScreenWidth = 640;
 
 gfx::State the_state;
 int16_t last_result = grOk;
+int16_t screen_height = 480;
 
-constexpr int16_t kVgaHeight = 480;
-constexpr int16_t kEgaHeight = 350;
-constexpr int16_t kScreenWidth = 640;
-
-platform::Framebuffer& framebuffer() { return platform::session().framebuffer(); }
-
-gfx::Surface screen() {
-  platform::Framebuffer& fb = framebuffer();
-  return {fb.pixels.data(), fb.width, fb.width, fb.height};
+// Note a call with up to six numbers and, when `has_text`, a text.
+void note(const char* name, int16_t count, int16_t a = 0, int16_t b = 0, int16_t c = 0,
+          int16_t d = 0, int16_t e = 0, int16_t f = 0) {
+  Call call;
+  call.name = name;
+  call.number_count = count;
+  call.numbers[0] = a;
+  call.numbers[1] = b;
+  call.numbers[2] = c;
+  call.numbers[3] = d;
+  call.numbers[4] = e;
+  call.numbers[5] = f;
+  graphics_home::note_call(call);
 }
 
-// Charge one call and note a changed picture.
-void finish(uint32_t pixels) {
-  if (pixels > 0) ++framebuffer().generation;
-  platform::session().advance_us(platform::machine().drawing_us(pixels));
-}
-
-// A shape drawn: texts it drew over are gone from the picture's text layer.
-void finish_shape(uint32_t pixels) {
-  if (pixels > 0) framebuffer().texts.drawn(framebuffer());
-  finish(pixels);
-}
-
-// A text drawn at (x, y) in the current style: noted in the text layer.
-void finish_text(int16_t x, int16_t y, const char* text, uint32_t pixels) {
-  platform::Framebuffer& fb = framebuffer();
-  const gfx::TextStyle& style = the_state.text;
-  int32_t length = gfx::text_width(style, text);
-  int32_t height = gfx::text_height(style);
-  platform::TextEntry entry;
-  entry.text = text;
-  entry.upright = style.direction == gfx::kVertical;
-  entry.box = {x, y, static_cast<int16_t>(entry.upright ? height : length),
-               static_cast<int16_t>(entry.upright ? length : height)};
-  entry.colour = the_state.colour;
-  entry.font = style.font;
-  fb.texts.add(fb, std::move(entry));
-  finish(pixels);
-}
-
-// The trace line of a call with a text argument.
-void trace_text(const char* name, const std::string& numbers, const char* text) {
-  if (!platform::trace().enabled()) return;
-  std::string line = "gfx ";
-  line += name;
-  if (!numbers.empty()) {
-    line += ' ';
-    line += numbers;
-  }
-  line += ' ';
-  line += platform::quote_text(text ? text : "");
-  platform::trace().event(line);
-}
-
-// Size the screen for the adapter, clear it, reset the drawing state and
-// open the display if the run has one; false when the mode cannot be entered.
-bool enter_mode(bool ega) {
-  platform::Video& video = platform::session().video();
-  platform::Framebuffer& fb = video.framebuffer();
-  fb.width = kScreenWidth;
-  fb.height = ega ? kEgaHeight : kVgaHeight;
-  if (platform::machine().graphics_failure() == GraphicsFailure::init) return false;
-  fb.pixels.fill(0);
-  fb.texts.clear();
-  gfx::reset_state(the_state);
-  return video.display() == nullptr || video.open();
+void note_text(const char* name, const char* text, int16_t count = 0, int16_t a = 0,
+               int16_t b = 0) {
+  Call call;
+  call.name = name;
+  call.number_count = count;
+  call.numbers[0] = a;
+  call.numbers[1] = b;
+  call.text = text;
+  call.has_text = true;
+  graphics_home::note_call(call);
 }
 
 }  // namespace
@@ -100,34 +60,30 @@ bool enter_mode(bool ega) {
 // ---- registration and mode --------------------------------------------------
 
 int16_t registerbgidriver(const bgi_resource* driver) {
-  trace_text("registerbgidriver", "", driver ? driver->name : "");
-  if (driver != &egavga_driver || platform::machine().graphics_failure() == GraphicsFailure::driver)
-    return grInvalidDriver;
-  return platform::machine().ega_screen() ? EGA : VGA;
+  note_text("registerbgidriver", driver ? driver->name : "");
+  if (driver != &egavga_driver) return grInvalidDriver;
+  return graphics_home::registered_driver();
 }
 
 int16_t registerbgifont(const bgi_resource* font) {
-  trace_text("registerbgifont", "", font ? font->name : "");
-  GraphicsFailure failure = platform::machine().graphics_failure();
-  if (font == &trip_font) return failure == GraphicsFailure::trip ? grInvalidFont : TRIPLEX_FONT;
-  if (font == &litt_font) return failure == GraphicsFailure::litt ? grInvalidFont : SMALL_FONT;
-  return grInvalidFontNum;
+  note_text("registerbgifont", font ? font->name : "");
+  int16_t number = font == &trip_font ? TRIPLEX_FONT : font == &litt_font ? SMALL_FONT : -1;
+  if (number < 0) return grInvalidFontNum;
+  return graphics_home::font_fails(number) ? grInvalidFont : number;
 }
 
 void initgraph(int16_t* driver, int16_t* mode, const char* path) {
-  int16_t asked_driver = driver ? *driver : 0;
-  int16_t asked_mode = mode ? *mode : 0;
-  trace_text("initgraph", std::to_string(asked_driver) + " " + std::to_string(asked_mode), path);
-  bool ega = platform::machine().ega_screen();
-  if (!enter_mode(ega)) {
+  note_text("initgraph", path, 2, driver ? *driver : 0, mode ? *mode : 0);
+  gfx::reset_state(the_state);
+  int16_t adapter = graphics_home::enter_mode(screen_height);
+  if (adapter < 0) {
     last_result = grNotDetected;
     if (driver) *driver = last_result;
     return;
   }
   last_result = grOk;
-  if (driver) *driver = ega ? EGA : VGA;
-  if (mode) *mode = ega ? EGAHI : VGAHI;
-  finish(static_cast<uint32_t>(framebuffer().width) * static_cast<uint32_t>(framebuffer().height));
+  if (driver) *driver = adapter;
+  if (mode) *mode = adapter == EGA ? EGAHI : VGAHI;
 }
 
 int16_t graphresult() {
@@ -137,12 +93,12 @@ int16_t graphresult() {
 }
 
 void closegraph() {
-  platform::trace().event("gfx closegraph");
-  platform::session().video().close();
+  note("closegraph", 0);
+  graphics_home::leave_mode();
 }
 
-int16_t getmaxx() { return static_cast<int16_t>(framebuffer().width - 1); }
-int16_t getmaxy() { return static_cast<int16_t>(framebuffer().height - 1); }
+int16_t getmaxx() { return kScreenWidth - 1; }
+int16_t getmaxy() { return static_cast<int16_t>(screen_height - 1); }
 
 int16_t textwidth(const char* text) {
   return static_cast<int16_t>(text ? gfx::text_width(the_state.text, text) : 0);
@@ -151,101 +107,107 @@ int16_t textwidth(const char* text) {
 // ---- drawing state ------------------------------------------------------------
 
 void setcolor(int16_t color) {
-  platform::trace().printf_event("gfx setcolor %d", color);
+  note("setcolor", 1, color);
   gfx::set_colour(the_state, color);
-  finish(0);
+  graphics_home::drawn(0);
 }
 
 void setfillstyle(int16_t pattern, int16_t color) {
-  platform::trace().printf_event("gfx setfillstyle %d %d", pattern, color);
+  note("setfillstyle", 2, pattern, color);
   if (!gfx::set_fill_style(the_state, pattern, color)) last_result = grError;
-  finish(0);
+  graphics_home::drawn(0);
 }
 
 void setfillpattern(const uint8_t* pattern, int16_t color) {
   static constexpr uint8_t kBlank[8] = {};
   const uint8_t* bits = pattern ? pattern : kBlank;
-  if (platform::trace().enabled()) {
-    char hex[8 * 3 + 1] = {};
-    for (int i = 0; i < 8; ++i) std::snprintf(hex + 3 * i, 4, "%02x ", bits[i]);
-    platform::trace().printf_event("gfx setfillpattern %s%d", hex, color);
-  }
+  Call call;
+  call.name = "setfillpattern";
+  call.pattern = bits;
+  call.numbers[0] = color;
+  call.number_count = 1;
+  graphics_home::note_call(call);
   gfx::set_fill_pattern(the_state, bits, color);
-  finish(0);
+  graphics_home::drawn(0);
 }
 
 void moveto(int16_t x, int16_t y) {
-  platform::trace().printf_event("gfx moveto %d %d", x, y);
+  note("moveto", 2, x, y);
   gfx::move_to(the_state, x, y);
-  finish(0);
+  graphics_home::drawn(0);
 }
 
 void settextstyle(int16_t font, int16_t direction, int16_t size) {
-  platform::trace().printf_event("gfx settextstyle %d %d %d", font, direction, size);
+  note("settextstyle", 3, font, direction, size);
   if (!gfx::set_text_style(the_state, font, direction, size))
     last_result = font < DEFAULT_FONT || font > SMALL_FONT ? grInvalidFontNum : grError;
-  finish(0);
+  graphics_home::drawn(0);
 }
 
 void setusercharsize(int16_t mult_x, int16_t div_x, int16_t mult_y, int16_t div_y) {
-  platform::trace().printf_event("gfx setusercharsize %d %d %d %d", mult_x, div_x, mult_y, div_y);
+  note("setusercharsize", 4, mult_x, div_x, mult_y, div_y);
   if (!gfx::set_user_char_size(the_state, mult_x, div_x, mult_y, div_y)) last_result = grError;
-  finish(0);
+  graphics_home::drawn(0);
 }
 
 // ---- shapes -------------------------------------------------------------------
 
 void bar(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-  platform::trace().printf_event("gfx bar %d %d %d %d", left, top, right, bottom);
-  finish_shape(gfx::bar(screen(), the_state, left, top, right, bottom));
+  note("bar", 4, left, top, right, bottom);
+  graphics_home::shape_drawn(
+      gfx::bar(graphics_home::surface(), the_state, left, top, right, bottom));
 }
 
 void bar3d(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t depth,
            int16_t topflag) {
-  platform::trace().printf_event("gfx bar3d %d %d %d %d %d %d", left, top, right, bottom, depth,
-                                 topflag);
-  finish_shape(gfx::bar3d(screen(), the_state, left, top, right, bottom, depth, topflag != 0));
+  note("bar3d", 6, left, top, right, bottom, depth, topflag);
+  graphics_home::shape_drawn(gfx::bar3d(graphics_home::surface(), the_state, left, top, right,
+                                        bottom, depth, topflag != 0));
 }
 
 void pieslice(int16_t x, int16_t y, int16_t start_angle, int16_t end_angle, int16_t radius) {
-  platform::trace().printf_event("gfx pieslice %d %d %d %d %d", x, y, start_angle, end_angle,
-                                 radius);
-  finish_shape(gfx::pie_slice(screen(), the_state, x, y, start_angle, end_angle, radius));
+  note("pieslice", 5, x, y, start_angle, end_angle, radius);
+  graphics_home::shape_drawn(
+      gfx::pie_slice(graphics_home::surface(), the_state, x, y, start_angle, end_angle, radius));
 }
 
 void fillellipse(int16_t x, int16_t y, int16_t x_radius, int16_t y_radius) {
-  platform::trace().printf_event("gfx fillellipse %d %d %d %d", x, y, x_radius, y_radius);
-  finish_shape(gfx::fill_ellipse(screen(), the_state, x, y, x_radius, y_radius));
+  note("fillellipse", 4, x, y, x_radius, y_radius);
+  graphics_home::shape_drawn(
+      gfx::fill_ellipse(graphics_home::surface(), the_state, x, y, x_radius, y_radius));
 }
 
 void fillpoly(int16_t point_count, const int16_t* points) {
-  if (platform::trace().enabled()) {
-    std::string line = "gfx fillpoly " + std::to_string(point_count);
-    for (int i = 0; points && i < 2 * point_count; ++i) {
-      line += ' ';
-      line += std::to_string(points[i]);
-    }
-    platform::trace().event(line);
-  }
-  finish_shape(gfx::fill_polygon(screen(), the_state, point_count, points));
+  Call call;
+  call.name = "fillpoly";
+  call.numbers[0] = point_count;
+  call.number_count = 1;
+  call.points = points;
+  call.point_values = points && point_count > 0 ? 2 * int32_t{point_count} : 0;
+  graphics_home::note_call(call);
+  graphics_home::shape_drawn(
+      gfx::fill_polygon(graphics_home::surface(), the_state, point_count, points));
 }
 
 void putpixel(int16_t x, int16_t y, int16_t color) {
-  platform::trace().printf_event("gfx putpixel %d %d %d", x, y, color);
-  finish_shape(gfx::put_pixel(screen(), x, y, gfx::colour_number(color)));
+  note("putpixel", 3, x, y, color);
+  graphics_home::shape_drawn(
+      gfx::put_pixel(graphics_home::surface(), x, y, gfx::colour_number(color)));
 }
 
 // ---- text -----------------------------------------------------------------------
 
 void outtext(const char* text) {
-  trace_text("outtext", "", text);
-  if (!text) return finish(0);
+  note_text("outtext", text);
+  if (!text) return graphics_home::drawn(0);
   int16_t x = the_state.x, y = the_state.y;
-  finish_text(x, y, text, gfx::draw_text_at_position(screen(), the_state, text));
+  graphics_home::text_drawn(x, y, text, the_state,
+                            gfx::draw_text_at_position(graphics_home::surface(), the_state, text));
 }
 
 void outtextxy(int16_t x, int16_t y, const char* text) {
-  trace_text("outtextxy", std::to_string(x) + " " + std::to_string(y), text);
-  if (!text) return finish(0);
-  finish_text(x, y, text, gfx::draw_text(screen(), the_state, x, y, text));
+  note_text("outtextxy", text, 2, x, y);
+  if (!text) return graphics_home::drawn(0);
+  graphics_home::text_drawn(x, y, text, the_state,
+                            gfx::draw_text(graphics_home::surface(), the_state, x, y, text));
 }

@@ -8,7 +8,8 @@ namespace platform {
 
 bool Trace::open(const std::string& path) {
   if (path.empty()) return false;
-  file_ = std::fopen(path.c_str(), "w");
+  // Binary: the same bytes on every system, no CR before each newline.
+  file_ = std::fopen(path.c_str(), "wb");
   path_ = path;
   error_ = 0;
   return file_ != nullptr;

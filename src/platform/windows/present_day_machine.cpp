@@ -1,0 +1,81 @@
+#include "platform/windows/present_day_machine.h"
+
+#include <algorithm>
+
+#include "platform/clock.h"
+#include "platform/linux/clock_chains.h"
+#include "platform/linux/cpu_steps.h"
+#include "platform/linux/plain_text.h"
+#include "platform/linux/processor_brand.h"
+#include "platform/linux/timed_runs.h"
+#include "platform/local_time.h"
+
+namespace platform {
+namespace {
+
+constexpr uint64_t kFirstMegabyteKb = 1024;
+
+uint32_t clamp32(uint64_t value) {
+  return static_cast<uint32_t>(std::min<uint64_t>(value, UINT32_MAX));
+}
+
+}  // namespace
+
+PresentDayMachine::PresentDayMachine() : start_time_(std::time(nullptr)) {}
+
+uint32_t PresentDayMachine::memory_kb() { return clamp32(system_memory_bytes() / 1024); }
+
+uint32_t PresentDayMachine::extended_memory_kb() {
+  uint64_t kb = system_memory_bytes() / 1024;
+  return clamp32(kb > kFirstMegabyteKb ? kb - kFirstMegabyteKb : 0);
+}
+
+uint8_t PresentDayMachine::cmos(uint8_t index) {
+  // 17h/18h: extended memory in K, low and high byte, held to what two
+  // bytes can say. Nothing else of the CMOS is asked for.
+  uint16_t kb = static_cast<uint16_t>(std::min<uint32_t>(extended_memory_kb(), 0xFFFF));
+  switch (index & 0x7F) {
+    case 0x17:
+      return static_cast<uint8_t>(kb & 0xFF);
+    case 0x18:
+      return static_cast<uint8_t>(kb >> 8);
+    default:
+      return 0;
+  }
+}
+
+uint16_t PresentDayMachine::timer_idiv() { return uninterrupted_ticks(timed_idiv_run); }
+uint16_t PresentDayMachine::timer_bsf() { return uninterrupted_ticks(timed_bsf_run); }
+uint64_t PresentDayMachine::clock_hz() { return measure_clock_hz(Chain::add); }
+
+uint16_t PresentDayMachine::flags16_write_read(uint16_t value) {
+  return cpu_steps::flags16_write_read(value);
+}
+uint32_t PresentDayMachine::flags32_read() { return cpu_steps::flags32_read(); }
+uint32_t PresentDayMachine::flags32_write_read(uint32_t value) {
+  return cpu_steps::flags32_write_read(value);
+}
+pc::CpuidResult PresentDayMachine::cpuid(uint32_t leaf) { return cpu_steps::cpuid(leaf); }
+void PresentDayMachine::fpu_init() { cpu_steps::fpu_init(); }
+uint16_t PresentDayMachine::fpu_status(uint16_t scratch) { return cpu_steps::fpu_status(scratch); }
+uint16_t PresentDayMachine::fpu_control(uint16_t scratch) {
+  return cpu_steps::fpu_control(scratch);
+}
+uint16_t PresentDayMachine::fpu_infinity_compare() { return cpu_steps::fpu_infinity_compare(); }
+
+std::string PresentDayMachine::processor_brand() { return ascii_text(read_processor_brand()); }
+
+std::string PresentDayMachine::title(const std::string& text) {
+  return "KIV - " + title_text(text);
+}
+
+pc::LocalTime PresentDayMachine::local_time(const Clock& clock) {
+  // In virtual time the clock starts at the real start and runs with the
+  // virtual clock; otherwise it is the real clock.
+  std::time_t t = clock.virtual_time()
+                      ? start_time_ + static_cast<std::time_t>(clock.now_us() / 1'000'000)
+                      : std::time(nullptr);
+  return to_local_time(t);
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// What a present-day machine answers the same way on any x86 system:
+// the processor answers for itself (CPUID, flags, FPU, timed runs, clock
+// rate), the CMOS's extended memory and the memory size follow from the
+// system's memory, and the clock is the system's.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+class PresentDayMachine : public Machine {
+ public:
+  PresentDayMachine();
+
+  uint32_t memory_kb() override;
+  uint32_t extended_memory_kb() override;
+  uint8_t cmos(uint8_t index) override;
+  uint16_t timer_idiv() override;
+  uint16_t timer_bsf() override;
+  uint64_t clock_hz() override;
+  uint16_t flags16_write_read(uint16_t value) override;
+  uint32_t flags32_read() override;
+  uint32_t flags32_write_read(uint32_t value) override;
+  pc::CpuidResult cpuid(uint32_t leaf) override;
+  void fpu_init() override;
+  uint16_t fpu_status(uint16_t scratch) override;
+  uint16_t fpu_control(uint16_t scratch) override;
+  uint16_t fpu_infinity_compare() override;
+  pc::LocalTime local_time(const Clock& clock) override;
+  std::string processor_brand() override;
+  // "KIV - D: /srv/data (ext4)".
+  std::string title(const std::string& text) override;
+
+ private:
+  std::time_t start_time_ = 0;
+};
+
+}  // namespace platform
