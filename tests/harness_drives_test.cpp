@@ -200,6 +200,53 @@ TEST(DriveList, HostMountThatHangsIsNotAnswering) {
   set_session(nullptr);
 }
 
+// The byte counts of the JSON list come exactly from the block counts the
+// text's figures come from, also for a filesystem at the 64-bit edge: 2^52
+// blocks of 4 KiB are cut to fit 64 bits of bytes, which the text shows
+// as 16383P and the JSON as every byte of 2^64 - 4096.
+TEST(DriveList, JsonBytesAreExactAndAgreeWithTheText) {
+  struct Case {
+    const char* name;
+    uint64_t frsize, blocks, bavail;
+    uint64_t size, available;
+    const char* size_text;
+  };
+  const Case cases[] = {
+      {"16 EiB, all free", 4096, uint64_t{1} << 52, uint64_t{1} << 52, UINT64_MAX - 4095,
+       UINT64_MAX - 4095, "16383P"},
+      {"odd blocks past 2^53 bytes", 512, (uint64_t{1} << 45) + 3, 7, (uint64_t{1} << 54) + 1536,
+       3584, "16384T"},
+  };
+  std::string dir = test_support::temp_dir();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostOptions o;
+    o.mountinfo = dir + "/mountinfo";
+    test_support::write_file(o.mountinfo, "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n");
+    o.meminfo = fixture("meminfo");
+    o.sys_block = dir + "/block";
+    o.exe_link = dir + "/exe";
+    o.working_directory = "/";
+    o.query_filesystem = [c](const char*, struct statvfs* out) {
+      *out = {};
+      out->f_frsize = out->f_bsize = c.frsize;
+      out->f_blocks = c.blocks;
+      out->f_bfree = out->f_bavail = c.bavail;
+      return 0;
+    };
+    start_session(std::make_unique<HostMachine>(o));
+    auto& host = dynamic_cast<HostMachine&>(machine());
+    std::vector<DriveRow> rows = list_drives(host);
+    auto list = nlohmann::json::parse(drive_list_json(rows));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]["size"].get<uint64_t>(), c.size);
+    EXPECT_EQ(list[0]["available"].get<uint64_t>(), c.available);
+    EXPECT_EQ(list[0]["used"].get<uint64_t>(), c.size - c.available);
+    EXPECT_EQ(rows[0].size_text, c.size_text);
+    set_session(nullptr);
+  }
+}
+
 TEST(ConfigFile, CurrentDirectoryInAnyCaseThenTheConfigDirectory) {
   std::string dir = test_support::temp_dir();
   std::string cwd = dir + "/cwd", xdg = dir + "/xdg", home = dir + "/home";

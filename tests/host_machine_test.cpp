@@ -103,6 +103,22 @@ TEST(HostMachine, FreeSpaceIsExactForTerabyteDisks) {
     EXPECT_EQ(host.free_space(d).sectors_per_cluster, 0xFFFFu) << int(d);
 }
 
+// A drive unmounted while the program runs (umount -l) leaves its parent's
+// directory at its place: it is absent from then on, not the parent's figures
+// under its own name. The check is asked with the drive's mount id.
+TEST(HostMachine, DriveUnmountedMeanwhileIsAbsent) {
+  HostOptions o = desktop_options({{"/", {4096, 100, 50}}, {"/mnt/nas", {4096, 100, 50}}});
+  // Mount 33 (the fixture's /mnt/nas) is gone; its place still answers statvfs.
+  o.still_mounted = [](const char* path, uint32_t mount_id) {
+    return !(std::string(path) == "/mnt/nas" && mount_id == 33);
+  };
+  HostMachine host(o);
+  EXPECT_EQ(host.free_space(drive('C')).sectors_per_cluster, 1u);
+  EXPECT_EQ(host.free_space(drive('K')).sectors_per_cluster, 0xFFFFu);
+  EXPECT_TRUE(host.ioctl_remote(drive('K')).carry);
+  EXPECT_FALSE(host.not_answering(drive('K')));  // gone, not hanging
+}
+
 TEST(HostMachine, DriveCheckTellsRemoteLocalAndUnusable) {
   HostMachine host(desktop_options({{"/", {4096, 100, 50}},
                                     {"/home", {4096, 100, 50}},
@@ -203,6 +219,52 @@ TEST(HostMachine, MemoryWithinTheControlGroupLimit) {
   EXPECT_EQ(host.memory_kb(), 2u * 1024 * 1024);
   EXPECT_EQ(host.allocate(0xFFFF).bx, (uint64_t{1536} << 20) / 16);
   EXPECT_EQ(host.extended_memory_kb(), 2u * 1024 * 1024 - 1024);
+}
+
+// Nonsense counts (a container's meminfo smaller than the program, a
+// limit far below use, figures past 64 bits, a minus sign) still give a
+// free memory (largest block + the program) of at most the total: the
+// screen never shows more than 100 % free.
+TEST(HostMachine, FreeMemoryNeverExceedsTheTotal) {
+  struct Case {
+    const char* name;
+    const char* meminfo;
+    const char* resident_kb;
+    const char* cgroup_max;  // nullptr: no limit
+    const char* cgroup_current;
+  };
+  const Case cases[] = {
+      {"resident above the total", "MemTotal: 1000 kB\nMemAvailable: 900 kB\n", "4540", nullptr,
+       ""},
+      {"available above the total", "MemTotal: 1000 kB\nMemAvailable: 4540 kB\n", "10", nullptr,
+       ""},
+      {"limit below the resident size", "MemTotal: 8000000 kB\nMemAvailable: 6000000 kB\n", "50000",
+       "1048576", "0"},
+      {"counts past 64 bits of bytes",
+       "MemTotal: 99999999999999999999 kB\nMemAvailable: 18014398509481984 kB\n", "6144", nullptr,
+       ""},
+      {"a minus sign", "MemTotal: 2048 kB\nMemAvailable: -5 kB\nMemFree: 1024 kB\n", "512", nullptr,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostOptions o = desktop_options({});
+    std::string dir = test_support::temp_dir();
+    o.meminfo = dir + "/meminfo";
+    test_support::write_file(o.meminfo, c.meminfo);
+    test_support::write_file(o.status, std::string("VmRSS:\t") + c.resident_kb + " kB\n");
+    if (c.cgroup_max) {
+      ASSERT_EQ(system(("mkdir -p " + o.cgroup_root).c_str()), 0);
+      test_support::write_file(o.cgroup_root + "/memory.max", c.cgroup_max);
+      test_support::write_file(o.cgroup_root + "/memory.current", c.cgroup_current);
+    }
+    HostMachine host(o);
+    const uint64_t largest = host.allocate(0xFFFF).bx, footprint = host.program_footprint();
+    const uint64_t total = host.system_memory_bytes();
+    EXPECT_GT(total, 0u);
+    ASSERT_LE(footprint, total);
+    EXPECT_LE(largest, (total - footprint) / 16);
+  }
 }
 
 TEST(HostMemoryFacts, ReadsControlGroupsOfBothKinds) {

@@ -184,6 +184,35 @@ TEST(HostRealMounts, LoopMountedExt4MatchesStatvfs) {
   }));
 }
 
+// A drive unmounted lazily while the program runs leaves the directory
+// beneath it in its place, which answers statvfs with its parent's figures:
+// the drive is absent from then on.
+TEST(HostRealMounts, LazilyUnmountedDriveIsAbsent) {
+  if (!is_root()) GTEST_SKIP() << "needs root";
+  if (std::system("command -v mkfs.ext4 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mkfs.ext4";
+  std::string dir = test_support::temp_dir();
+  report(in_private_mounts([&]() -> std::string {
+    std::string image = dir + "/gone.img", mnt = dir + "/gone";
+    std::string make = "truncate -s 8M " + image + " && mkfs.ext4 -q -F " + image +
+                       " >/dev/null 2>&1 && mkdir -p " + mnt;
+    if (std::system(make.c_str()) != 0) return std::string(kSkip) + "cannot make an ext4 image";
+    if (std::system(("mount -o loop " + image + " " + mnt + " 2>/dev/null").c_str()) != 0)
+      return std::string(kSkip) + "no loop mounts here";
+    HostMachine host;
+    uint8_t number = drive_at(host, mnt);
+    if (number == 0) return std::string(kSkip) + "no drive letter left for the image";
+    if (host.free_space(number).sectors_per_cluster != 1) return "the mounted image is unusable";
+    if (umount2(mnt.c_str(), MNT_DETACH) != 0) return "cannot unmount the image";
+    struct statvfs st {};
+    if (statvfs(mnt.c_str(), &st) != 0) return "its place does not answer statvfs";
+    if (host.free_space(number).sectors_per_cluster != 0xFFFF)
+      return "the unmounted drive shows its parent's figures";
+    if (!host.ioctl_remote(number).carry) return "the unmounted drive passes its check";
+    if (host.ioctl_remote(3).carry) return "drive C is no longer usable";
+    return "";
+  }));
+}
+
 TEST(HostRealMounts, HungFuseMountGivesUpAfterAboutTwoSeconds) {
   if (!is_root() || access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "needs root and FUSE";
   std::string dir = test_support::temp_dir();
@@ -218,6 +247,56 @@ TEST(HostRealMounts, HungFuseMountGivesUpAfterAboutTwoSeconds) {
     }
     // Ending the connection lets the stuck worker go.
     umount2(dir.c_str(), MNT_DETACH);
+    close(fd);
+    return failure;
+  }));
+}
+
+// A profile, trace or snapshot on a mount that never answers: the start
+// gives up on it after the drives' time limit and names it, exit code 2.
+TEST(HostRealMounts, StartPathOnAHungMountIsNamed) {
+  if (!is_root() || access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "needs root and FUSE";
+  if (std::system("command -v timeout >/dev/null 2>&1") != 0) GTEST_SKIP() << "no timeout";
+  std::string dir = test_support::temp_dir();
+  const char* binary = std::getenv("KIV_BINARY");
+  std::string kiv = binary ? binary : KIV_BINARY;
+  report(in_private_mounts([&]() -> std::string {
+    std::string mnt = dir + "/stuck";
+    mkdir(mnt.c_str(), 0755);
+    int fd = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+    if (fd < 0) return std::string(kSkip) + "cannot open the FUSE device";
+    std::string options = "fd=" + std::to_string(fd) + ",rootmode=40000,user_id=0,group_id=0";
+    if (mount("kivhang", mnt.c_str(), "fuse.kivhang", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+      return std::string(kSkip) + "FUSE mounts not allowed here";
+    struct Case {
+      const char* option;
+      const char* what;
+    };
+    const Case cases[] = {{"--machine", "the machine profile"},
+                          {"--trace", "the trace's directory"},
+                          {"--snapshot", "the snapshot's directory"}};
+    std::string failure;
+    for (const Case& c : cases) {
+      std::string path = mnt + (std::string(c.option) == "--machine" ? "/pc.toml" : "/out/file");
+      std::string err = dir + "/err.txt";
+      std::string command = "timeout -s KILL 10 " + kiv + " --headless --until 100 " + c.option +
+                            " " + path + " </dev/null >/dev/null 2>" + err;
+      auto start = steady_clock::now();
+      int status = std::system(command.c_str());
+      auto waited = std::chrono::duration_cast<milliseconds>(steady_clock::now() - start).count();
+      std::string said = test_support::read_file(err);
+      std::string expected = "kiv: " + std::string(c.what) + " " +
+                             (std::string(c.option) == "--machine" ? path : mnt + "/out") +
+                             " does not answer (waited 2 s)\n";
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 2)
+        failure += std::string(c.option) + ": status " + std::to_string(status) + "; ";
+      else if (waited > 4000)
+        failure += std::string(c.option) + ": took " + std::to_string(waited) + " ms; ";
+      else if (said != expected)
+        failure += std::string(c.option) + ": said '" + said + "'; ";
+    }
+    // Ending the connection lets the stuck queries go.
+    umount2(mnt.c_str(), MNT_DETACH);
     close(fd);
     return failure;
   }));

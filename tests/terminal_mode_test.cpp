@@ -165,8 +165,9 @@ TEST(TerminalMode, ExitGivesTheTerminalBack) {
 TEST(TerminalMode, SignalsGiveTheTerminalBackThenEndAsUsual) {
   // Every signal whose default action ends the program.
   for (int signal_number :
-       {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
-        SIGXCPU, SIGXFSZ, SIGPOLL, SIGSYS, SIGTRAP, SIGABRT}) {
+       {SIGTERM,   SIGHUP,  SIGINT,   SIGQUIT,      SIGUSR1,      SIGUSR2, SIGALRM, SIGPIPE,
+        SIGVTALRM, SIGPROF, SIGXCPU,  SIGXFSZ,      SIGPOLL,      SIGSYS,  SIGTRAP, SIGABRT,
+        SIGSTKFLT, SIGPWR,  SIGRTMIN, SIGRTMIN + 1, SIGRTMAX - 1, SIGRTMAX}) {
     Outcome outcome = signal_number == SIGABRT ? run_in_pty(Ending::abort)
                                                : run_in_pty(Ending::raise, signal_number);
     ASSERT_TRUE(WIFSIGNALED(outcome.status)) << signal_number << " status " << outcome.status;

@@ -1,7 +1,6 @@
 #include "harness/drive_list.h"
 
 #include <algorithm>
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "drive/select_drive.h"
@@ -11,7 +10,12 @@
 namespace harness {
 namespace {
 
-uint64_t bytes_of_k(double k) { return static_cast<uint64_t>(std::llround(k * 1024)); }
+// `clusters` of `cluster_bytes` each, exact; held at the largest 64-bit
+// count (the host's counts are cut to fit already).
+uint64_t bytes_of(uint64_t clusters, uint64_t cluster_bytes) {
+  uint64_t bytes = 0;
+  return __builtin_mul_overflow(clusters, cluster_bytes, &bytes) ? UINT64_MAX : bytes;
+}
 
 // A figure text with its unit, the first character of its label.
 std::string with_unit(const char* text, const char* label) {
@@ -52,9 +56,12 @@ std::vector<DriveRow> list_drives(const platform::Machine& machine) {
         figures.sectors_per_cluster = space.sectors_per_cluster;
         kiv::compute_figures(figures);
         row.usable = true;
-        row.size_bytes = bytes_of_k(figures.total_k);
-        row.available_bytes = bytes_of_k(figures.free_k);
-        row.used_bytes = bytes_of_k(figures.used_k);
+        // The bytes exactly, from the counts the figures' texts came from.
+        const uint64_t cluster_bytes = uint64_t{space.sectors_per_cluster} * space.bytes_per_sector;
+        const uint64_t avail = std::min(space.avail_clusters, space.total_clusters);
+        row.size_bytes = bytes_of(space.total_clusters, cluster_bytes);
+        row.available_bytes = bytes_of(avail, cluster_bytes);
+        row.used_bytes = bytes_of(space.total_clusters - avail, cluster_bytes);
         // The screen shows the whole percent free; the rest is in use
         // (rounded up, as df rounds its use).
         row.use_percent = figures.total_k > 0 ? 100 - figures.percent_free : 0;

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/display/desktop_watch.h"
 #include "platform/display/pointer_arrow.h"
 #include "platform/display/sdl_keys.h"
 #include "platform/display/sdl_library.h"
@@ -106,6 +108,10 @@ class WindowBackend final : public DisplayBackend {
 };
 
 void WindowBackend::close() {
+  // Closing talks to the desktop as well: bounded as opening is, and the
+  // signals act as before the window opened once it is gone.
+  std::optional<DesktopConnectWatch> watch;
+  if (window || video_on) watch.emplace();
   if (shadow) sdl().FreeSurface(shadow);
   if (window) sdl().DestroyWindow(window);
   if (video_on) sdl().Quit();
@@ -155,6 +161,7 @@ bool window_can_open(std::string& why) {
     why = std::string("SDL2 cannot be loaded: ") + (missing ? missing : "not installed");
     return false;
   }
+  DesktopConnectWatch watch;
   bool video_on = false;
   bool started = start_video(video_on);
   if (!started) {
@@ -204,6 +211,7 @@ WindowRect WindowBackend::place_in_window() const {
 
 // Hand SDL's events on, in order.
 void WindowBackend::poll(const Framebuffer&, InputRules& input) {
+  if (close_signal_received()) input.close();
   sdl().PumpEvents();
   SDL_Event event;
   while (sdl().PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
@@ -367,13 +375,18 @@ bool WindowBackend::open(const Framebuffer& framebuffer) {
     std::fprintf(stderr, "kiv: cannot open a window: %s\n", missing ? missing : "no SDL2");
     return false;
   }
-  if (!create(framebuffer)) {
+  bool created = false;
+  {
+    DesktopConnectWatch watch;
+    created = create(framebuffer);
+    if (created) watch.opened();
+  }
+  if (!created) {
     if (const char* why = sdl().GetError(); why && *why)
       std::fprintf(stderr, "kiv: cannot open a window: %s\n", why);
     close();
-    return false;
   }
-  return true;
+  return created;
 }
 
 void WindowBackend::set_title(const std::string& title) {

@@ -42,6 +42,11 @@ struct HostOptions {
   std::chrono::milliseconds memory_facts_keep{250};
   // The filesystem query behind the drive check and the free space.
   std::function<int(const char* path, struct statvfs* out)> query_filesystem = ::statvfs;
+  // Whether the mount of that id is still the one at `path`: a drive
+  // unmounted meanwhile (umount -l) leaves its parent's directory there.
+  // Empty: the kernel is asked (mount_still_at) when the query above is the
+  // system's own statvfs; a query of made-up filesystems has nothing to ask.
+  std::function<bool(const char* path, uint32_t mount_id)> still_mounted;
 };
 
 class HostMachine : public Machine {
@@ -84,7 +89,7 @@ class HostMachine : public Machine {
   bool mouse_installed() override;
   uint8_t cmos(uint8_t index) override;
   uint32_t extended_memory_kb() override;
-  uint64_t program_footprint() override { return resident_bytes(); }
+  uint64_t program_footprint() override;
   uint16_t timer_idiv() override;
   uint16_t timer_bsf() override;
   uint64_t clock_hz() override;
