@@ -88,7 +88,10 @@ int main(int argc, char** argv) {
   SimMachine* sim = nullptr;
   std::vector<InputEvent> input;
   if (!options->machine_file.empty()) {
-    std::string file = find_machine_profile(options->machine_file, installed_profiles_dir());
+    std::vector<std::string> shipped = shipped_profile_dirs();
+    std::string unknown = unknown_profile_problem(options->machine_file, shipped);
+    if (!unknown.empty()) return fail("kiv: " + unknown);
+    std::string file = find_machine_profile(options->machine_file, shipped);
     auto profile = load_profile(file, error);
     if (!profile) return fail(error);
     input = profile->input;
