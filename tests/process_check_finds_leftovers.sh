@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The end-of-run process check (process_check.sh) fails on a process that
-# carries a run's mark and ends it, and passes when none is left.
+# carries a run's TMPDIR and ends it, and passes when none is left.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
@@ -11,7 +11,7 @@ fail() {
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 
-KIV_TEST_RUN=$run sleep 60 &
+TMPDIR=$run sleep 60 &
 straggler=$!
 # (bash's own note that its job was killed is no news here)
 {

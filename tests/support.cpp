@@ -93,7 +93,11 @@ void ForkGate::pass() const {
     std::fputc('x', calls);
     std::fclose(calls);
   }
-  for (int i = 0; i < 2000 && access(open_file.c_str(), F_OK) != 0; ++i) usleep(5000);
+  // Open once the file is there, or once the test has ended and its folder
+  // is gone.
+  for (int i = 0;
+       i < 2000 && access(open_file.c_str(), F_OK) != 0 && access(dir.c_str(), F_OK) == 0; ++i)
+    usleep(5000);
 }
 
 bool run_df(const std::string& path, DfFigures& df) {

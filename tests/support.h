@@ -47,7 +47,8 @@ int wait_or_kill(pid_t child, std::chrono::milliseconds limit);
 
 // A gate a forked child stops at until the test opens it, as a call into a
 // dead mount hangs. Files, since a child's memory is its own; the wait ends
-// by itself after 10 s, so that a failed test leaves no child behind.
+// with the test (its folder removed) or by itself after 10 s, so that no
+// child outlives the test for long.
 struct ForkGate {
   std::string dir = temp_dir();
   std::string open_file = dir + "/open", calls_file = dir + "/calls";
