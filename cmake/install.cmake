@@ -51,6 +51,9 @@ add_custom_command(OUTPUT changelog.Debian.gz
 add_custom_target(kiv_changelog ALL DEPENDS changelog.Debian.gz)
 install(FILES LICENSE NOTICE dist/debian/copyright ${PROJECT_BINARY_DIR}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# What lintian need not say of a package that Debian never receives.
+install(FILES dist/debian/lintian-overrides RENAME kiv
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 
 set(CPACK_PACKAGE_NAME kiv)
 set(CPACK_PACKAGE_VENDOR "KIV")

@@ -65,7 +65,8 @@ if command -v readelf >/dev/null; then
 fi
 if command -v lintian >/dev/null; then
   # As root lintian runs its checks all the same; it only says so.
-  lintian --fail-on error,warning --allow-root "$deb" >"$work/lintian.txt" 2>&1 ||
+  # Its scratch files go where ours do, and go with them.
+  TMPDIR=$work lintian --fail-on error,warning --allow-root "$deb" >"$work/lintian.txt" 2>&1 ||
     fail "lintian: $(cat "$work/lintian.txt")"
 fi
 version=$("$root/usr/bin/kiv" --version) || fail "kiv --version failed"
