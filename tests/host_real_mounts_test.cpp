@@ -27,7 +27,7 @@
 #include "common/text.h"
 #include "control/run_state.h"
 #include "drive/space_figures.h"
-#include "platform/host/host_machine.h"
+#include "platform/linux/host_machine.h"
 #include "support.h"
 
 namespace platform {

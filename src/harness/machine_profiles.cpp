@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <set>
 
-namespace platform {
+namespace harness {
 namespace {
 
 namespace fs = std::filesystem;
@@ -60,4 +60,4 @@ std::string unknown_profile_problem(const std::string& name, const std::vector<s
   return line + " nor shipped profile (" + names + ")";
 }
 
-}  // namespace platform
+}  // namespace harness

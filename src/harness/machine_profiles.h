@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace harness {
 
 // The folders of the shipped profiles, the first one first:
 // <prefix>/share/kiv/machines for a program installed in <prefix>/bin, and
@@ -20,4 +20,4 @@ std::string find_machine_profile(const std::string& name, const std::vector<std:
 // profile: a line saying so that names the shipped ones. Else "".
 std::string unknown_profile_problem(const std::string& name, const std::vector<std::string>& dirs);
 
-}  // namespace platform
+}  // namespace harness
