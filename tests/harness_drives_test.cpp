@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -147,12 +145,7 @@ std::string fixture(const std::string& name) {
 // A mount that hangs is listed as not answering once its time limit has
 // passed, and the list goes on with the other drives.
 TEST(DriveList, HostMountThatHangsIsNotAnswering) {
-  struct Gate {
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool open = false;
-  };
-  auto gate = std::make_shared<Gate>();
+  test_support::ForkGate gate;
   std::string dir = test_support::temp_dir();
   HostOptions o;
   o.mountinfo = fixture("desktop.mountinfo");
@@ -160,28 +153,22 @@ TEST(DriveList, HostMountThatHangsIsNotAnswering) {
   o.sys_block = dir + "/block";
   o.exe_link = dir + "/exe";
   o.working_directory = "/home/u";
-  o.answer_limit = milliseconds(100);
+  // Long enough for every answering drive's child to start under load.
+  o.answer_limit = milliseconds(1000);
   o.query_filesystem = [gate](const char* path, struct statvfs* out) {
     *out = {};
     out->f_frsize = 4096;
     out->f_blocks = 1000;
     out->f_bfree = 250;
     out->f_bavail = 250;
-    if (std::string(path) == "/mnt/nas") {
-      std::unique_lock lock(gate->mutex);
-      gate->opened.wait(lock, [&] { return gate->open; });
-    }
+    if (std::string(path) == "/mnt/nas") gate.pass();
     return 0;
   };
   start_session(std::make_unique<HostMachine>(o));
   auto& host = dynamic_cast<HostMachine&>(machine());
   std::vector<DriveRow> rows = list_drives(host);
   auto list = nlohmann::json::parse(drive_list_json(rows));
-  {
-    std::lock_guard lock(gate->mutex);
-    gate->open = true;
-    gate->opened.notify_all();
-  }
+  gate.release();
   int hung = 0;
   for (const auto& row : list) {
     bool nas = row["mount_point"] == "/mnt/nas";
@@ -270,16 +257,38 @@ TEST(ConfigFile, CurrentDirectoryInAnyCaseThenTheConfigDirectory) {
   EXPECT_EQ(find_config_file("KIV.CFG", places), cwd + "/KIV.CFG");
 }
 
-TEST(MachineProfiles, FileOrInstalledName) {
+TEST(MachineProfiles, FileOrShippedName) {
   std::string dir = test_support::temp_dir();
-  test_support::write_file(dir + "/486dx.toml", "");
+  std::string installed = dir + "/share", built = dir + "/build";
+  mkdir(installed.c_str(), 0755);
+  mkdir(built.c_str(), 0755);
+  test_support::write_file(installed + "/486dx.toml", "");
+  test_support::write_file(built + "/486dx.toml", "");
+  test_support::write_file(built + "/xt.toml", "");
   test_support::write_file(dir + "/own.toml", "");
+  const std::vector<std::string> dirs{installed, built};
   std::string own = dir + "/own.toml";
-  EXPECT_EQ(find_machine_profile(own, dir), own);
-  EXPECT_EQ(find_machine_profile("486dx", dir), dir + "/486dx.toml");
-  EXPECT_EQ(find_machine_profile("486dx.toml", dir), dir + "/486dx.toml");
-  EXPECT_EQ(find_machine_profile("nope", dir), "nope");
-  EXPECT_EQ(find_machine_profile("sub/486dx", dir), "sub/486dx");
+  struct Case {
+    std::string name, found;
+  };
+  const Case cases[] = {
+      {own, own},
+      {"486dx", installed + "/486dx.toml"},  // the first folder first
+      {"486dx.toml", installed + "/486dx.toml"},
+      {"xt", built + "/xt.toml"},
+      {"nope", "nope"},
+      {"sub/486dx", "sub/486dx"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(find_machine_profile(c.name, dirs), c.found) << c.name;
+
+  EXPECT_EQ(unknown_profile_problem("nope", dirs),
+            "no machine profile nope: no such file nor shipped profile (486dx, xt)");
+  EXPECT_EQ(unknown_profile_problem("nope", {dir + "/none"}),
+            "no machine profile nope: no such file, and no profiles are shipped beside this "
+            "program");
+  // Paths, shipped names and what is there are for the reader to read.
+  for (const std::string& name : {std::string("xt"), own, std::string("sub/nope"), dir})
+    EXPECT_EQ(unknown_profile_problem(name, dirs), "") << name;
 }
 
 }  // namespace

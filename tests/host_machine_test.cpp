@@ -429,31 +429,15 @@ TEST(HostMachine, VirtualClockRunsFromTheRealStart) {
   EXPECT_TRUE(matched);
 }
 
-// A query that hangs until the test lets it go, as a dead mount does. The
-// query runs in a child process, so the gate and the count of calls are
-// files: a child's memory is its own.
-struct Gate {
-  std::string dir = test_support::temp_dir();
-  std::string open_file = dir + "/open", calls_file = dir + "/calls";
-  void release() const { test_support::write_file(open_file, ""); }
-  size_t calls() const { return test_support::read_file(calls_file).size(); }
-};
-
 TEST(HostMachine, ADriveThatNeverAnswersCountsAsUnusable) {
-  Gate gate;
+  test_support::ForkGate gate;
   HostOptions o = desktop_options({});
   o.answer_limit = milliseconds(200);
   o.query_filesystem = [gate](const char* path, struct statvfs* out) {
     *out = {};
     out->f_frsize = 4096;
     out->f_blocks = 10;
-    if (std::string(path) != "/mnt/nas") return 0;
-    if (std::FILE* calls = std::fopen(gate.calls_file.c_str(), "a")) {
-      std::fputc('x', calls);
-      std::fclose(calls);
-    }
-    // Never for ever: a failed test must not leave a child spinning.
-    for (int i = 0; i < 2000 && access(gate.open_file.c_str(), F_OK) != 0; ++i) usleep(5000);
+    if (std::string(path) == "/mnt/nas") gate.pass();
     return 0;
   };
   HostMachine host(o);

@@ -124,6 +124,11 @@ TEST(HostRealMounts, LoopMountedExt4MatchesStatvfs) {
       {"64M", 0, "3000000"}, {"64M", 5, "7340032"}, {"64M", 50, "1234567"}, {"4T", 1, "5000000"}};
   std::string dir = test_support::temp_dir();
   report(in_private_mounts([&]() -> std::string {
+    // The images are kept in memory, on a tmpfs that only this namespace
+    // sees and that goes with it: the 4 TB one's scattered metadata would
+    // take a disk filesystem seconds to free.
+    if (mount("kivimages", dir.c_str(), "tmpfs", 0, "size=512m") != 0)
+      return std::string(kSkip) + "no tmpfs here";
     std::string bind = dir + "/twin";
     for (size_t i = 0; i < std::size(cases); ++i) {
       const image_case& c = cases[i];

@@ -13,10 +13,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "support.h"
 
 namespace {
 
@@ -122,7 +125,7 @@ Outcome run_in_pty(Ending ending, int signal_number = 0) {
     if (n <= 0) break;  // EIO once the child's side is closed
     outcome.output.append(buffer, static_cast<size_t>(n));
   }
-  waitpid(pid, &outcome.status, 0);
+  outcome.status = test_support::wait_or_kill(pid, std::chrono::seconds(10));
   tcgetattr(master, &outcome.after);
   close(master);
   return outcome;
@@ -208,8 +211,7 @@ TEST(TerminalMode, NoTerminalNoTakeOver) {
     _exit(guard.enter() ? 1 : 0);
   }
   ASSERT_GT(pid, 0);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  int status = test_support::wait_or_kill(pid, std::chrono::seconds(10));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -88,8 +88,12 @@ int main(int argc, char** argv) {
 
   // Read every file before anything is drawn: a bad profile ends the run here.
   std::string profile_file;
-  if (!options->machine_file.empty())
-    profile_file = find_machine_profile(options->machine_file, installed_profiles_dir());
+  if (!options->machine_file.empty()) {
+    std::vector<std::string> shipped = shipped_profile_dirs();
+    std::string unknown = unknown_profile_problem(options->machine_file, shipped);
+    if (!unknown.empty()) return fail("kiv: " + unknown);
+    profile_file = find_machine_profile(options->machine_file, shipped);
+  }
   std::unique_ptr<Machine> the_machine = make_machine(profile_file, error);
   if (!the_machine) return fail(error);
   std::vector<InputEvent> input = the_machine->typed_input();

@@ -11,6 +11,7 @@
 
 #include "platform/display/desktop_watch.h"
 #include "platform/display/pointer_arrow.h"
+#include "platform/display/quiet_stderr.h"
 #include "platform/display/sdl_keys.h"
 #include "platform/display/sdl_library.h"
 #include "platform/display/window_fit.h"
@@ -140,7 +141,11 @@ static bool start_video(bool& video_on) {
   // does not fall through to a Wayland attempt (and its complaints).
   if (named("DISPLAY") != named("WAYLAND_DISPLAY"))
     sdl().SetHint(SDL_HINT_VIDEODRIVER, named("DISPLAY") ? "x11" : "wayland");
-  if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  {
+    // SDL's error says why, in the program's own line.
+    QuietStderr quiet;
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  }
   video_on = true;
   // Drivers that draw nowhere a person can see do not count as a desktop.
   const char* driver = sdl().GetCurrentVideoDriver();
