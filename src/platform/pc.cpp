@@ -59,6 +59,8 @@ FreeSpace dos_free_space(uint8_t drive) {
   trace().printf_event("int 21.36 dl=%x -> ax=%x bx=%llx cx=%x dx=%llx", drive,
                        space.sectors_per_cluster, wide(space.avail_clusters),
                        space.bytes_per_sector, wide(space.total_clusters));
+  if (space.reserved_clusters != 0)
+    trace().printf_event("int 21.36 reserved=%llx", wide(space.reserved_clusters));
   return space;
 }
 

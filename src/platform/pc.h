@@ -33,11 +33,14 @@ DosVersion dos_version();
 
 // 36h: free disk space. `sectors_per_cluster` is 0xFFFF for an invalid drive.
 // The cluster counts are widened from DOS's 16 bits so that today's disks fit.
+// A present-day filesystem may keep clusters back for its administrator:
+// they count in the total but are neither available nor in use (0 on DOS).
 struct FreeSpace {
   uint32_t sectors_per_cluster;
   uint64_t avail_clusters;
   uint32_t bytes_per_sector;
   uint64_t total_clusters;
+  uint64_t reserved_clusters = 0;
 };
 FreeSpace dos_free_space(uint8_t drive);  // 1 = A
 
