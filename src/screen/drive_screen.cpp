@@ -374,9 +374,10 @@ void draw_headline_and_prompt() {
     outtext("Mouse: Left = Next Drive  Right = Exit");
   }
 
+  // A present-day screen keeps the line 5 pixels clear of the bottom edge.
   setcolor(12);
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  moveto(20, add16(g.maxy, -10));
+  moveto(20, add16(g.maxy, present_day() ? -12 : -10));
   outtext(kPromptLine);
 }
 
