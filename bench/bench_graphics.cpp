@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "graphics/arith.h"
-#include "graphics/bars.h"
-#include "graphics/ellipse.h"
-#include "graphics/fonts.h"
-#include "graphics/pie.h"
-#include "graphics/polygon.h"
-#include "graphics/state.h"
-#include "graphics/text.h"
+#include "drawing/arith.h"
+#include "drawing/bars.h"
+#include "drawing/ellipse.h"
+#include "drawing/fonts.h"
+#include "drawing/pie.h"
+#include "drawing/polygon.h"
+#include "drawing/state.h"
+#include "drawing/text.h"
 #include "platform/framebuffer.h"
 
 #ifdef KIV_HAVE_SDL2_GFX

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/host/clock_chains.h"
-#include "platform/host/timed_runs.h"
+#include "platform/linux/clock_chains.h"
+#include "platform/linux/timed_runs.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 # by GNU ld into a small-model DOS program: build/dos/KIV.EXE. Built in every
 # build, so that a change that breaks the DOS build fails here. Every
 # function's stack frame is noted (-fstack-usage) for tests/dos_stack.sh.
+# Before the link, every service of the table must have its DOS answer
+# (cmake/dos_services_check.sh).
 
 include(CheckCXXSourceCompiles)
 set(CMAKE_REQUIRED_FLAGS "-m16 -ffreestanding")
@@ -19,8 +21,8 @@ endif()
 
 file(GLOB KIV_DOS_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/dos/*.cpp src/harness/dos/*.cpp)
 add_library(kiv_dos_objects OBJECT
-  ${KIV_CORE_SOURCES} ${KIV_GRAPHICS_SOURCES} ${KIV_FONT_SOURCES}
-  src/platform/graph_errors.cpp ${KIV_DOS_PLATFORM_SOURCES})
+  ${KIV_CORE_SOURCES} ${KIV_DRAWING_SOURCES} ${KIV_FONT_SOURCES}
+  src/platform/graph_errors.cpp src/platform/graphics_front.cpp ${KIV_DOS_PLATFORM_SOURCES})
 target_include_directories(kiv_dos_objects PRIVATE src ${KIV_FONT_INCLUDE_DIR})
 target_compile_definitions(kiv_dos_objects PRIVATE
   $<TARGET_PROPERTY:kiv_core,INTERFACE_COMPILE_DEFINITIONS>)
@@ -35,10 +37,14 @@ set(KIV_DOS_LINKER_SCRIPT "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/dos/kiv.ld")
 add_custom_command(
   OUTPUT "${KIV_DOS_EXE}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/dos"
+  COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/cmake/dos_services_check.sh"
+          "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/pc_services.h" $<TARGET_OBJECTS:kiv_dos_objects>
   COMMAND "${KIV_GNU_LD}" -m elf_i386 --no-check-sections --gc-sections
           -T "${KIV_DOS_LINKER_SCRIPT}" -Map "${CMAKE_BINARY_DIR}/dos/KIV.map"
           -o "${KIV_DOS_EXE}" $<TARGET_OBJECTS:kiv_dos_objects>
   DEPENDS kiv_dos_objects $<TARGET_OBJECTS:kiv_dos_objects> "${KIV_DOS_LINKER_SCRIPT}"
+          "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/pc_services.h"
+          "${CMAKE_CURRENT_SOURCE_DIR}/cmake/dos_services_check.sh"
   COMMAND_EXPAND_LISTS
   COMMENT "Linking KIV.EXE"
   VERBATIM)

@@ -7,6 +7,9 @@
   dos_pc.py profile DIR KEYS SNAP_MS PNG  the machine profile that answers as
                                          the DOS run's services did, with the
                                          keys and a snapshot at SNAP_MS
+  dos_pc.py conform EXE DIR               KIV.EXE's conformance run (KIVCONFORM):
+                                         every line of its CONFORM.TXT must pass
+                                         or be skipped on purpose
   dos_pc.py png DIR PNG                   the screen the DOS run left, as PNG
   dos_pc.py check EXE KIV DIR ADAPTER KEYS [ARG [soft]]
                                           all of these, and the simulated PC
@@ -35,18 +38,20 @@ PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
            0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
 
 
-def run(exe, directory, adapter, keys, argument="", arithmetic="x87"):
+def run(exe, directory, adapter, keys, argument="", arithmetic="x87", conformance=False):
     drive_c = os.path.join(directory, "c")
     drive_d = os.path.join(directory, "d")
     os.makedirs(drive_c, exist_ok=True)
     os.makedirs(drive_d, exist_ok=True)
     shutil.copy(exe, os.path.join(drive_c, "KIV.EXE"))
-    for stale in ("ANSWERS.TXT", "PLANES.BIN", "RC.TXT", "CWD.TXT"):
+    for stale in ("ANSWERS.TXT", "PLANES.BIN", "RC.TXT", "CWD.TXT", "CONFORM.TXT"):
         if os.path.exists(os.path.join(drive_c, stale)):
             os.remove(os.path.join(drive_c, stale))
     with open(os.path.join(drive_c, "RUN.BAT"), "w", newline="\r\n") as bat:
         if arithmetic == "soft":
             bat.write("set KIVNOFPU=1\n")
+        if conformance:
+            bat.write("set KIVCONFORM=1\n")
         bat.write("@echo off\nset KIVTEST=%s\nKIV.EXE %s\nif errorlevel 1 goto failed\n"
                   "echo 0 > RC.TXT\ngoto done\n:failed\necho 1 > RC.TXT\n:done\n"
                   "cd > CWD.TXT\n" % (keys, argument))
@@ -265,6 +270,21 @@ def check(exe, kiv, directory, adapter, keys, argument="", arithmetic="x87"):
     return None
 
 
+def conform(exe, directory):
+    """The conformance run: returns a line that says what failed, or None."""
+    run(exe, directory, "vga", "", conformance=True)
+    path = os.path.join(directory, "c", "CONFORM.TXT")
+    if not os.path.exists(path):
+        log = open(os.path.join(directory, "dosbox.log")).read()[-2000:]
+        return "KIV.EXE left no CONFORM.TXT; DOSBox said:\n" + log
+    lines = open(path).read().splitlines()
+    print("\n".join(lines))
+    code = open(os.path.join(directory, "c", "RC.TXT")).read().strip()
+    if not lines or any(not line.startswith(("pass ", "skip ")) for line in lines) or code != "0":
+        return "KIV.EXE answered otherwise than the conformance table expects of DOS"
+    return None
+
+
 if __name__ == "__main__":
     command = sys.argv[1]
     if command == "run":
@@ -273,6 +293,10 @@ if __name__ == "__main__":
         profile(sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5])
     elif command == "check":
         problem = check(*sys.argv[2:9])
+        if problem:
+            sys.exit(problem)
+    elif command == "conform":
+        problem = conform(sys.argv[2], sys.argv[3])
         if problem:
             sys.exit(problem)
     elif command == "png":

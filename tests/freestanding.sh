@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The program's own code and the graphics library must build for a machine
+# The program's own code and the drawing library must build for a machine
 # without a hosted C++ library: no heap, no exceptions, no RTTI, no stdio.
 # Their object files may only reference each other, the platform's services
 # and a few freestanding helpers the compiler emits.
@@ -10,7 +10,7 @@ set -euo pipefail
 # The sanitizer build's own runtime hooks (__asan_*, __ubsan_*) are allowed.
 forbidden='(_Znw|_Zna|_Zdl|_Zda|__cxa_|_Unwind_|__gxx_personality|_ZTI|_ZTS|typeinfo|printf|^puts$|^fopen|^fgets|^fputs|^malloc$|^calloc$|^realloc$|^free$|^_ZSt|^_ZNSt|__throw_|std::)'
 failed=0
-for lib in "${KIV_CORE_LIB:?}" "${KIV_GRAPHICS_LIB:?}"; do
+for lib in "${KIV_CORE_LIB:?}" "${KIV_DRAWING_LIB:?}"; do
   [[ -f "$lib" ]] || { echo "no library at $lib"; exit 1; }
   undefined() { nm -u "$@" --format=posix "$lib" 2>/dev/null | awk '{print $1}' | sort -u |
     grep -vE '^__(asan|ubsan|sanitizer|lsan)_' || true; }
@@ -23,5 +23,5 @@ for lib in "${KIV_CORE_LIB:?}" "${KIV_GRAPHICS_LIB:?}"; do
     failed=1
   fi
 done
-((failed == 0)) && echo "core and graphics objects reference no hosted symbols"
+((failed == 0)) && echo "core and drawing objects reference no hosted symbols"
 exit "$failed"

@@ -2,7 +2,7 @@
 // near 2^64, a block size of 0) are made consistent before the drive screen
 // sees them: never a negative used figure, more than 100 % free or a pie
 // beyond a full circle.
-#include "platform/host/fs_counts.h"
+#include "platform/linux/fs_counts.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "graphics/arith.h"
+#include "drawing/arith.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/surface.h"
+#include "drawing/surface.h"
 
 namespace graphics_test {
 

@@ -3,9 +3,9 @@
 // patterns anchored to the screen rather than to the shape.
 #include <gtest/gtest.h>
 
-#include "graphics/bars.h"
-#include "graphics/fill.h"
-#include "graphics/state.h"
+#include "drawing/bars.h"
+#include "drawing/fill.h"
+#include "drawing/state.h"
 #include "graphics_canvas.h"
 
 namespace {

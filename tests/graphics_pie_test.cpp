@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "graphics/ellipse.h"
-#include "graphics/pie.h"
-#include "graphics/state.h"
+#include "drawing/ellipse.h"
+#include "drawing/pie.h"
+#include "drawing/state.h"
 #include "graphics_canvas.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <functional>
 #include <vector>
 
-#include "graphics/bars.h"
-#include "graphics/ellipse.h"
-#include "graphics/lines.h"
-#include "graphics/pie.h"
-#include "graphics/polygon.h"
-#include "graphics/state.h"
-#include "graphics/text.h"
+#include "drawing/bars.h"
+#include "drawing/ellipse.h"
+#include "drawing/lines.h"
+#include "drawing/pie.h"
+#include "drawing/polygon.h"
+#include "drawing/state.h"
+#include "drawing/text.h"
 #include "graphics_canvas.h"
 
 namespace {

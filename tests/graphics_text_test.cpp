@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "graphics/fonts.h"
-#include "graphics/state.h"
-#include "graphics/text.h"
+#include "drawing/fonts.h"
+#include "drawing/state.h"
+#include "drawing/text.h"
 #include "graphics_canvas.h"
 
 namespace {

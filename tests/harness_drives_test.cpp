@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "harness/drive_argument.h"
 #include "harness/drive_list.h"
 #include "harness/machine_profiles.h"
-#include "platform/host/config_file.h"
-#include "platform/host/host_machine.h"
+#include "platform/linux/config_file.h"
+#include "platform/linux/drive_argument.h"
+#include "platform/linux/host_machine.h"
 #include "platform/session.h"
 #include "platform/sim/sim_machine.h"
 #include "support.h"
@@ -22,6 +22,7 @@
 namespace platform {
 namespace {
 
+using namespace harness;
 using std::chrono::milliseconds;
 
 // C is the root; D a disk mounted at `dir`/disk; `dir`/tmp a tmpfs (no drive).
@@ -107,7 +108,7 @@ free_space_fails = true
 TEST(DriveList, SimulatedPcRowsAreTheDriveScreensFigures) {
   test_support::use_sim_machine(kProfile);
   auto& sim = dynamic_cast<SimMachine&>(machine());
-  std::vector<DriveRow> rows = list_drives(describe_drives(sim), nullptr);
+  std::vector<DriveRow> rows = list_drives(sim);
   EXPECT_EQ(drive_list_text(rows),
             "DRIVE  MOUNTED ON  TYPE   SIZE  USED  RESERVED  AVAIL  USE%  KIND\n"
             "A:     -           -         -     -         -      -     -  floppy, no disk\n"
@@ -120,7 +121,7 @@ TEST(DriveList, SimulatedPcRowsAreTheDriveScreensFigures) {
 TEST(DriveList, JsonGivesBytesAndNullsForUnusableDrives) {
   test_support::use_sim_machine(kProfile);
   auto& sim = dynamic_cast<SimMachine&>(machine());
-  auto list = nlohmann::json::parse(drive_list_json(list_drives(describe_drives(sim), nullptr)));
+  auto list = nlohmann::json::parse(drive_list_json(list_drives(sim)));
   ASSERT_EQ(list.size(), 5u);
   const auto& c = list[1];
   EXPECT_EQ(c["drive"], "C");
@@ -174,7 +175,7 @@ TEST(DriveList, HostMountThatHangsIsNotAnswering) {
   };
   start_session(std::make_unique<HostMachine>(o));
   auto& host = dynamic_cast<HostMachine&>(machine());
-  std::vector<DriveRow> rows = list_drives(describe_drives(host), &host);
+  std::vector<DriveRow> rows = list_drives(host);
   auto list = nlohmann::json::parse(drive_list_json(rows));
   {
     std::lock_guard lock(gate->mutex);

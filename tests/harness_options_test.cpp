@@ -7,7 +7,7 @@
 
 #include "harness/options.h"
 
-namespace platform {
+namespace harness {
 namespace {
 
 std::optional<HarnessOptions> parse(std::vector<std::string> words, std::string& error) {
@@ -107,4 +107,4 @@ TEST(HarnessOptions, HelpNamesTheKeysSaversAndKeywordFile) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace harness

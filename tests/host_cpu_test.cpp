@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/host/clock_chains.h"
-#include "platform/host/cpu_steps.h"
-#include "platform/host/timed_runs.h"
+#include "platform/linux/clock_chains.h"
+#include "platform/linux/cpu_steps.h"
+#include "platform/linux/timed_runs.h"
 
 namespace platform {
 namespace {

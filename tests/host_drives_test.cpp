@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/drive_map.h"
-#include "platform/host/fs_kind.h"
-#include "platform/host/mount_table.h"
+#include "platform/linux/drive_map.h"
+#include "platform/linux/fs_kind.h"
+#include "platform/linux/mount_table.h"
 #include "support.h"
 
 namespace platform {

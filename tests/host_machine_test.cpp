@@ -1,7 +1,7 @@
 // The host machine's answers from fixture files and an injected filesystem
 // query: drive check, free space, CD-ROM, memory, version, time, and a drive
 // that never answers.
-#include "platform/host/host_machine.h"
+#include "platform/linux/host_machine.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,13 +12,15 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include "platform/clock.h"
-#include "platform/host/kernel_version.h"
-#include "platform/host/memory_facts.h"
-#include "platform/host/plain_text.h"
-#include "platform/host/processor_brand.h"
+#include "platform/linux/kernel_version.h"
+#include "platform/linux/memory_facts.h"
+#include "platform/linux/plain_text.h"
+#include "platform/linux/processor_brand.h"
+#include "platform/session.h"
 #include "support.h"
 
 namespace platform {
@@ -263,7 +265,9 @@ TEST(HostMachine, NothingAnswersForWindowsAndTheMouseNeedsADisplay) {
   EXPECT_EQ(host.windows_real_check(), 0x80);
   EXPECT_EQ(host.windows_enhanced_check(), 0x0000);
   EXPECT_EQ(host.windows_startup(1, 0x300), 0);
-  EXPECT_FALSE(host.mouse_installed());
+  // A run without a display (headless) has no pointer, so no mouse driver.
+  start_session(std::make_unique<HostMachine>(desktop_options({})));
+  EXPECT_FALSE(machine().mouse_installed());
 }
 
 // The facts a DOS PC lacks: the drive's mount point and type as printable

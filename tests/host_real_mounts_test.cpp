@@ -29,7 +29,7 @@
 #include "control/run_state.h"
 #include "drive/space_figures.h"
 #include "harness/drive_list.h"
-#include "platform/host/host_machine.h"
+#include "platform/linux/host_machine.h"
 #include "support.h"
 
 namespace platform {
@@ -213,13 +213,13 @@ TEST(HostRealMounts, DriveListShowsNoControlCharactersOfMountNames) {
     if (std::system(("mount -o loop " + image + " '" + mnt + "' 2>/dev/null").c_str()) != 0)
       return std::string(kSkip) + "no loop mounts here";
     HostMachine host;
-    std::vector<DriveRow> rows;
-    for (const DriveDescription& d : describe_drives(host)) {
-      DriveRow row;
+    std::vector<harness::DriveRow> rows;
+    for (const DriveDescription& d : host.describe_drives()) {
+      harness::DriveRow row;
       row.drive = d;
       rows.push_back(row);
     }
-    const std::string text = drive_list_text(rows);
+    const std::string text = harness::drive_list_text(rows);
     if (text.find(dir) == std::string::npos) return std::string(kSkip) + "no drive letter left";
     for (char ch : text)
       if ((static_cast<unsigned char>(ch) < 0x20 && ch != '\n') || ch == 0x7f)
@@ -234,7 +234,7 @@ TEST(HostRealMounts, DriveListShowsNoControlCharactersOfMountNames) {
     size_t columns = 0;
     for (unsigned char ch : before_kind) columns += (ch & 0xC0) != 0x80;
     if (columns != text.find("KIND")) return "the kind column is out of line: " + text;
-    const std::string json = drive_list_json(rows);
+    const std::string json = harness::drive_list_json(rows);
     if (json.find("\\u001b]2;owned\\u0007\\u001b[31mred\\tgr\xc3\xbcn") == std::string::npos)
       return "the JSON lost the name's bytes: " + json;
     return "";

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/state.h"
-#include "graphics/text.h"
+#include "drawing/state.h"
+#include "drawing/text.h"
 
 namespace layout_test {
 

@@ -14,7 +14,7 @@
 #include "control/main_routine.h"
 #include "in_process_trace.h"
 #include "layout_check.h"
-#include "platform/host/host_machine.h"
+#include "platform/linux/host_machine.h"
 #include "platform/session.h"
 #include "support.h"
 
@@ -29,6 +29,7 @@ class FixtureHost : public HostMachine {
   FixtureHost(HostOptions options, std::string brand)
       : HostMachine(std::move(options)), brand_(std::move(brand)) {}
   std::string processor_brand() override { return brand_; }
+  bool mouse_installed() override { return true; }  // so that the mouse hint is drawn too
 
  private:
   std::string brand_;
@@ -69,7 +70,6 @@ std::vector<std::string> draw_case(const layout_case& c) {
   o.sys_block = dir + "/none";
   o.exe_link = dir + "/none";
   o.working_directory = "/";
-  o.mouse = true;  // so that the mouse hint is drawn too
   o.query_filesystem = [c](const char*, struct statvfs* out) {
     *out = {};
     out->f_frsize = c.block;

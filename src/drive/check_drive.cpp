@@ -7,7 +7,6 @@ namespace kiv {
 namespace {
 
 constexpr uint16_t kFloppiesPresent = 0x0001;  // equipment list bit 0
-constexpr uint16_t kRemoteDevice = 0x1000;     // IOCTL 4409h, DX bit 12
 constexpr uint8_t kTimeOut = 0x80;             // INT 13h status: no disk answered
 
 // Number of floppy drives in the equipment list (bits 6-7 plus one), or 0.
@@ -39,7 +38,7 @@ drive_status check_drive(char letter) {
   }
   pc::IoctlRemote remote = pc::dos_ioctl_remote(static_cast<uint8_t>(upper - 'A' + 1));
   if (remote.carry) return kDriveUnusable;
-  if ((remote.dx & kRemoteDevice) != 0) return kDriveRemote;
+  if ((remote.dx & pc::kRemoteDriveBit) != 0) return kDriveRemote;
   if (floppy && !floppy_has_disk(static_cast<uint8_t>(upper - 'A'))) return kDriveUnusable;
   return kDriveLocal;
 }

@@ -12,7 +12,6 @@ namespace {
 constexpr int16_t kDriveA = 1;
 constexpr int16_t kDriveC = 3;
 constexpr int16_t kDriveZ = 26;
-constexpr uint32_t kInvalidDrive = 0xFFFF;  // INT 21h 36h: AX for a bad drive
 
 // Drive numbers that failed during one selection, one bit each.
 struct drive_set {
@@ -108,7 +107,7 @@ bool select_drive() {
   // status left as the failing drive's.
   drive_set refused;
   pc::FreeSpace space = pc::dos_free_space(static_cast<uint8_t>(drive));
-  while (space.sectors_per_cluster == kInvalidDrive) {
+  while (space.sectors_per_cluster == pc::kNoSuchDrive) {
     refused.add(drive);
     if (refused.covers(kDriveC)) return false;
     drive = static_cast<int16_t>(drive + 1);

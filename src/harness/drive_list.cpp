@@ -6,14 +6,10 @@
 #include "drive/select_drive.h"
 #include "drive/space_figures.h"
 #include "harness/terminal_text.h"
-#include "platform/host/host_machine.h"
 #include "platform/pc.h"
-#include "platform/sim/sim_machine.h"
 
-namespace platform {
+namespace harness {
 namespace {
-
-constexpr uint32_t kInvalidDrive = 0xFFFF;  // INT 21h 36h: AX for a bad drive
 
 // A figure text with its unit, the first character of its label.
 std::string with_unit(const char* text, const char* label) {
@@ -40,48 +36,16 @@ nlohmann::ordered_json text_or_null(const std::string& text) {
 
 }  // namespace
 
-std::vector<DriveDescription> describe_drives(const HostMachine& host) {
-  std::vector<DriveDescription> drives;
-  for (const HostDrive& d : host.drive_map().drives()) {
-    DriveDescription row;
-    row.letter = static_cast<char>('@' + d.number);
-    row.mount_point = d.mount_point;
-    row.fs_type = d.fs_type;
-    row.floppy = d.number <= 2;
-    row.cdrom = d.kind == FsKind::cdrom;
-    row.remote = d.kind == FsKind::remote;
-    drives.push_back(row);
-  }
-  return drives;
-}
-
-std::vector<DriveDescription> describe_drives(const SimMachine& sim) {
-  const Profile& profile = sim.profile();
-  std::vector<DriveDescription> drives;
-  for (const auto& [number, drive] : profile.drives) {
-    DriveDescription row;
-    row.letter = static_cast<char>('@' + number);
-    row.floppy = number <= 2;
-    // The CD-ROM extensions' drive letters: a run from the first one.
-    int first = profile.cdrom_first + 1;
-    row.cdrom = number >= first && number < first + profile.cdrom_count;
-    row.remote = drive.remote;
-    drives.push_back(row);
-  }
-  return drives;
-}
-
-std::vector<DriveRow> list_drives(const std::vector<DriveDescription>& drives,
-                                  const HostMachine* host) {
+std::vector<DriveRow> list_drives(const platform::Machine& machine) {
   std::vector<DriveRow> rows;
-  for (const DriveDescription& drive : drives) {
+  for (const DriveDescription& drive : machine.describe_drives()) {
     DriveRow row;
     row.drive = drive;
     auto number = static_cast<uint8_t>(drive.letter - '@');
     // The drive screen's own check and figures.
     if (kiv::check_drive(drive.letter) != kiv::kDriveUnusable) {
       pc::FreeSpace space = pc::dos_free_space(number);
-      if (space.sectors_per_cluster != kInvalidDrive) {
+      if (space.sectors_per_cluster != pc::kNoSuchDrive) {
         kiv::drive_figures figures;
         figures.drive = number;
         kiv::read_drive_mount(figures);
@@ -111,7 +75,7 @@ std::vector<DriveRow> list_drives(const std::vector<DriveDescription>& drives,
                                 : "0K";
       }
     }
-    if (host) row.drive.not_answering = host->not_answering(number);
+    row.drive.not_answering = machine.not_answering(number);
     rows.push_back(row);
   }
   return rows;
@@ -182,4 +146,4 @@ std::string drive_list_json(const std::vector<DriveRow>& rows) {
   return list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-}  // namespace platform
+}  // namespace harness

@@ -7,21 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+#include "platform/machine.h"
 
-class HostMachine;
-class SimMachine;
+namespace harness {
 
-// What the machine says a drive letter is.
-struct DriveDescription {
-  char letter = 'C';
-  std::string mount_point;  // empty on a simulated PC and for an empty floppy drive
-  std::string fs_type;      // empty on a simulated PC
-  bool floppy = false;
-  bool cdrom = false;
-  bool remote = false;
-  bool not_answering = false;  // set after the figures were asked for (host only)
-};
+using platform::DriveDescription;
 
 // One row of the list: the description and the drive screen's figures.
 struct DriveRow {
@@ -35,17 +25,13 @@ struct DriveRow {
   std::string size_text, used_text, reserved_text, available_text;
 };
 
-std::vector<DriveDescription> describe_drives(const HostMachine& host);
-std::vector<DriveDescription> describe_drives(const SimMachine& sim);
-
-// Ask the machine of this run for each drive's check and free space, and
-// work out the figures as the drive screen does. A drive that does not
-// answer costs the time limit once and is marked so.
-std::vector<DriveRow> list_drives(const std::vector<DriveDescription>& drives,
-                                  const HostMachine* host);
+// Ask the machine for its drive letters, then for each drive's check and
+// free space, and work out the figures as the drive screen does. A drive
+// that does not answer costs the time limit once and is marked so.
+std::vector<DriveRow> list_drives(const platform::Machine& machine);
 
 // The list as text (a header, then one line per drive) or as JSON.
 std::string drive_list_text(const std::vector<DriveRow>& rows);
 std::string drive_list_json(const std::vector<DriveRow>& rows);
 
-}  // namespace platform
+}  // namespace harness

@@ -1,8 +1,8 @@
 #include "harness/first_screen_snapshot.h"
 
-namespace platform {
+namespace harness {
 
-bool FirstScreenSnapshot::complete_at_check(const Framebuffer& picture) {
+bool FirstScreenSnapshot::complete_at_check(const platform::Framebuffer& picture) {
   if (taken_) return false;
   uint64_t generation = picture.generation;
   if (saw_drawn_screen_ && generation != generation_at_check_) {
@@ -14,4 +14,4 @@ bool FirstScreenSnapshot::complete_at_check(const Framebuffer& picture) {
   return false;
 }
 
-}  // namespace platform
+}  // namespace harness

@@ -13,14 +13,14 @@
 
 #include "platform/framebuffer.h"
 
-namespace platform {
+namespace harness {
 
 class FirstScreenSnapshot {
  public:
   explicit FirstScreenSnapshot(std::string path) : path_(std::move(path)) {}
   // One keyboard check of the program, the picture as it is now; true when
   // this check sees the complete screen (once only).
-  bool complete_at_check(const Framebuffer& picture);
+  bool complete_at_check(const platform::Framebuffer& picture);
   const std::string& path() const { return path_; }
 
  private:
@@ -30,4 +30,4 @@ class FirstScreenSnapshot {
   uint64_t generation_at_check_ = 0;
 };
 
-}  // namespace platform
+}  // namespace harness

@@ -5,7 +5,7 @@
 #include <climits>
 #include <filesystem>
 
-namespace platform {
+namespace harness {
 
 std::string installed_profiles_dir() {
   char buffer[PATH_MAX];
@@ -26,4 +26,4 @@ std::string find_machine_profile(const std::string& name, const std::string& ins
   return name;
 }
 
-}  // namespace platform
+}  // namespace harness

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace platform {
+namespace harness {
 
 // The profiles installed beside the program: <prefix>/share/kiv/machines
 // for a program in <prefix>/bin.
@@ -14,4 +14,4 @@ std::string installed_profiles_dir();
 // else `name` unchanged, for the profile reader to refuse.
 std::string find_machine_profile(const std::string& name, const std::string& installed_dir);
 
-}  // namespace platform
+}  // namespace harness

@@ -1,6 +1,6 @@
-// The program's entry: sets up the machine (this host or a simulated PC),
-// the display and the trace, then runs the program's own main routine with
-// the DOS command line; or lists the machine's drives.
+// The program's entry: sets up the machine (this home's own or a simulated
+// PC), the display and the trace, then runs the program's own main routine
+// with the DOS command line; or lists the machine's drives.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,37 +9,27 @@
 #include <vector>
 
 #include "control/main_routine.h"
-#include "harness/drive_argument.h"
 #include "harness/drive_list.h"
 #include "harness/first_screen_snapshot.h"
 #include "harness/machine_profiles.h"
 #include "harness/options.h"
 #include "harness/standard_files.h"
 #include "platform/display/choose.h"
-#include "platform/host/host_machine.h"
 #include "platform/input_file.h"
+#include "platform/machine.h"
 #include "platform/session.h"
-#include "platform/sim/profile.h"
-#include "platform/sim/sim_machine.h"
 #include "platform/trace.h"
 
 namespace {
 
+using namespace harness;
 using namespace platform;
 
 constexpr int kUsageError = 2;
 constexpr int kNoDisplay = 1;
-// How long a path given as the drive may take to be found.
-constexpr std::chrono::milliseconds kPathLimit{2000};
-
 int fail(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
   return kUsageError;
-}
-
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
 }
 
 // Stop the whole run now: note it in the trace, give back the display, exit.
@@ -52,9 +42,8 @@ std::string environment(const char* name) {
 }
 
 // Print the drive list of the machine of this run.
-int print_drives(const HarnessOptions& options, const HostMachine* host, const SimMachine* sim) {
-  std::vector<DriveDescription> drives = host ? describe_drives(*host) : describe_drives(*sim);
-  std::vector<DriveRow> rows = list_drives(drives, host);
+int print_drives(const HarnessOptions& options, const Machine& machine) {
+  std::vector<DriveRow> rows = list_drives(machine);
   std::string text = options.json ? drive_list_json(rows) : drive_list_text(rows);
   std::fputs(text.c_str(), stdout);
   return 0;
@@ -77,42 +66,29 @@ int main(int argc, char** argv) {
   }
 
   // A watched run needs something to show its picture on; which one is
-  // decided before the machine is made (on the host it brings the mouse).
+  // decided before the machine is made.
   const bool watched = !options->headless && !options->list_drives;
   DisplayChoice display;
   if (watched) display = choose_display(options->display, display_offer(options->display));
 
   // Read every file before anything is drawn: a bad profile ends the run here.
-  std::unique_ptr<Machine> the_machine;
-  HostMachine* host = nullptr;
-  SimMachine* sim = nullptr;
-  std::vector<InputEvent> input;
-  if (!options->machine_file.empty()) {
-    std::string file = find_machine_profile(options->machine_file, installed_profiles_dir());
-    auto profile = load_profile(file, error);
-    if (!profile) return fail(error);
-    input = profile->input;
-    auto made = std::make_unique<SimMachine>(std::move(*profile));
-    sim = made.get();
-    the_machine = std::move(made);
-  } else {
-    HostOptions host_options;
-    host_options.mouse = watched && display.kind != DisplayKind::none;
-    auto made = std::make_unique<HostMachine>(std::move(host_options));
-    host = made.get();
-    the_machine = std::move(made);
-  }
+  std::string profile_file;
+  if (!options->machine_file.empty())
+    profile_file = find_machine_profile(options->machine_file, installed_profiles_dir());
+  std::unique_ptr<Machine> the_machine = make_machine(profile_file, error);
+  if (!the_machine) return fail(error);
+  std::vector<InputEvent> input = the_machine->typed_input();
 
   if (options->list_drives) {
-    start_session(std::move(the_machine));
-    return print_drives(*options, host, sim);
+    Session& run = start_session(std::move(the_machine));
+    return print_drives(*options, run.machine());
   }
 
-  // On this host the drive asked for must exist (a path names the drive
-  // that holds it); a simulated PC moves on from an absent letter as DOS does.
-  if (host && !options->dos_arguments.empty()) {
-    auto drive = host_drive_argument(options->dos_arguments[0], host->drive_map(),
-                                     environment("HOME"), kPathLimit, error);
+  // The drive asked for as the machine takes it: this host wants a drive it
+  // has (a path names the drive that holds it); a simulated PC moves on
+  // from an absent letter as DOS does.
+  if (!options->dos_arguments.empty()) {
+    auto drive = the_machine->drive_argument(options->dos_arguments[0], error);
     if (!drive) return fail("kiv: " + error);
     options->dos_arguments[0] = *drive;
   }

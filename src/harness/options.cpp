@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace platform {
+namespace harness {
 namespace {
 
 // Codes of the long options that have no short form.
@@ -150,4 +150,4 @@ std::optional<HarnessOptions> parse_options(int argc, const char* const* argv, s
   return options;
 }
 
-}  // namespace platform
+}  // namespace harness

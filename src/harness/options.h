@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace harness {
 
 struct HarnessOptions {
   std::string machine_file;
@@ -33,4 +33,4 @@ std::optional<HarnessOptions> parse_options(int argc, const char* const* argv, s
 // The text of --help.
 const char* usage_text();
 
-}  // namespace platform
+}  // namespace harness

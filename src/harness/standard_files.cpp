@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-namespace platform {
+namespace harness {
 
 void open_closed_standard_files() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -16,4 +16,4 @@ void open_closed_standard_files() {
   }
 }
 
-}  // namespace platform
+}  // namespace harness

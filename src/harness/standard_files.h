@@ -4,8 +4,8 @@
 // terminal.
 #pragma once
 
-namespace platform {
+namespace harness {
 
 void open_closed_standard_files();
 
-}  // namespace platform
+}  // namespace harness

@@ -4,7 +4,7 @@
 #include <wchar.h>
 #include <wctype.h>
 
-namespace platform {
+namespace harness {
 namespace {
 
 // Runs `step` for each character of `text` decoded as UTF-8, whatever the
@@ -55,4 +55,4 @@ size_t display_width(const std::string& text) {
   return width;
 }
 
-}  // namespace platform
+}  // namespace harness

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-namespace platform {
+namespace harness {
 
 // `text` with each character that cannot be printed (control characters,
 // C1 codes, bytes that are no UTF-8) as "?", as df shows such names.
@@ -18,4 +18,4 @@ std::string terminal_safe(const std::string& text);
 // characters take two, combining marks none.
 size_t display_width(const std::string& text);
 
-}  // namespace platform
+}  // namespace harness

@@ -2,7 +2,7 @@
 // program's screens, and where the keyword file is looked for.
 #include "harness/options.h"
 
-namespace platform {
+namespace harness {
 
 const char* usage_text() {
   return "Usage: kiv [OPTIONS] [--] [DRIVE [S|B] [S|B]]\n"
@@ -68,4 +68,4 @@ const char* usage_text() {
          "  drive or file, 124 when --until stopped the run.\n";
 }
 
-}  // namespace platform
+}  // namespace harness

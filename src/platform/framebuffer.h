@@ -1,4 +1,4 @@
-// The indexed 16-colour picture the graphics library draws into and the
+// The indexed 16-colour picture the drawing library draws into and the
 // displays (window, PNG, terminal) show.
 #pragma once
 

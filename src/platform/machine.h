@@ -5,14 +5,28 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/input_script.h"
 #include "platform/pc.h"
 
 namespace platform {
 
 class Clock;
+
+// What a machine says one of its drive letters is (the drive list).
+struct DriveDescription {
+  char letter = 'C';
+  std::string mount_point;  // empty on a simulated PC and for an empty floppy drive
+  std::string fs_type;      // empty on a simulated PC
+  bool floppy = false;
+  bool cdrom = false;
+  bool remote = false;
+  bool not_answering = false;  // set after the figures were asked for (host only)
+};
 
 // How a graphics registration or mode entry is made to fail (tests).
 enum class GraphicsFailure { none, driver, trip, litt, init };
@@ -21,40 +35,27 @@ class Machine {
  public:
   virtual ~Machine() = default;
 
-  virtual uint8_t current_drive() = 0;
-  virtual void select_drive(uint8_t drive) = 0;
-  virtual pc::DosVersion dos_version() = 0;
-  virtual pc::FreeSpace free_space(uint8_t drive) = 0;
-  virtual pc::IoctlRemote ioctl_remote(uint8_t drive) = 0;
-  virtual pc::Allocation allocate(uint32_t paragraphs) = 0;
-  virtual void release(uint16_t segment) = 0;
+  // The services of the table, each answered by every machine: a machine
+  // without one of them cannot be made.
+  using DosVersion = pc::DosVersion;
+  using FreeSpace = pc::FreeSpace;
+  using IoctlRemote = pc::IoctlRemote;
+  using Allocation = pc::Allocation;
+  using DiskStatus = pc::DiskStatus;
+  using CdromCheck = pc::CdromCheck;
+  using CpuidResult = pc::CpuidResult;
+#define KIV_MACHINE_ANSWER(Ret, call, answer, parameters, arguments, trace_line) \
+  virtual Ret answer parameters = 0;
+  KIV_PC_SERVICES(KIV_MACHINE_ANSWER)
+#undef KIV_MACHINE_ANSWER
+
+  // The program's path as DOS gives it to a C program.
   virtual std::string program_path() = 0;
   // The whole contents of a file in the program's directory, or nothing when
   // it cannot be opened.
   virtual std::optional<std::string> read_file(const char* name) = 0;
-  virtual uint16_t equipment() = 0;
-  virtual uint32_t memory_kb() = 0;
-  virtual pc::DiskStatus read_boot_sector(uint8_t drive, uint8_t* buffer) = 0;
-  virtual pc::CdromCheck cdrom_check() = 0;
-  virtual uint8_t windows_real_check() = 0;
-  virtual uint16_t windows_enhanced_check() = 0;
-  virtual uint16_t windows_startup(uint16_t dx, uint16_t di) = 0;
-  virtual void windows_exit(uint16_t cx) = 0;
+  // True when a mouse driver is installed (INT 33h answers).
   virtual bool mouse_installed() = 0;
-  virtual uint8_t cmos(uint8_t index) = 0;
-  // Extended memory in K, widened; by default what the CMOS bytes say.
-  virtual uint32_t extended_memory_kb() { return uint32_t{cmos(0x18)} << 8 | cmos(0x17); }
-  virtual uint16_t timer_idiv() = 0;
-  virtual uint16_t timer_bsf() = 0;
-  virtual uint64_t clock_hz() = 0;
-  virtual uint16_t flags16_write_read(uint16_t value) = 0;
-  virtual uint32_t flags32_read() = 0;
-  virtual uint32_t flags32_write_read(uint32_t value) = 0;
-  virtual pc::CpuidResult cpuid(uint32_t leaf) = 0;
-  virtual void fpu_init() = 0;
-  virtual uint16_t fpu_status(uint16_t scratch) = 0;
-  virtual uint16_t fpu_control(uint16_t scratch) = 0;
-  virtual uint16_t fpu_infinity_compare() = 0;
   // Local time at the machine's clock, the run's clock standing at `clock`.
   virtual pc::LocalTime local_time(const Clock& clock) = 0;
   // Graphics: the screen size the adapter gives and forced failures.
@@ -66,9 +67,6 @@ class Machine {
     (void)pixels;
     return 0;
   }
-  // The memory the running program occupies, added to the largest free
-  // block to give the memory free before it was loaded.
-  virtual uint64_t program_footprint() { return 158752; }
   // Facts of a present-day system (see pc.h); a DOS PC has none.
   virtual std::string system_name() { return ""; }
   virtual std::string processor_brand() { return ""; }
@@ -87,6 +85,31 @@ class Machine {
     (void)text;
     return "";
   }
+
+  // ---- What the command line asks of the machine before the program runs --
+
+  // Its drive letters in order, described for the drive list.
+  virtual std::vector<DriveDescription> describe_drives() const = 0;
+  // True when the drive's (1 = A) filesystem stopped answering.
+  virtual bool not_answering(uint8_t number) const {
+    (void)number;
+    return false;
+  }
+  // The DRIVE argument of the command line as the program is to get it, or
+  // nothing with `error` saying why it names no drive. A DOS PC takes any
+  // letter (the program moves on from an absent one).
+  virtual std::optional<std::string> drive_argument(const std::string& argument,
+                                                    std::string& error) {
+    (void)error;
+    return argument;
+  }
+  // Keys and mouse events the machine's own description types.
+  virtual std::vector<InputEvent> typed_input() const { return {}; }
 };
+
+// The machine a command line asks for: the simulated PC of the profile file
+// when one is named, else this home's own machine. Nothing, with `error`
+// saying why, when the profile cannot be read. Each home defines it.
+std::unique_ptr<Machine> make_machine(const std::string& profile_file, std::string& error);
 
 }  // namespace platform

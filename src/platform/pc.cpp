@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "platform/session.h"
 #include "platform/trace.h"
@@ -18,7 +19,36 @@ using platform::trace;
 
 unsigned long long wide(uint64_t value) { return static_cast<unsigned long long>(value); }
 
+// Call the machine and write the trace line: after the call when it
+// returns an answer, before it when it returns nothing.
+template <typename Ret, typename Call, typename Line>
+Ret answered(Call call, Line line) {
+  if constexpr (std::is_void_v<Ret>) {
+    line(0);
+    call();
+  } else {
+    Ret answer = call();
+    line(answer);
+    return answer;
+  }
+}
+
+#define KIV_TRACE_LINE(...) __VA_OPT__(trace().printf_event(__VA_ARGS__))
+
 }  // namespace
+
+// ---- The services every machine answers (pc_services.h) ---------------------
+
+#define KIV_DEFINE_PC_SERVICE(Ret, call, answer_name, parameters, arguments, trace_line) \
+  Ret call parameters {                                                                  \
+    return answered<Ret>([&] { return machine().answer_name arguments; },                \
+                         [&](const auto& answer) {                                       \
+                           (void)answer;                                                 \
+                           KIV_TRACE_LINE trace_line;                                    \
+                         });                                                             \
+  }
+KIV_PC_SERVICES(KIV_DEFINE_PC_SERVICE)
+#undef KIV_DEFINE_PC_SERVICE
 
 // ---- DOS ---------------------------------------------------------------------
 
@@ -36,54 +66,6 @@ bool dos_console_ready() {
   session().key_peeked();
   return !session().keyboard().empty();
 }
-
-void dos_select_drive(uint8_t drive) {
-  trace().printf_event("int 21.0e dl=%x", drive);
-  machine().select_drive(drive);
-}
-
-uint8_t dos_current_drive() {
-  uint8_t drive = machine().current_drive();
-  trace().printf_event("int 21.19 -> al=%02x", drive);
-  return drive;
-}
-
-DosVersion dos_version() {
-  DosVersion version = machine().dos_version();
-  trace().printf_event("int 21.30 -> al=%02x ah=%02x", version.major, version.minor);
-  return version;
-}
-
-FreeSpace dos_free_space(uint8_t drive) {
-  FreeSpace space = machine().free_space(drive);
-  trace().printf_event("int 21.36 dl=%x -> ax=%x bx=%llx cx=%x dx=%llx", drive,
-                       space.sectors_per_cluster, wide(space.avail_clusters),
-                       space.bytes_per_sector, wide(space.total_clusters));
-  if (space.reserved_clusters != 0)
-    trace().printf_event("int 21.36 reserved=%llx", wide(space.reserved_clusters));
-  return space;
-}
-
-IoctlRemote dos_ioctl_remote(uint8_t drive) {
-  IoctlRemote answer = machine().ioctl_remote(drive);
-  trace().printf_event("int 21.4409 bl=%x -> cf=%d dx=%04x", drive, answer.carry ? 1 : 0,
-                       answer.dx);
-  return answer;
-}
-
-Allocation dos_allocate(uint32_t paragraphs) {
-  Allocation answer = machine().allocate(paragraphs);
-  trace().printf_event("int 21.48 bx=%x -> cf=%d ax=%04x bx=%llx", paragraphs, answer.carry ? 1 : 0,
-                       answer.ax, wide(answer.bx));
-  return answer;
-}
-
-void dos_release(uint16_t segment) {
-  trace().printf_event("int 21.49 es=%04x", segment);
-  machine().release(segment);
-}
-
-uint64_t program_footprint() { return machine().program_footprint(); }
 
 // Open files by handle: small positive numbers, each standing for a file's
 // contents as the machine gave them and how far they were read.
@@ -137,25 +119,7 @@ void file_close(FileHandle handle) {
   *file = OpenFile{};
 }
 
-// ---- BIOS --------------------------------------------------------------------
-
-uint16_t bios_equipment() {
-  uint16_t list = machine().equipment();
-  trace().printf_event("int 11 -> ax=%04x", list);
-  return list;
-}
-
-uint32_t bios_memory_kb() {
-  uint32_t kb = machine().memory_kb();
-  trace().printf_event("int 12 -> ax=%x", kb);
-  return kb;
-}
-
-DiskStatus bios_read_boot_sector(uint8_t drive, uint8_t* buffer) {
-  DiskStatus status = machine().read_boot_sector(drive, buffer);
-  trace().printf_event("int 13.02 dl=%x -> cf=%d ah=%02x", drive, status.carry ? 1 : 0, status.ah);
-  return status;
-}
+// ---- BIOS keyboard --------------------------------------------------------------------
 
 int32_t bios_key_peek() {
   session().poll();
@@ -170,37 +134,6 @@ uint16_t bios_key_read() {
   if (session().wait_for_key()) code = session().keyboard().pop();
   trace().printf_event("int 16.00 -> ax=%04x", code);
   return code;
-}
-
-// ---- Multiplex ---------------------------------------------------------------
-
-CdromCheck mpx_cdrom_check() {
-  CdromCheck answer = machine().cdrom_check();
-  trace().printf_event("int 2f.1500 -> bx=%04x cx=%04x", answer.bx, answer.cx);
-  return answer;
-}
-
-uint8_t mpx_windows_real_check() {
-  uint8_t al = machine().windows_real_check();
-  trace().printf_event("int 2f.4680 -> al=%02x", al);
-  return al;
-}
-
-uint16_t mpx_windows_enhanced_check() {
-  uint16_t ax = machine().windows_enhanced_check();
-  trace().printf_event("int 2f.1600 -> ax=%04x", ax);
-  return ax;
-}
-
-uint16_t mpx_windows_startup(uint16_t dx, uint16_t di) {
-  uint16_t cx = machine().windows_startup(dx, di);
-  trace().printf_event("int 2f.1605 dx=%04x di=%04x -> cx=%04x", dx, di, cx);
-  return cx;
-}
-
-void mpx_windows_exit(uint16_t cx) {
-  trace().printf_event("int 2f.1606 cx=%04x", cx);
-  machine().windows_exit(cx);
 }
 
 // ---- Mouse driver ------------------------------------------------------------
@@ -237,88 +170,6 @@ MouseStatus mouse_driver_read() {
 }
 
 void mouse_driver_enable() { trace().event("int 33.20"); }
-
-// ---- Ports -------------------------------------------------------------------
-
-uint8_t cmos_read(uint8_t index) {
-  uint8_t value = machine().cmos(index);
-  trace().printf_event("port 70 <- %02x; port 71 -> %02x", index, value);
-  return value;
-}
-
-uint32_t extended_memory_kb_wide() {
-  uint32_t kb = machine().extended_memory_kb();
-  trace().printf_event("cmos extended wide -> %x", kb);
-  return kb;
-}
-
-uint16_t timer_run_idiv() {
-  uint16_t ticks = machine().timer_idiv();
-  trace().printf_event("timer idiv -> ticks=%u", ticks);
-  return ticks;
-}
-
-uint16_t timer_run_bsf() {
-  uint16_t ticks = machine().timer_bsf();
-  trace().printf_event("timer bsf -> ticks=%u", ticks);
-  return ticks;
-}
-
-uint64_t processor_clock_hz() {
-  uint64_t hz = machine().clock_hz();
-  trace().printf_event("clock -> hz=%llu", wide(hz));
-  return hz;
-}
-
-// ---- Processor ---------------------------------------------------------------
-
-uint16_t cpu_flags16_write_read(uint16_t value) {
-  uint16_t back = machine().flags16_write_read(value);
-  trace().printf_event("cpu flags16 %04x -> %04x", value, back);
-  return back;
-}
-
-uint32_t cpu_flags32_read() {
-  uint32_t flags = machine().flags32_read();
-  trace().printf_event("cpu flags32 -> %08x", flags);
-  return flags;
-}
-
-uint32_t cpu_flags32_write_read(uint32_t value) {
-  uint32_t back = machine().flags32_write_read(value);
-  trace().printf_event("cpu flags32 %08x -> %08x", value, back);
-  return back;
-}
-
-CpuidResult cpu_cpuid(uint32_t leaf) {
-  CpuidResult r = machine().cpuid(leaf);
-  trace().printf_event("cpu cpuid %x -> eax=%x ebx=%x ecx=%x edx=%x", leaf, r.eax, r.ebx, r.ecx,
-                       r.edx);
-  return r;
-}
-
-void fpu_init_nowait() {
-  trace().event("fpu fninit");
-  machine().fpu_init();
-}
-
-uint16_t fpu_status_nowait(uint16_t scratch) {
-  uint16_t value = machine().fpu_status(scratch);
-  trace().printf_event("fpu fnstsw %04x -> %04x", scratch, value);
-  return value;
-}
-
-uint16_t fpu_control_nowait(uint16_t scratch) {
-  uint16_t value = machine().fpu_control(scratch);
-  trace().printf_event("fpu fnstcw %04x -> %04x", scratch, value);
-  return value;
-}
-
-uint16_t fpu_infinity_compare() {
-  uint16_t status = machine().fpu_infinity_compare();
-  trace().printf_event("fpu infinity -> %04x", status);
-  return status;
-}
 
 // ---- Time and console --------------------------------------------------------
 

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "platform/pc_services.h"
+
 namespace pc {
 
 // ---- DOS (INT 21h) ---------------------------------------------------------
@@ -19,20 +21,15 @@ namespace pc {
 uint8_t dos_read_key();
 // 0Bh: true when a character is waiting.
 bool dos_console_ready();
-// 0Eh: make `drive` (0 = A) the current drive.
-void dos_select_drive(uint8_t drive);
-// 19h: the current drive, 0 = A.
-uint8_t dos_current_drive();
-
 struct DosVersion {
   uint8_t major;
   uint8_t minor;
 };
-// 30h: the DOS version, read when the program starts.
-DosVersion dos_version();
 
-// 36h: free disk space. `sectors_per_cluster` is 0xFFFF for an invalid drive.
+// 36h: free disk space. `sectors_per_cluster` is kNoSuchDrive for an
+// invalid drive.
 // The cluster counts are widened from DOS's 16 bits so that today's disks fit.
+constexpr uint32_t kNoSuchDrive = 0xFFFF;
 // A present-day filesystem may keep clusters back for its administrator:
 // they count in the total but are neither available nor in use (0 on DOS).
 struct FreeSpace {
@@ -42,14 +39,16 @@ struct FreeSpace {
   uint64_t total_clusters;
   uint64_t reserved_clusters = 0;
 };
-FreeSpace dos_free_space(uint8_t drive);  // 1 = A
 
 // 4409h: is the block device remote? carry set when the call failed.
+// DOS error 0Fh (invalid drive) in DX when it failed, and DX bit 12 for a
+// remote drive when it did not.
+constexpr uint16_t kErrorInvalidDrive = 0x000F;
+constexpr uint16_t kRemoteDriveBit = 0x1000;
 struct IoctlRemote {
   bool carry;
   uint16_t dx;  // bit 12 (1000h) set: remote
 };
-IoctlRemote dos_ioctl_remote(uint8_t drive);  // 1 = A
 
 // 48h: allocate memory. With carry set, ax is the error (7 damaged arena,
 // 8 not enough memory) and bx the largest free block in paragraphs (widened);
@@ -59,13 +58,6 @@ struct Allocation {
   uint16_t ax;
   uint64_t bx;
 };
-Allocation dos_allocate(uint32_t paragraphs);
-// 49h: release the block at `segment`.
-void dos_release(uint16_t segment);
-
-// The memory the running program itself occupies, in bytes: 158 752 for the
-// program on a DOS PC, the resident size on the host.
-uint64_t program_footprint();
 
 // The configuration file, opened for reading without text translation.
 // A handle of 0 means it could not be opened.
@@ -79,19 +71,10 @@ void file_close(FileHandle file);
 
 // ---- BIOS ------------------------------------------------------------------
 
-// INT 11h: the equipment list. Bit 0: floppy drives present; bits 6-7: their
-// number minus one.
-uint16_t bios_equipment();
-// INT 12h: conventional memory in K (widened: the host reports all of it).
-uint32_t bios_memory_kb();
-
-// INT 13h function 02h: read cylinder 0, head 0, sector 1 of floppy drive
-// `drive` (0 = A, 1 = B) into a 512-byte buffer.
 struct DiskStatus {
   bool carry;
   uint8_t ah;  // status; bit 7 (80h) time-out: no disk
 };
-DiskStatus bios_read_boot_sector(uint8_t drive, uint8_t* buffer);
 
 // INT 16h function 01h: peek. 0: no key; -1: the waiting entry is 0000h (a
 // break entry); otherwise the key code (scan code * 256 + character).
@@ -106,13 +89,6 @@ struct CdromCheck {
   uint16_t bx;  // number of CD-ROM drive letters
   uint16_t cx;  // first CD-ROM drive, 0 = A
 };
-CdromCheck mpx_cdrom_check();           // 1500h
-uint8_t mpx_windows_real_check();       // 4680h: AL after the call
-uint16_t mpx_windows_enhanced_check();  // 1600h: AX after the call
-// 1605h with ES:BX = DS:SI = 0, CX = 0, DX = flags, DI = version;
-// returns CX after the broadcast.
-uint16_t mpx_windows_startup(uint16_t dx, uint16_t di);
-void mpx_windows_exit(uint16_t cx);  // 1606h
 
 // ---- Mouse driver (INT 33h) ------------------------------------------------
 
@@ -127,39 +103,18 @@ struct MouseStatus {
 MouseStatus mouse_driver_read();  // 0003h
 void mouse_driver_enable();       // 0020h
 
-// ---- Ports -----------------------------------------------------------------
+// ---- Processor (CPUID) -------------------------------------------------------
 
-// CMOS: write the index to port 70h, read port 71h.
-uint8_t cmos_read(uint8_t index);
-// Extended memory in K, widened: the CMOS bytes 17h/18h say at most 65535 K;
-// the simulated PC answers their value, the host all its memory above the
-// first megabyte.
-uint32_t extended_memory_kb_wide();
-
-// The timed runs of the speed test: program timer channel 2 (43h <- B8h,
-// gate on in 61h, count 0 into 42h), run 20 identical instructions, read the
-// count back and return the ticks that passed (65536 - count, 16 bits).
-uint16_t timer_run_idiv();  // 20 x 16-bit signed divide of 0 by 1234
-uint16_t timer_run_bsf();   // 20 x 32-bit bit scan forward of 80000000h
-// The processor's clock in Hz measured some other way, for a run too short
-// for the timer to see (0 when the machine has no such measurement).
-uint64_t processor_clock_hz();
-
-// ---- Processor steps (the processor probe) ---------------------------------
-
-uint16_t cpu_flags16_write_read(uint16_t value);  // POPF then PUSHF
-uint32_t cpu_flags32_read();                      // PUSHFD
-uint32_t cpu_flags32_write_read(uint32_t value);  // POPFD then PUSHFD, stack aligned
 struct CpuidResult {
   uint32_t eax, ebx, ecx, edx;
 };
-CpuidResult cpu_cpuid(uint32_t leaf);
-void fpu_init_nowait();                         // FNINIT
-uint16_t fpu_status_nowait(uint16_t scratch);   // FNSTSW into scratch
-uint16_t fpu_control_nowait(uint16_t scratch);  // FNSTCW into scratch
-// FLD1, FLDZ, FDIV, FLD ST, FCHS, FCOMPP, FSTSW: the status after comparing
-// +infinity with -infinity.
-uint16_t fpu_infinity_compare();
+
+// ---- The services every machine answers (pc_services.h) ----------------------
+
+#define KIV_DECLARE_PC_SERVICE(Ret, call, answer, parameters, arguments, trace_line) \
+  Ret call parameters;
+KIV_PC_SERVICES(KIV_DECLARE_PC_SERVICE)
+#undef KIV_DECLARE_PC_SERVICE
 
 // ---- Time and console ------------------------------------------------------
 

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& a : args) argv.push_back(a.c_str());
 
   std::string error;
-  auto options = platform::parse_options(static_cast<int>(argv.size()), argv.data(), error);
+  auto options = harness::parse_options(static_cast<int>(argv.size()), argv.data(), error);
   if (!options) return 0;
   std::vector<const char*> dos{"C:\\KIV\\KIV.EXE"};
   for (const std::string& a : options->dos_arguments) dos.push_back(a.c_str());

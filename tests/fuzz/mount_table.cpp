@@ -1,6 +1,6 @@
 // The mount table: any text, read line by line as mountinfo, then given
 // drive letters, and a path looked up on them.
-#include "platform/host/mount_table.h"
+#include "platform/linux/mount_table.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/drive_map.h"
+#include "platform/linux/drive_map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream text(std::string(reinterpret_cast<const char*>(data), size));

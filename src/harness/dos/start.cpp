@@ -127,7 +127,8 @@ void dos_main() {
   dos::shrink_block();
   dos::start_recording_if_asked();
   int argc = dos::split_command_tail();
-  int code = kiv::kiv_main(argc, dos::arguments);
+  int code =
+      dos::conformance_asked() ? dos::run_conformance() : kiv::kiv_main(argc, dos::arguments);
   uint16_t ax = static_cast<uint16_t>(0x4C00 | (code & 0xFF));
   asm volatile("int $0x21" : : "a"(ax));
   __builtin_unreachable();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "graphics/arith.h"
+#include "drawing/arith.h"
 
 namespace platform {
 namespace {

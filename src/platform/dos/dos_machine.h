@@ -49,6 +49,12 @@ void pass_test_time(uint32_t milliseconds);
 uint32_t test_time_ms();
 void before_leaving_graphics(int16_t screen_height);
 
+// With KIVCONFORM set the program only asks the conformance table's cases
+// (conformance_run.cpp) and writes CONFORM.TXT; the exit code is 1 when a
+// case answered otherwise than the table expects of DOS.
+bool conformance_asked();
+int run_conformance();
+
 // ---- files -------------------------------------------------------------------
 // DOS handles; 0 when the call failed.
 uint16_t file_create(const char* name);

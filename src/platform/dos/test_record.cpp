@@ -151,6 +151,11 @@ uint32_t test_time_ms() { return waited_ms; }
 
 bool recording() { return asked; }
 
+bool conformance_asked() {
+  char value[8];
+  return from_environment("KIVCONFORM", value, sizeof value);
+}
+
 void record(const char* name, std::initializer_list<int64_t> values) {
   if (!asked) return;
   for (const char* c = name; *c; ++c) append(*c);

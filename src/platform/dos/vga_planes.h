@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include "graphics/surface.h"
+#include "drawing/surface.h"
 
 namespace dos {
 
 constexpr int32_t kVgaBytesPerRow = 80;
 
-// The row writer of the graphics library for the planar screen.
+// The row writer of the drawing library for the planar screen.
 extern const gfx::RowWriter kPlanarWriter;
 
 // Put the adapter into the state the writes below expect. Called at the

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/host_files.h"
 #include "platform/local_time.h"
+#include "platform/pc_encoding.h"
 
 namespace platform {
 namespace {
@@ -32,19 +33,20 @@ const DriveProfile* SimMachine::drive(uint8_t number) const {
 }
 
 void SimMachine::select_drive(uint8_t drive_number) {
-  if (drive_number < 26) current_drive_ = drive_number;
+  // As DOS does: a drive that does not exist leaves the current one.
+  if (drive(static_cast<uint8_t>(drive_number + 1))) current_drive_ = drive_number;
 }
 
 pc::FreeSpace SimMachine::free_space(uint8_t number) {
   const DriveProfile* d = drive(number);
-  if (!d || d->free_space_fails) return {0xFFFF, 0, 0, 0};
+  if (!d || d->free_space_fails) return {kNoSuchDrive, 0, 0, 0};
   return {d->sectors_per_cluster, d->avail_clusters, d->bytes_per_sector, d->total_clusters};
 }
 
 pc::IoctlRemote SimMachine::ioctl_remote(uint8_t number) {
   const DriveProfile* d = drive(number);
-  if (!d) return {true, 0x000F};  // invalid drive
-  return {false, static_cast<uint16_t>(d->remote ? 0x1000 : 0x0000)};
+  if (!d) return {true, kErrorInvalidDrive};
+  return {false, static_cast<uint16_t>(d->remote ? kRemoteDriveBit : 0x0000)};
 }
 
 pc::Allocation SimMachine::allocate(uint32_t paragraphs) {
@@ -59,10 +61,7 @@ pc::Allocation SimMachine::allocate(uint32_t paragraphs) {
   return {true, 8, profile_.largest_free_paragraphs};
 }
 
-uint16_t SimMachine::equipment() {
-  if (profile_.floppies == 0) return 0x0000;
-  return static_cast<uint16_t>(0x0001 | (profile_.floppies - 1) << 6);
-}
+uint16_t SimMachine::equipment() { return equipment_word(profile_.floppies); }
 
 pc::DiskStatus SimMachine::read_boot_sector(uint8_t number, uint8_t* buffer) {
   const DriveProfile* d = drive(static_cast<uint8_t>(number + 1));
@@ -78,16 +77,7 @@ uint16_t SimMachine::windows_startup(uint16_t dx, uint16_t di) {
   return profile_.windows_1605_cx;
 }
 
-uint8_t SimMachine::cmos(uint8_t index) {
-  switch (index & 0x7F) {
-    case 0x17:
-      return static_cast<uint8_t>(profile_.cmos_ext_kb & 0xFF);
-    case 0x18:
-      return static_cast<uint8_t>(profile_.cmos_ext_kb >> 8);
-    default:
-      return 0;
-  }
-}
+uint8_t SimMachine::cmos(uint8_t index) { return cmos_byte(index, profile_.cmos_ext_kb); }
 
 uint16_t SimMachine::flags16_write_read(uint16_t value) {
   const std::string& kind = profile_.cpu_flags;
@@ -149,6 +139,27 @@ std::optional<std::string> SimMachine::read_file(const char* name) {
   for (const auto& [file_name, contents] : profile_.files)
     if (strcasecmp(file_name.c_str(), name) == 0) return contents;
   return std::nullopt;
+}
+
+std::vector<DriveDescription> SimMachine::describe_drives() const {
+  std::vector<DriveDescription> drives;
+  for (const auto& [number, d] : profile_.drives) {
+    DriveDescription row;
+    row.letter = static_cast<char>('@' + number);
+    row.floppy = number <= 2;
+    // The CD-ROM extensions' drive letters: a run from the first one.
+    int first = profile_.cdrom_first + 1;
+    row.cdrom = number >= first && number < first + profile_.cdrom_count;
+    row.remote = d.remote;
+    drives.push_back(row);
+  }
+  return drives;
+}
+
+std::unique_ptr<Machine> make_sim_machine(const std::string& profile_file, std::string& error) {
+  auto profile = load_profile(profile_file, error);
+  if (!profile) return nullptr;
+  return std::make_unique<SimMachine>(std::move(*profile));
 }
 
 }  // namespace platform

@@ -2,6 +2,9 @@
 // virtual unless a person watches it in a window.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "platform/machine.h"
 #include "platform/sim/profile.h"
 
@@ -32,6 +35,10 @@ class SimMachine : public Machine {
   void windows_exit(uint16_t cx) override { (void)cx; }
   bool mouse_installed() override { return profile_.mouse; }
   uint8_t cmos(uint8_t index) override;
+  // What the CMOS bytes say, as on a DOS PC.
+  uint32_t extended_memory_kb() override { return uint32_t{cmos(0x18)} << 8 | cmos(0x17); }
+  // The program's block on a DOS PC.
+  uint64_t program_footprint() override { return 158752; }
   uint16_t timer_idiv() override { return profile_.timer_ticks; }
   uint16_t timer_bsf() override { return profile_.timer_ticks; }
   uint64_t clock_hz() override { return 0; }
@@ -47,6 +54,8 @@ class SimMachine : public Machine {
   bool ega_screen() override { return profile_.ega; }
   GraphicsFailure graphics_failure() override { return profile_.graphics_fail; }
   uint64_t drawing_us(uint64_t pixels) override;
+  std::vector<DriveDescription> describe_drives() const override;
+  std::vector<InputEvent> typed_input() const override { return profile_.input; }
 
  private:
   const DriveProfile* drive(uint8_t number) const;
@@ -55,5 +64,9 @@ class SimMachine : public Machine {
   uint32_t eflags_ = 0x00000002;
   uint64_t drawing_ns_ = 0;  // drawing time not yet a whole microsecond
 };
+
+// The simulated PC of a profile file; nothing, with `error` saying why, when
+// the profile cannot be read. Every home's make_machine() builds it so.
+std::unique_ptr<Machine> make_sim_machine(const std::string& profile_file, std::string& error);
 
 }  // namespace platform

@@ -1,0 +1,99 @@
+#include "drawing/polygon.h"
+
+#include <algorithm>
+
+#include "drawing/arith.h"
+#include "drawing/lines.h"
+
+namespace gfx {
+namespace {
+
+// An edge going down from row `top` to row `bottom` (the lower row not its
+// own), with where it crosses the current row: x = q + r / den exactly,
+// 0 <= r < den, stepped from row to row without dividing.
+struct Edge {
+  int32_t top, bottom;
+  int64_t q, r, den;
+  int64_t step_q, step_r;
+
+  void start_at(int32_t x0, int32_t y0, int32_t x1, int32_t y) {
+    den = bottom - top;
+    int64_t dx = int64_t{x1} - x0;
+    int64_t num = int64_t{x0} * den + int64_t{y - y0} * dx;
+    q = floor_div(num, den);
+    r = num - q * den;
+    step_q = floor_div(dx, den);
+    step_r = dx - step_q * den;
+  }
+  void step() {
+    q += step_q;
+    r += step_r;
+    if (r >= den) {
+      r -= den;
+      ++q;
+    }
+  }
+  // 2x rounded up to an odd number when x is not whole: sorting by it
+  // orders the crossings as finely as the pixels need, and it gives the
+  // first pixel at or right of x and the last at or left of it.
+  int64_t key() const { return 2 * q + (r != 0 ? 1 : 0); }
+};
+
+}  // namespace
+
+uint32_t fill_polygon(const Surface& surface, const State& state, int32_t count,
+                      const int16_t* points) {
+  if (count <= 0 || count > kMaxPolygonPoints || points == nullptr) return 0;
+  auto px = [&](int32_t i) { return int32_t{points[2 * (i % count)]}; };
+  auto py = [&](int32_t i) { return int32_t{points[2 * (i % count) + 1]}; };
+
+  // Each edge holds its upper end's row and not its lower end's, so a
+  // vertex is counted once where the outline passes through it and twice
+  // or not at all where it turns back. Flat edges cross no row.
+  Edge edges[kMaxPolygonPoints];
+  int32_t edge_count = 0;
+  int32_t first_row = 0x7FFFFFFF, last_row = -1;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t x0 = px(i), y0 = py(i), x1 = px(i + 1), y1 = py(i + 1);
+    if (y0 == y1) continue;
+    if (y0 > y1) {
+      std::swap(x0, x1);
+      std::swap(y0, y1);
+    }
+    Edge& e = edges[edge_count++];
+    e.top = y0;
+    e.bottom = y1;
+    e.start_at(x0, y0, x1, std::max(y0, 0));
+    first_row = std::min(first_row, std::max(y0, 0));
+    last_row = std::max(last_row, std::min(y1 - 1, surface.height - 1));
+  }
+
+  uint32_t written = 0;
+  int64_t keys[kMaxPolygonPoints];
+  for (int32_t y = first_row; y <= last_row; ++y) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < edge_count; ++i) {
+      Edge& e = edges[i];
+      if (y < e.top || y >= e.bottom) continue;
+      int64_t key = e.key();
+      int32_t at = n++;
+      while (at > 0 && key < keys[at - 1]) {
+        keys[at] = keys[at - 1];
+        --at;
+      }
+      keys[at] = key;
+      e.step();
+    }
+    for (int32_t i = 0; i + 1 < n; i += 2) {
+      int64_t left = (keys[i] + 1) >> 1, right = keys[i + 1] >> 1;
+      if (left <= right)
+        written += fill_span(surface, state.fill, y, static_cast<int32_t>(left),
+                             static_cast<int32_t>(right));
+    }
+  }
+  for (int32_t i = 0; i < count; ++i)
+    written += draw_line(surface, px(i), py(i), px(i + 1), py(i + 1), state.colour);
+  return written;
+}
+
+}  // namespace gfx

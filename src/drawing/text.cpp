@@ -1,0 +1,196 @@
+#include "drawing/text.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+#include "drawing/arith.h"
+#include "drawing/fonts.h"
+#include "drawing/lines.h"
+
+namespace gfx {
+namespace {
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+// A glyph row as a mask of eight pixels, byte i (lowest first) for column i.
+constexpr std::array<uint64_t, 256> kRowMasks = [] {
+  std::array<uint64_t, 256> masks{};
+  for (uint32_t bits = 0; bits < 256; ++bits)
+    for (uint32_t i = 0; i < 8; ++i)
+      if (bits & (0x80u >> i)) masks[bits] |= uint64_t{0xFF} << (8 * i);
+  return masks;
+}();
+
+// ---- scales -----------------------------------------------------------------
+
+int32_t bitmap_size(const TextStyle& style) { return style.size < 1 ? 1 : style.size; }
+
+const StrokeFont* stroke_font(const TextStyle& style) {
+  if (style.font == kTriplexFont) return &kTriplexStrokes;
+  if (style.font == kSmallFont) return &kSmallStrokes;
+  return nullptr;
+}
+
+// Pixels per font unit as num / den on each axis: the user scale at size 0,
+// n / 4 of the font's own scale at size n (size 4 is 1:1).
+struct Scale {
+  int64_t num_x, den_x, num_y, den_y;
+  int32_t x(int32_t units) const { return static_cast<int32_t>(round_div(units * num_x, den_x)); }
+  int32_t y(int32_t units) const { return static_cast<int32_t>(round_div(units * num_y, den_y)); }
+};
+
+Scale stroke_scale(const StrokeFont& font, const TextStyle& style) {
+  if (style.size == kUserCharSize)
+    return {int64_t{font.scale_num} * style.mult_x, int64_t{font.scale_den} * style.div_x,
+            int64_t{font.scale_num} * style.mult_y, int64_t{font.scale_den} * style.div_y};
+  return {int64_t{font.scale_num} * style.size, int64_t{font.scale_den} * 4,
+          int64_t{font.scale_num} * style.size, int64_t{font.scale_den} * 4};
+}
+
+const StrokeGlyph* stroke_glyph(const StrokeFont& font, uint8_t code) {
+  if (code < font.first_code || code > font.last_code) return nullptr;
+  return &font.glyphs[code - font.first_code];
+}
+
+// ---- placing pixels -----------------------------------------------------------
+
+// A glyph row drawn from x as a pattern anchored to the screen: the glyph's
+// leftmost pixel lands on bit 7 - x % 8.
+uint8_t rotate_to_screen(uint8_t bits, int32_t x) {
+  int32_t phase = x & 7;
+  return static_cast<uint8_t>((bits >> phase) | (bits << ((8 - phase) & 7)));
+}
+
+// Where a point of the text's own frame (u along the line, v down from the
+// top) lands on the screen: turned counter-clockwise in the vertical
+// direction, the line's start at the bottom of the box.
+struct Frame {
+  int32_t x, y, width;
+  bool vertical;
+  int32_t screen_x(int32_t u, int32_t v) const { return vertical ? x + v : x + u; }
+  int32_t screen_y(int32_t u, int32_t v) const { return vertical ? y + width - 1 - u : y + v; }
+};
+
+uint32_t fill_block(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                    uint8_t colour) {
+  uint32_t written = 0;
+  for (int32_t y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
+    written += draw_hline(surface, y, x0, x1, colour);
+  return written;
+}
+
+uint32_t draw_bitmap_char(const Surface& surface, const Frame& frame, int32_t pen, int32_t size,
+                          uint8_t code, uint8_t colour) {
+  const uint8_t* rows = kBitmapGlyphs[code];
+  uint32_t written = 0;
+  if (surface.writer && size == 1 && !frame.vertical && frame.x + pen >= 0 && frame.y >= 0 &&
+      frame.x + pen + 8 <= surface.width && frame.y + 8 <= surface.height) {
+    // Each glyph row is one masked run of eight pixels.
+    for (int32_t r = 0; r < 8; ++r) {
+      if (rows[r] == 0) continue;
+      int32_t x = frame.x + pen;
+      surface.writer->write_run(frame.y + r, x, x + 7, colour, rotate_to_screen(rows[r], x), false);
+      written += static_cast<uint32_t>(std::popcount(rows[r]));
+    }
+    return written;
+  }
+  if (kLittleEndian && size == 1 && !frame.vertical && frame.x + pen >= 0 && frame.y >= 0 &&
+      frame.x + pen + 8 <= surface.width && frame.y + 8 <= surface.height) {
+    // The whole cell is on the surface: each row is eight pixels merged
+    // under the glyph row's mask at once.
+    uint64_t ink = 0x0101010101010101ull * colour;
+    for (int32_t r = 0; r < 8; ++r) {
+      uint8_t* out = surface.row(frame.y + r) + frame.x + pen;
+      uint64_t mask = kRowMasks[rows[r]], pixels;
+      __builtin_memcpy(&pixels, out, 8);
+      pixels = (pixels & ~mask) | (ink & mask);
+      __builtin_memcpy(out, &pixels, 8);
+      written += static_cast<uint32_t>(std::popcount(rows[r]));
+    }
+    return written;
+  }
+  for (int32_t r = 0; r < 8; ++r) {
+    for (int32_t c = 0; c < 8; ++c) {
+      if (!(rows[r] & (0x80 >> c))) continue;
+      int32_t u0 = pen + c * size, v0 = r * size;
+      int32_t u1 = u0 + size - 1, v1 = v0 + size - 1;
+      written += fill_block(surface, frame.screen_x(u0, v0), frame.screen_y(u0, v0),
+                            frame.screen_x(u1, v1), frame.screen_y(u1, v1), colour);
+    }
+  }
+  return written;
+}
+
+uint32_t draw_stroke_char(const Surface& surface, const Frame& frame, int32_t pen,
+                          const StrokeFont& font, const Scale& scale, const StrokeGlyph& glyph,
+                          uint8_t colour) {
+  uint32_t written = 0;
+  bool pen_down = false;
+  int32_t last_x = 0, last_y = 0;
+  for (uint16_t i = 0; i < glyph.point_count; ++i) {
+    const StrokePoint& p = font.points[glyph.first_point + i];
+    if (p.x == kPenUp) {
+      pen_down = false;
+      continue;
+    }
+    int32_t u = pen + scale.x(p.x - glyph.left);
+    int32_t v = scale.y(p.y - font.top);
+    int32_t sx = frame.screen_x(u, v), sy = frame.screen_y(u, v);
+    if (pen_down) written += draw_line(surface, last_x, last_y, sx, sy, colour);
+    pen_down = true;
+    last_x = sx;
+    last_y = sy;
+  }
+  return written;
+}
+
+}  // namespace
+
+int32_t char_width(const TextStyle& style, uint8_t code) {
+  const StrokeFont* font = stroke_font(style);
+  if (!font) return 8 * bitmap_size(style);
+  const StrokeGlyph* glyph = stroke_glyph(*font, code);
+  return glyph ? stroke_scale(*font, style).x(glyph->right - glyph->left) : 0;
+}
+
+int32_t text_width(const TextStyle& style, const char* text) {
+  int32_t width = 0;
+  for (const char* p = text; *p; ++p) width += char_width(style, static_cast<uint8_t>(*p));
+  return width;
+}
+
+int32_t text_height(const TextStyle& style) {
+  const StrokeFont* font = stroke_font(style);
+  if (!font) return 8 * bitmap_size(style);
+  return stroke_scale(*font, style).y(font->bottom - font->top);
+}
+
+uint32_t draw_text(const Surface& surface, const State& state, int32_t x, int32_t y,
+                   const char* text) {
+  const TextStyle& style = state.text;
+  Frame frame{x, y, text_width(style, text), style.direction == kVertical};
+  const StrokeFont* font = stroke_font(style);
+  uint32_t written = 0;
+  int32_t pen = 0;
+  for (const char* p = text; *p; ++p) {
+    uint8_t code = static_cast<uint8_t>(*p);
+    if (!font) {
+      written += draw_bitmap_char(surface, frame, pen, bitmap_size(style), code, state.colour);
+    } else if (const StrokeGlyph* glyph = stroke_glyph(*font, code)) {
+      written += draw_stroke_char(surface, frame, pen, *font, stroke_scale(*font, style), *glyph,
+                                  state.colour);
+    }
+    pen += char_width(style, code);
+  }
+  return written;
+}
+
+uint32_t draw_text_at_position(const Surface& surface, State& state, const char* text) {
+  uint32_t written = draw_text(surface, state, state.x, state.y, text);
+  if (state.text.direction == kHorizontal)
+    state.x = static_cast<int16_t>(state.x + text_width(state.text, text));
+  return written;
+}
+
+}  // namespace gfx

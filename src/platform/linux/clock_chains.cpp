@@ -1,0 +1,103 @@
+#include "platform/linux/clock_chains.h"
+
+#include <algorithm>
+
+#include "platform/monotonic.h"
+
+namespace platform {
+namespace {
+
+#if defined(__x86_64__)
+
+// Each block is 1000 instructions that each wait for the one before; the
+// loop's own decrement and branch run beside the chain, not in it.
+void run_add_blocks(uint64_t blocks) {
+  uint64_t value = 0, step = 1;
+  __asm__ volatile(
+      "1:\n\t"
+      ".rept 1000\n\t"
+      "addq %2, %0\n\t"
+      ".endr\n\t"
+      "decq %1\n\t"
+      "jnz 1b"
+      : "+r"(value), "+r"(blocks)
+      : "r"(step)
+      : "cc");
+}
+
+void run_imul_blocks(uint64_t blocks) {
+  uint64_t value = 1, factor = 1;
+  __asm__ volatile(
+      "1:\n\t"
+      ".rept 1000\n\t"
+      "imulq %2, %0\n\t"
+      ".endr\n\t"
+      "decq %1\n\t"
+      "jnz 1b"
+      : "+r"(value), "+r"(blocks)
+      : "r"(factor)
+      : "cc");
+}
+
+#else
+
+// Elsewhere a plain dependent chain; the compiler's code is close enough.
+void run_add_blocks(uint64_t blocks) {
+  volatile uint64_t sink = 0;
+  uint64_t value = 0;
+  for (uint64_t i = 0; i < blocks * kChainBlock; ++i) value = value + (i | 1);
+  sink = value;
+  (void)sink;
+}
+
+void run_imul_blocks(uint64_t blocks) {
+  volatile uint64_t sink = 0;
+  uint64_t value = 1;
+  for (uint64_t i = 0; i < blocks * kChainBlock; ++i) value = value * (i | 1);
+  sink = value;
+  (void)sink;
+}
+
+#endif
+
+}  // namespace
+
+uint64_t chain_cycles_per_instruction(Chain chain) { return chain == Chain::add ? 1 : 3; }
+
+uint64_t time_chain(Chain chain, uint64_t blocks) {
+  if (blocks == 0) return 0;
+  uint64_t start = monotonic_ns();
+  if (chain == Chain::add)
+    run_add_blocks(blocks);
+  else
+    run_imul_blocks(blocks);
+  return monotonic_ns() - start;
+}
+
+uint64_t measure_clock_hz(Chain chain, const ClockSampling& sampling) {
+  // Warm up: keep the core busy so that it runs at its working clock, and
+  // learn how many blocks fill one sample.
+  uint64_t blocks = 16, spent_ns = 0, block_ns = 0;
+  do {
+    uint64_t ns = time_chain(chain, blocks);
+    spent_ns += ns;
+    block_ns = std::max<uint64_t>(ns / blocks, 1);
+    if (ns < 100'000) blocks *= 2;
+  } while (spent_ns < uint64_t{sampling.warmup_us} * 1000);
+  uint64_t sample_blocks = std::max<uint64_t>(uint64_t{sampling.sample_us} * 1000 / block_ns, 1);
+
+  const uint64_t cycles = sample_blocks * kChainBlock * chain_cycles_per_instruction(chain);
+  uint64_t rates[kMaxSamples];
+  uint32_t timed = 0;
+  for (uint32_t i = 0; i < std::min(sampling.samples, kMaxSamples); ++i) {
+    uint64_t ns = time_chain(chain, sample_blocks);
+    if (ns == 0) continue;
+    rates[timed++] =
+        static_cast<uint64_t>(static_cast<double>(cycles) * 1e9 / static_cast<double>(ns));
+  }
+  if (timed == 0) return 0;
+  std::nth_element(rates, rates + timed / 2, rates + timed);
+  return rates[timed / 2];
+}
+
+}  // namespace platform

@@ -1,0 +1,271 @@
+#include "platform/linux/host_machine.h"
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/host_files.h"
+#include "platform/linux/clock_chains.h"
+#include "platform/linux/config_file.h"
+#include "platform/linux/cpu_steps.h"
+#include "platform/linux/drive_argument.h"
+#include "platform/linux/floppy_drives.h"
+#include "platform/linux/fs_counts.h"
+#include "platform/linux/kernel_version.h"
+#include "platform/linux/memory_facts.h"
+#include "platform/linux/plain_text.h"
+#include "platform/linux/processor_brand.h"
+#include "platform/linux/timed_runs.h"
+#include "platform/local_time.h"
+#include "platform/pc_encoding.h"
+#include "platform/session.h"
+
+namespace platform {
+namespace {
+
+constexpr uint8_t kDriveC = 3;
+constexpr uint16_t kNotEnoughMemory = 8;
+constexpr uint8_t kTimeOut = 0x80;
+constexpr uint64_t kFirstMegabyteKb = 1024;
+
+std::string read_link(const std::string& path) {
+  char buffer[PATH_MAX];
+  ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer - 1);
+  if (n <= 0) return "";
+  return std::string(buffer, static_cast<size_t>(n));
+}
+
+std::string working_directory() {
+  char buffer[PATH_MAX];
+  return ::getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+uint32_t clamp32(uint64_t value) {
+  return static_cast<uint32_t>(std::min<uint64_t>(value, UINT32_MAX));
+}
+
+}  // namespace
+
+HostMachine::HostMachine() : HostMachine(HostOptions{}) {}
+
+HostMachine::HostMachine(HostOptions options)
+    : options_(std::move(options)),
+      floppies_(count_floppy_drives(options_.sys_block)),
+      drives_(read_mount_table(options_.mountinfo), floppies_),
+      fs_calls_(options_.answer_limit),
+      sector_calls_(options_.answer_limit),
+      version_(parse_kernel_release(running_kernel_release())),
+      start_time_(std::time(nullptr)) {
+  // The current drive is the drive of the working directory; the program's
+  // path is the executable's on its drive, so that with no drive asked for
+  // the program shows its own drive first.
+  std::string cwd =
+      options_.working_directory.empty() ? working_directory() : options_.working_directory;
+  uint8_t cwd_drive = drives_.drive_of_path(cwd);
+  current_drive_ = static_cast<uint8_t>((cwd_drive ? cwd_drive : kDriveC) - 1);
+  std::string exe = read_link(options_.exe_link);
+  program_path_ = drives_.dos_path(exe.empty() ? "/kiv" : exe);
+}
+
+const HostDrive* HostMachine::drive_of(uint8_t number) const {
+  if (number == 0) number = static_cast<uint8_t>(current_drive_ + 1);
+  return drives_.drive(number);
+}
+
+void HostMachine::select_drive(uint8_t drive) {
+  // As DOS does: a drive that does not exist leaves the current one.
+  if (drives_.drive(static_cast<uint8_t>(drive + 1))) current_drive_ = drive;
+}
+
+bool HostMachine::query(const HostDrive& drive, struct statvfs& stats) {
+  if (drive.mount_point.empty()) return false;
+  auto call = options_.query_filesystem;
+  std::string path = drive.mount_point;
+  auto answer = fs_calls_.run(path, [call, path] {
+    FsAnswer a;
+    a.result = call(path.c_str(), &a.stats);
+    return a;
+  });
+  if (!answer || answer->result != 0) return false;
+  stats = answer->stats;
+  return true;
+}
+
+bool HostMachine::not_answering(uint8_t number) const {
+  const HostDrive* drive = drives_.drive(number);
+  return drive && !drive->mount_point.empty() && fs_calls_.stuck(drive->mount_point);
+}
+
+pc::IoctlRemote HostMachine::ioctl_remote(uint8_t number) {
+  const HostDrive* drive = drive_of(number);
+  if (!drive) return {true, kErrorInvalidDrive};
+  // A floppy drive is local whether or not a disk is in it; DOS does not
+  // touch the disk to say so.
+  if (drive->number <= 2) return {false, 0x0000};
+  struct statvfs stats {};
+  if (!query(*drive, stats)) return {true, kErrorInvalidDrive};
+  return {false, static_cast<uint16_t>(drive->kind == FsKind::remote ? kRemoteDriveBit : 0)};
+}
+
+std::optional<DriveSpace> HostMachine::drive_space(uint8_t number) {
+  const HostDrive* drive = drive_of(number);
+  struct statvfs stats {};
+  if (!drive || !query(*drive, stats)) return std::nullopt;
+  // Nonsense from the filesystem (more available than total, sizes near
+  // 2^64, a block size of 0) is made consistent first.
+  return platform::drive_space(consistent_counts(stats));
+}
+
+pc::FreeSpace HostMachine::free_space(uint8_t number) {
+  std::optional<DriveSpace> space = drive_space(number);
+  if (!space || space->total_blocks == 0) return {kNoSuchDrive, 0, 0, 0};
+  // One sector per cluster, the block as the sector: the counts are the
+  // filesystem's own blocks, exact to the byte. The total is df's Size; the
+  // reserved blocks are told apart, so that total - reserved - free is what
+  // df calls used.
+  return {1, space->available_blocks, clamp32(space->block_bytes), space->total_blocks,
+          space->reserved_blocks};
+}
+
+MemInfo HostMachine::memory_now() const {
+  MemInfo info = read_meminfo(options_.meminfo).value_or(MemInfo{});
+  return usable_memory(info, read_cgroup_memory(options_.proc_cgroup, options_.cgroup_root));
+}
+
+uint64_t HostMachine::total_memory_bytes() const { return memory_now().total_bytes; }
+
+uint64_t HostMachine::available_memory_bytes() const { return memory_now().available_bytes; }
+
+uint64_t HostMachine::resident_bytes() const {
+  return read_resident_bytes(options_.status).value_or(0);
+}
+
+pc::Allocation HostMachine::allocate(uint32_t paragraphs) {
+  // The host hands out no DOS memory: every request is refused with the
+  // largest block there is, the memory still available, in paragraphs.
+  (void)paragraphs;
+  return {true, kNotEnoughMemory, available_memory_bytes() / 16};
+}
+
+bool HostMachine::mouse_installed() { return session().video().display() != nullptr; }
+
+uint16_t HostMachine::equipment() { return equipment_word(floppies_); }
+
+uint32_t HostMachine::memory_kb() { return clamp32(total_memory_bytes() / 1024); }
+
+uint32_t HostMachine::extended_memory_kb() {
+  uint64_t kb = total_memory_bytes() / 1024;
+  return clamp32(kb > kFirstMegabyteKb ? kb - kFirstMegabyteKb : 0);
+}
+
+uint8_t HostMachine::cmos(uint8_t index) { return cmos_byte(index, extended_memory_kb()); }
+
+pc::DiskStatus HostMachine::read_boot_sector(uint8_t drive, uint8_t* buffer) {
+  if (drive >= floppies_) return {true, kTimeOut};
+  std::string device = "/dev/fd" + std::to_string(drive);
+  auto answer = sector_calls_.run(device, [device] {
+    SectorAnswer a;
+    a.status = read_first_sector(device, a.sector);
+    return a;
+  });
+  if (!answer) return {true, kTimeOut};
+  if (answer->status != 0) return {true, answer->status};
+  std::memcpy(buffer, answer->sector, sizeof answer->sector);
+  return {false, 0x00};
+}
+
+pc::CdromCheck HostMachine::cdrom_check() {
+  uint16_t count = 0, first = 0;
+  for (const HostDrive& drive : drives_.drives()) {
+    if (drive.kind != FsKind::cdrom) continue;
+    if (count++ == 0) first = static_cast<uint16_t>(drive.number - 1);
+  }
+  return {count, first};
+}
+
+uint16_t HostMachine::windows_startup(uint16_t dx, uint16_t di) {
+  // Nobody listens to the broadcast, so nobody refuses: CX stays 0.
+  (void)dx;
+  (void)di;
+  return 0;
+}
+
+uint16_t HostMachine::timer_idiv() { return uninterrupted_ticks(timed_idiv_run); }
+uint16_t HostMachine::timer_bsf() { return uninterrupted_ticks(timed_bsf_run); }
+uint64_t HostMachine::clock_hz() { return measure_clock_hz(Chain::add); }
+
+uint16_t HostMachine::flags16_write_read(uint16_t value) {
+  return cpu_steps::flags16_write_read(value);
+}
+uint32_t HostMachine::flags32_read() { return cpu_steps::flags32_read(); }
+uint32_t HostMachine::flags32_write_read(uint32_t value) {
+  return cpu_steps::flags32_write_read(value);
+}
+pc::CpuidResult HostMachine::cpuid(uint32_t leaf) { return cpu_steps::cpuid(leaf); }
+void HostMachine::fpu_init() { cpu_steps::fpu_init(); }
+uint16_t HostMachine::fpu_status(uint16_t scratch) { return cpu_steps::fpu_status(scratch); }
+uint16_t HostMachine::fpu_control(uint16_t scratch) { return cpu_steps::fpu_control(scratch); }
+uint16_t HostMachine::fpu_infinity_compare() { return cpu_steps::fpu_infinity_compare(); }
+
+// The keyword file: in the current directory, its name in any case, then in
+// the user's configuration directory.
+std::optional<std::string> HostMachine::read_file(const char* name) {
+  return read_host_file(find_config_file(name, config_places_of_process()).c_str());
+}
+
+std::string HostMachine::system_name() {
+  utsname names{};
+  if (uname(&names) != 0) return "";
+  return ascii_text(names.sysname);
+}
+
+std::string HostMachine::processor_brand() { return ascii_text(read_processor_brand()); }
+
+std::string HostMachine::mount_point(uint8_t number) {
+  const HostDrive* drive = drive_of(number);
+  return drive ? ascii_text(drive->mount_point) : "";
+}
+
+std::string HostMachine::fs_type(uint8_t number) {
+  const HostDrive* drive = drive_of(number);
+  return drive ? ascii_text(drive->fs_type) : "";
+}
+
+std::string HostMachine::title(const std::string& text) { return "KIV - " + title_text(text); }
+
+pc::LocalTime HostMachine::local_time(const Clock& clock) {
+  // In virtual time the clock starts at the real start and runs with the
+  // virtual clock; otherwise it is the real clock.
+  std::time_t t = clock.virtual_time()
+                      ? start_time_ + static_cast<std::time_t>(clock.now_us() / 1'000'000)
+                      : std::time(nullptr);
+  return to_local_time(t);
+}
+
+std::vector<DriveDescription> HostMachine::describe_drives() const {
+  std::vector<DriveDescription> drives;
+  for (const HostDrive& d : drives_.drives()) {
+    DriveDescription row;
+    row.letter = static_cast<char>('@' + d.number);
+    row.mount_point = d.mount_point;
+    row.fs_type = d.fs_type;
+    row.floppy = d.number <= 2;
+    row.cdrom = d.kind == FsKind::cdrom;
+    row.remote = d.kind == FsKind::remote;
+    drives.push_back(row);
+  }
+  return drives;
+}
+
+std::optional<std::string> HostMachine::drive_argument(const std::string& argument,
+                                                       std::string& error) {
+  const char* home = std::getenv("HOME");
+  return host_drive_argument(argument, drives_, home ? home : "", options_.answer_limit, error);
+}
+
+}  // namespace platform

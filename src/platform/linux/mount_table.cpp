@@ -1,0 +1,72 @@
+#include "platform/linux/mount_table.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+bool parse_id(const std::string& text, uint32_t& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+bool is_octal(char c) { return c >= '0' && c <= '7'; }
+
+}  // namespace
+
+std::string unescape_mount_field(const std::string& field) {
+  std::string out;
+  out.reserve(field.size());
+  for (size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size() && is_octal(field[i + 1]) &&
+        is_octal(field[i + 2]) && is_octal(field[i + 3])) {
+      int code = (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
+      out.push_back(static_cast<char>(code));
+      i += 3;
+    } else {
+      out.push_back(field[i]);
+    }
+  }
+  return out;
+}
+
+// A line reads: id parent major:minor root mount-point options [optional
+// fields...] - fs-type source super-options
+bool parse_mount_line(const std::string& line, MountEntry& entry) {
+  std::istringstream in(line);
+  std::vector<std::string> fields;
+  for (std::string field; in >> field;) fields.push_back(field);
+
+  size_t dash = 0;
+  for (size_t i = 6; i < fields.size(); ++i) {
+    if (fields[i] == "-") {
+      dash = i;
+      break;
+    }
+  }
+  if (dash == 0 || dash + 2 >= fields.size()) return false;
+  if (!parse_id(fields[0], entry.id) || !parse_id(fields[1], entry.parent_id)) return false;
+  if (fields[2].find(':') == std::string::npos) return false;
+
+  entry.device = fields[2];
+  entry.root = unescape_mount_field(fields[3]);
+  entry.mount_point = unescape_mount_field(fields[4]);
+  entry.fs_type = unescape_mount_field(fields[dash + 1]);
+  entry.source = unescape_mount_field(fields[dash + 2]);
+  return !entry.mount_point.empty() && entry.mount_point[0] == '/';
+}
+
+std::vector<MountEntry> read_mount_table(const std::string& path) {
+  std::vector<MountEntry> table;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    MountEntry entry;
+    if (parse_mount_line(line, entry)) table.push_back(std::move(entry));
+  }
+  return table;
+}
+
+}  // namespace platform
