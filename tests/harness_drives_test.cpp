@@ -108,12 +108,12 @@ TEST(DriveList, SimulatedPcRowsAreTheDriveScreensFigures) {
   auto& sim = dynamic_cast<SimMachine&>(machine());
   std::vector<DriveRow> rows = list_drives(sim);
   EXPECT_EQ(drive_list_text(rows),
-            "DRIVE  MOUNTED ON  TYPE   SIZE  USED  AVAIL  USE%  KIND\n"
-            "A:     -           -         -     -      -     -  floppy, no disk\n"
-            "C:     -           -       39M   29M     9M   75%  local\n"
-            "D:     -           -     2000K    0K  2000K    0%  remote\n"
-            "E:     -           -      585M  585M     0K  100%  CD-ROM\n"
-            "F:     -           -         -     -      -     -  local, unusable\n");
+            "DRIVE  MOUNTED ON  TYPE   SIZE  USED  RESERVED  AVAIL  USE%  KIND\n"
+            "A:     -           -         -     -         -      -     -  floppy, no disk\n"
+            "C:     -           -       39M   29M        0K     9M   75%  local\n"
+            "D:     -           -     2000K    0K        0K  2000K    0%  remote\n"
+            "E:     -           -      585M  585M        0K     0K  100%  CD-ROM\n"
+            "F:     -           -         -     -         -      -     -  local, unusable\n");
 }
 
 TEST(DriveList, JsonGivesBytesAndNullsForUnusableDrives) {

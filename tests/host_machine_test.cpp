@@ -91,10 +91,12 @@ TEST(HostMachine, FreeSpaceIsExactForTerabyteDisks) {
   EXPECT_EQ(c.avail_clusters, avail);
   EXPECT_EQ(c.avail_clusters * c.bytes_per_sector, avail * 4096);
 
-  // Reserved blocks count neither as used nor as total: 940 used + 10 free.
+  // Reserved blocks are in the total and a part of their own: 940 used, 50
+  // reserved, 10 free.
   pc::FreeSpace nas = host.free_space(drive('K'));
   EXPECT_EQ(nas.bytes_per_sector, 65536u);
-  EXPECT_EQ(nas.total_clusters, 950u);
+  EXPECT_EQ(nas.total_clusters, 1000u);
+  EXPECT_EQ(nas.reserved_clusters, 50u);
   EXPECT_EQ(nas.avail_clusters, 10u);
 
   // A filesystem of no blocks, a failing one, an unused letter, and drive 0

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "common/text.h"
 #include "control/run_state.h"
 #include "drive/space_figures.h"
+#include "harness/drive_list.h"
 #include "platform/linux/host_machine.h"
 #include "support.h"
 
@@ -103,15 +105,17 @@ const kiv::drive_figures& program_figures(const pc::FreeSpace& space, const std:
   f.bytes_per_sector = space.bytes_per_sector;
   f.avail_clusters = space.avail_clusters;
   f.total_clusters = space.total_clusters;
+  f.reserved_clusters = space.reserved_clusters;
   kiv::copy_tail(f.mount_point, kiv::kMountPointSize, dir.c_str());
   kiv::compute_drive_figures();
   return f;
 }
 
 // Loop-mounted ext4 images with 0 %, 5 % and 50 % of their blocks reserved
-// for root, and a sparse one of 4 TB: the drive's total leaves the reserve
-// out, its used figure is df's Used and its free percentage 100 minus df's
-// Use%. A bind mount of the first image gets no drive of its own.
+// for root, and a sparse one of 4 TB: the drive's total is df's Size, the
+// reserve a part of its own, its used figure df's Used and its free
+// percentage 100 minus df's Use%, every byte count as df -B1 gives it and the
+// total as df -h writes it. A bind mount of the first image gets no drive of its own.
 TEST(HostRealMounts, LoopMountedExt4MatchesStatvfs) {
   if (!is_root()) GTEST_SKIP() << "needs root";
   if (std::system("command -v mkfs.ext4 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mkfs.ext4";
@@ -165,23 +169,30 @@ TEST(HostRealMounts, LoopMountedExt4MatchesStatvfs) {
       if (statvfs(mnt.c_str(), &st) != 0 || !test_support::run_df(mnt, df))
         return name + ": statvfs or df failed";
       pc::FreeSpace space = host.free_space(number);
-      const uint64_t used = st.f_blocks - st.f_bfree;
       if (space.sectors_per_cluster != 1 || space.bytes_per_sector != st.f_frsize ||
-          space.avail_clusters != st.f_bavail || space.total_clusters != used + st.f_bavail)
-        return name + ": free space differs from statvfs less the reserve";
+          space.avail_clusters != st.f_bavail || space.total_clusters != st.f_blocks ||
+          space.reserved_clusters != st.f_bfree - st.f_bavail)
+        return name + ": free space differs from statvfs";
       if (c.reserved_percent > 0 && st.f_bfree == st.f_bavail) return name + ": nothing reserved";
       const uint64_t bytes = space.bytes_per_sector;
-      if ((space.total_clusters - space.avail_clusters) * bytes != df.used ||
+      const uint64_t reserved = space.reserved_clusters * bytes;
+      if (space.total_clusters * bytes != df.size ||
+          space.total_clusters * bytes - space.avail_clusters * bytes - reserved != df.used ||
           space.avail_clusters * bytes != df.avail)
-        return name + ": used or available differ from df";
+        return name + ": size, used or available differ from df";
       const kiv::drive_figures& f = program_figures(space, mnt);
       if (f.percent_free != 100 - df.use_percent)
         return name + ": " + std::to_string(f.percent_free) + " % free, df says " +
                std::to_string(df.use_percent) + " % used";
-      const int shift = 10 * (1 + static_cast<int>(std::string("KMGTP").find(f.used_label[0])));
-      if (std::string(f.used_text) != std::to_string(df.used >> shift))
-        return name + ": used figure " + f.used_text + " differs from df's " +
-               std::to_string(df.used);
+      // df -h rounds up: a figure below 10 to one decimal, any other whole.
+      const double total = std::stod(f.total_text);
+      const double rounded = total < 10 ? total : std::ceil(total);
+      char shown[32];
+      std::snprintf(shown, sizeof shown, total < 10 ? "%.1f%c" : "%.0f%c", rounded,
+                    f.total_label[0]);
+      if (df.human_size != shown)
+        return name + ": TOTAL " + f.total_text + f.total_label[0] + ", df -h says " +
+               df.human_size;
       pc::IoctlRemote remote = host.ioctl_remote(number);
       if (remote.carry || remote.dx != 0) return name + ": not a usable local drive";
     }
@@ -214,6 +225,52 @@ TEST(HostRealMounts, LazilyUnmountedDriveIsAbsent) {
       return "the unmounted drive shows its parent's figures";
     if (!host.ioctl_remote(number).carry) return "the unmounted drive passes its check";
     if (host.ioctl_remote(3).carry) return "drive C is no longer usable";
+    return "";
+  }));
+}
+
+// A filesystem mounted on a directory whose name holds an escape sequence,
+// a tab and non-ASCII letters: the drive list shows the control characters
+// as "?" and keeps the columns by display width; the JSON keeps every byte,
+// escaped.
+TEST(HostRealMounts, DriveListShowsNoControlCharactersOfMountNames) {
+  if (!is_root()) GTEST_SKIP() << "needs root";
+  if (std::system("command -v mkfs.ext2 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mkfs.ext2";
+  std::string dir = test_support::temp_dir();
+  const std::string name = "\x1b]2;owned\x07\x1b[31mred\tgr\xc3\xbcn";
+  report(in_private_mounts([&]() -> std::string {
+    std::string image = dir + "/small.img", mnt = dir + "/" + name;
+    std::string make =
+        "truncate -s 2M " + image + " && mkfs.ext2 -q -F " + image + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0 || mkdir(mnt.c_str(), 0755) != 0)
+      return std::string(kSkip) + "cannot make an ext2 image";
+    if (std::system(("mount -o loop " + image + " '" + mnt + "' 2>/dev/null").c_str()) != 0)
+      return std::string(kSkip) + "no loop mounts here";
+    HostMachine host;
+    std::vector<harness::DriveRow> rows;
+    for (const DriveDescription& d : host.describe_drives()) {
+      harness::DriveRow row;
+      row.drive = d;
+      rows.push_back(row);
+    }
+    const std::string text = harness::drive_list_text(rows);
+    if (text.find(dir) == std::string::npos) return std::string(kSkip) + "no drive letter left";
+    for (char ch : text)
+      if ((static_cast<unsigned char>(ch) < 0x20 && ch != '\n') || ch == 0x7f)
+        return "a control character in the list: " + text;
+    if (text.find("/?]2;owned??[31mred?gr\xc3\xbcn") == std::string::npos)
+      return "the name is not shown with ? for its control characters: " + text;
+    // The kind column starts in the same terminal column on the name's row
+    // as in the header: "ü" is two bytes and one column.
+    const size_t row_at = text.find("gr\xc3\xbcn");
+    const std::string row = text.substr(text.rfind('\n', row_at) + 1);
+    const std::string before_kind = row.substr(0, row.find("  local") + 2);
+    size_t columns = 0;
+    for (unsigned char ch : before_kind) columns += (ch & 0xC0) != 0x80;
+    if (columns != text.find("KIND")) return "the kind column is out of line: " + text;
+    const std::string json = harness::drive_list_json(rows);
+    if (json.find("\\u001b]2;owned\\u0007\\u001b[31mred\\tgr\xc3\xbcn") == std::string::npos)
+      return "the JSON lost the name's bytes: " + json;
     return "";
   }));
 }

@@ -103,15 +103,21 @@ void ForkGate::pass() const {
 bool run_df(const std::string& path, DfFigures& df) {
   // Read through a pipe: a child process without the test's scratch cleaner
   // can call this too.
-  std::string command = "df -B1 --output=used,avail,pcent '" + path + "' 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return false;
-  char text[512] = {};
-  size_t length = std::fread(text, 1, sizeof text - 1, pipe);
-  text[length] = 0;
-  if (pclose(pipe) != 0) return false;
-  return std::sscanf(text, "%*[^\n]\n %" SCNu64 " %" SCNu64 " %d%%", &df.used, &df.avail,
-                     &df.use_percent) == 3;
+  auto read = [&](const std::string& options, char(&text)[512]) {
+    std::string command = "df " + options + " '" + path + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return false;
+    size_t length = std::fread(text, 1, sizeof text - 1, pipe);
+    text[length] = 0;
+    return pclose(pipe) == 0;
+  };
+  char text[512] = {}, human[512] = {}, size[64] = {};
+  if (!read("-B1 --output=size,used,avail,pcent", text) || !read("-h --output=size", human))
+    return false;
+  if (std::sscanf(human, "%*[^\n]\n %63s", size) != 1) return false;
+  df.human_size = size;
+  return std::sscanf(text, "%*[^\n]\n %" SCNu64 " %" SCNu64 " %" SCNu64 " %d%%", &df.size, &df.used,
+                     &df.avail, &df.use_percent) == 4;
 }
 
 void use_sim_machine(const std::string& profile_toml) {

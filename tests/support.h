@@ -60,8 +60,9 @@ struct ForkGate {
 
 // What `df -B1` says of the filesystem holding `path`; false when df fails.
 struct DfFigures {
-  uint64_t used = 0, avail = 0;
+  uint64_t size = 0, used = 0, avail = 0;
   int use_percent = -1;
+  std::string human_size;  // df -h's Size ("252G", "9.5T")
 };
 bool run_df(const std::string& path, DfFigures& df);
 

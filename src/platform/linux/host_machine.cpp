@@ -133,9 +133,11 @@ pc::FreeSpace HostMachine::free_space(uint8_t number) {
   std::optional<DriveSpace> space = drive_space(number);
   if (!space || space->total_blocks == 0) return {kNoSuchDrive, 0, 0, 0};
   // One sector per cluster, the block as the sector: the counts are the
-  // filesystem's own blocks, exact to the byte. The total leaves out the
-  // reserved blocks, so that total - free is what df calls used.
-  return {1, space->available_blocks, clamp32(space->block_bytes), space->total_blocks};
+  // filesystem's own blocks, exact to the byte. The total is df's Size; the
+  // reserved blocks are told apart, so that total - reserved - free is what
+  // df calls used.
+  return {1, space->available_blocks, clamp32(space->block_bytes), space->total_blocks,
+          space->reserved_blocks};
 }
 
 MemInfo HostMachine::memory_now() const {
