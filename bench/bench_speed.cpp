@@ -1,13 +1,13 @@
 // The host's speed figure: how much it spreads over 40 measurements, how
-// well each agrees with an independent careful measurement by the
-// three-cycle multiply chain taken right beside it, and what one
-// measurement and one timed run cost.
+// well each agrees with the careful reference (clock_reference.h) taken
+// right beside it, and what one measurement and one timed run cost.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "clock_reference.h"
 #include "platform/x86/clock_chains.h"
 #include "platform/x86/timed_runs.h"
 
@@ -17,8 +17,6 @@ using platform::Chain;
 using platform::measure_clock_hz;
 
 constexpr int kRuns = 40;
-// The reference: another chain, a long warm-up and many longer samples.
-constexpr platform::ClockSampling kCareful{20'000, 750, 40};
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -26,18 +24,18 @@ double median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// 40 speed figures, each beside a careful measurement by the other chain,
-// so that both see the same machine. Counters in MHz and percent.
+// 40 speed figures, each beside the reference, so that both see the same
+// machine. Counters in MHz and percent.
 void BM_SpeedFigureSpreadAndAgreement(benchmark::State& state) {
-  std::vector<double> add, imul, gaps;
+  std::vector<double> add, reference, gaps;
   for (auto _ : state) {
     add.clear();
-    imul.clear();
+    reference.clear();
     gaps.clear();
     for (int i = 0; i < kRuns; ++i) {
       add.push_back(static_cast<double>(measure_clock_hz(Chain::add)) / 1e6);
-      imul.push_back(static_cast<double>(measure_clock_hz(Chain::imul, kCareful)) / 1e6);
-      gaps.push_back(std::fabs(add.back() / imul.back() - 1) * 100);
+      reference.push_back(static_cast<double>(bench::reference_clock_hz()) / 1e6);
+      gaps.push_back(std::fabs(add.back() / reference.back() - 1) * 100);
     }
   }
   auto [add_min, add_max] = std::minmax_element(add.begin(), add.end());
@@ -46,7 +44,7 @@ void BM_SpeedFigureSpreadAndAgreement(benchmark::State& state) {
   state.counters["add_MHz_min"] = *add_min;
   state.counters["add_MHz_max"] = *add_max;
   state.counters["add_spread_pct"] = (*add_max - *add_min) / add_median * 100;
-  state.counters["imul_MHz_median"] = median(imul);
+  state.counters["ref_MHz_median"] = median(reference);
   state.counters["agree_pct_median"] = median(gaps);
   state.counters["agree_pct_worst"] = *std::max_element(gaps.begin(), gaps.end());
   state.counters["runs_within_0.5pct"] = static_cast<double>(

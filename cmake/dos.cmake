@@ -27,9 +27,9 @@ target_include_directories(kiv_dos_objects PRIVATE src ${KIV_FONT_INCLUDE_DIR})
 target_compile_definitions(kiv_dos_objects PRIVATE
   $<TARGET_PROPERTY:kiv_core,INTERFACE_COMPILE_DEFINITIONS>)
 add_dependencies(kiv_dos_objects ${KIV_FONT_TARGET})
-# Replaces the options every other target gets (the sanitizers above all):
-# none of them fit a 16-bit program.
-set_target_properties(kiv_dos_objects PROPERTIES COMPILE_OPTIONS
+# Replaces the options every other target gets (the sanitizers and the
+# hardening above all): none of them fit a 16-bit program.
+set_target_properties(kiv_dos_objects PROPERTIES POSITION_INDEPENDENT_CODE OFF COMPILE_OPTIONS
   "-m16;-march=i386;-msoft-float;-Os;-ffreestanding;-fno-pic;-fno-exceptions;-fno-rtti;-fno-threadsafe-statics;-fno-asynchronous-unwind-tables;-fno-stack-protector;-ffunction-sections;-fdata-sections;-fstack-usage;${KIV_WARNINGS}")
 
 set(KIV_DOS_EXE "${CMAKE_BINARY_DIR}/dos/KIV.EXE")

@@ -38,7 +38,8 @@ PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
            0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
 
 
-def run(exe, directory, adapter, keys, argument="", arithmetic="x87", conformance=False):
+def run(exe, directory, adapter, keys, argument="", arithmetic="x87", cycles="fixed 200000",
+        timed=False, conformance=False):
     drive_c = os.path.join(directory, "c")
     drive_d = os.path.join(directory, "d")
     os.makedirs(drive_c, exist_ok=True)
@@ -52,6 +53,8 @@ def run(exe, directory, adapter, keys, argument="", arithmetic="x87", conformanc
             bat.write("set KIVNOFPU=1\n")
         if conformance:
             bat.write("set KIVCONFORM=1\n")
+        if timed:
+            bat.write("set KIVTIMED=1\n")
         bat.write("@echo off\nset KIVTEST=%s\nKIV.EXE %s\nif errorlevel 1 goto failed\n"
                   "echo 0 > RC.TXT\ngoto done\n:failed\necho 1 > RC.TXT\n:done\n"
                   "cd > CWD.TXT\n" % (keys, argument))
@@ -60,11 +63,11 @@ def run(exe, directory, adapter, keys, argument="", arithmetic="x87", conformanc
     with open(conf, "w") as out:
         out.write("[sdl]\nfullscreen=false\noutput=surface\n"
                   "[dosbox]\nmachine=%s\nmemsize=16\n"
-                  "[cpu]\ncore=dynamic\ncputype=auto\ncycles=fixed 200000\n"
+                  "[cpu]\ncore=dynamic\ncputype=auto\ncycles=%s\n"
                   "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
                   "[serial]\nserial1=disabled\nserial2=disabled\n"
                   "[autoexec]\nmount c \"%s\"\nmount d \"%s\"\nc:\ncall RUN.BAT\nexit\n"
-                  % (machine, drive_c, drive_d))
+                  % (machine, cycles, drive_c, drive_d))
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     with open(os.path.join(directory, "dosbox.log"), "w") as log:
         subprocess.run(["dosbox", "-conf", conf, "-exit"], env=env, stdout=log,
@@ -123,7 +126,7 @@ def cpu_section(lines):
     return out
 
 
-def profile(directory, keys, snapshot_ms, png):
+def profile(directory, keys, snapshot_ms, png, charged=False):
     lines = answers(directory)
     version = first(lines, "dos_version")
     allocate = first(lines, "allocate")
@@ -177,7 +180,9 @@ def profile(directory, keys, snapshot_ms, png):
         - datetime.timedelta(milliseconds=time[6])
     out += ["[clock]", 'start = "%s"' % start.replace(microsecond=0).isoformat()]
     mode = "ega" if first(lines, "graphics") == ["ega"] else "vga"
-    out += ["[graphics]", 'mode = "%s"' % mode, "call_us = 0", "pixel_ns = 0"]
+    out += ["[graphics]", 'mode = "%s"' % mode]
+    if not charged:
+        out += ["call_us = 0", "pixel_ns = 0"]
     for entry in keys.split(","):
         at, code = entry.split(":")
         out += ["[[input]]", "at = %s" % at, "code = 0x%s" % code]
@@ -285,6 +290,61 @@ def conform(exe, directory):
     return None
 
 
+TIMER_CLOCKS_PER_MS = 1193.182
+
+
+def clock_marks(directory):
+    """A timed run's marks: the waiting done (ms) and the timer's clock
+    there, in the order noted; the first is graphics mode's start."""
+    return [(int(v[0]), int(v[1])) for k, v in answers(directory) if k == "clock"]
+
+
+def sim_line_times(kiv, directory, keys, argument, charged):
+    """The virtual ms of each graphics call of the simulated PC's run."""
+    with open(os.path.join(directory, "machine.toml"), "w") as out:
+        sys.stdout = out
+        profile(directory, keys, 1 << 39, "unused.png", charged)
+        sys.stdout = sys.__stdout__
+    subprocess.run([kiv, "--machine", "machine.toml", "--headless", "--trace", "sim.trace"]
+                   + argument.split(), cwd=directory, check=True)
+    with open(os.path.join(directory, "sim.trace")) as lines:
+        return [int(line.split()[0]) for line in lines if " gfx " in line]
+
+
+def drawing_charge(uncharged, charged, waited_ms):
+    """The simulated PC's drawing charge (ms) for the calls made before
+    `waited_ms` of waiting: the two runs make the same calls, one with the
+    time the waits took alone, the other with the drawing charged too."""
+    for plain, with_drawing in zip(uncharged, charged):
+        if plain > waited_ms:
+            return with_drawing - plain
+    raise ValueError("the simulated PC ended before %d ms of waiting" % waited_ms)
+
+
+def pace(exe, kiv, directory, adapter, cycles, argument, sim_keys, start_ms, end_ms):
+    """KIV.EXE's time in DOSBox, by its timer, from `start_ms` to `end_ms`
+    of waiting, against the waits plus the simulated PC's drawing charge for
+    the same stretch. Returns (measured ms, expected ms, first screen ms)."""
+    keys = "%s1:0,%d:0,%d:0,%d:011B" % (sim_keys + "," if sim_keys else "", start_ms, end_ms,
+                                        end_ms + 50)
+    run(exe, directory, adapter, keys, argument, "x87", cycles, True)
+    marks = clock_marks(directory)
+    at = dict(marks[1:])
+    if any(ms not in at for ms in (1, start_ms, end_ms)):
+        raise ValueError("KIV.EXE noted no clock at %d and %d ms: %s" % (start_ms, end_ms, marks))
+    measured = (at[end_ms] - at[start_ms]) / TIMER_CLOCKS_PER_MS
+    # From graphics mode's start to the start of the first wait after it
+    # (the mark at 1 ms is noted before that wait is waited).
+    first_screen = (at[1] - marks[0][1]) / TIMER_CLOCKS_PER_MS
+    # The simulated PC's runs end well after the stretch, charged or not.
+    later = (sim_keys + "," if sim_keys else "") + "%d:011B" % (end_ms + 20000)
+    plain = sim_line_times(kiv, directory, later, argument, False)
+    charged = sim_line_times(kiv, directory, later, argument, True)
+    expected = end_ms - start_ms + drawing_charge(plain, charged, end_ms) \
+        - drawing_charge(plain, charged, start_ms)
+    return measured, expected, first_screen
+
+
 if __name__ == "__main__":
     command = sys.argv[1]
     if command == "run":
@@ -299,6 +359,16 @@ if __name__ == "__main__":
         problem = conform(sys.argv[2], sys.argv[3])
         if problem:
             sys.exit(problem)
+    elif command == "pace":
+        # pace EXE KIV DIR ADAPTER CYCLES ARG KEYS START_MS END_MS: prints
+        # what it measured, then "measured expected first_screen" in ms.
+        measured, expected, first_screen = pace(*sys.argv[2:9], int(sys.argv[9]),
+                                                int(sys.argv[10]))
+        print("%s: %.0f ms of DOSBox time from %s to %s ms of waiting, expected %.0f "
+              "(%+.1f %%); first screen %.0f ms" % (
+                  os.path.basename(sys.argv[4]), measured, sys.argv[9], sys.argv[10], expected,
+                  100 * (measured / expected - 1), first_screen), file=sys.stderr)
+        print("%.0f %.0f %.0f" % (measured, expected, first_screen))
     elif command == "png":
         planes_png(sys.argv[2], sys.argv[3])
     else:

@@ -28,6 +28,8 @@ TEST(DosRuntime, UnsignedDivisionMatchesTheHost) {
                              0xFFFFFFFFu,
                              0x100000000,
                              3937494000u * 7,
+                             0xFFFFFFFEull * 0xFFFFFFFFull,
+                             0x123456789ABCDEF0ull,
                              0x8000000000000000ull,
                              ~uint64_t{0} - 1,
                              ~uint64_t{0}};
@@ -43,7 +45,9 @@ TEST(DosRuntime, UnsignedDivisionMatchesTheHost) {
 }
 
 TEST(DosRuntime, SignedDivisionTruncatesTowardZero) {
-  const int64_t values[] = {0, 1, -1, 7, -7, 2, -2, 1234, -1234, 10000, kMax, kMin + 1, kMin};
+  const int64_t values[] = {0,          1,          -1,    7,        -7,        2,
+                            -2,         1234,       -1234, 10000,    INT32_MAX, INT32_MIN,
+                            -INT32_MAX, 0x80000000, kMax,  kMin + 1, kMin};
   for (int64_t n : values) {
     for (int64_t d : values) {
       if (d == 0 || (n == kMin && d == -1)) continue;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "in_process_trace.h"
-#include "platform/display/png.h"
 #include "platform/graphics.h"
+#include "platform/picture_file.h"
 #include "platform/session.h"
 #include "support.h"
 

@@ -299,3 +299,92 @@ TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The runs a line hands a row writer: each row's pixels in one call, and,
+// with a writer that takes columns, each column's too.
+struct LineRun {
+  int32_t x0, y0, x1, y1;
+};
+std::vector<LineRun> line_runs;
+
+void note_run(int32_t y, int32_t x0, int32_t x1, uint8_t, uint8_t, bool) {
+  line_runs.push_back({x0, y, x1, y});
+}
+
+void note_column(int32_t x, int32_t y0, int32_t y1, uint8_t) {
+  line_runs.push_back({x, y0, x, y1});
+}
+
+TEST(GraphicsRowWriter, LinesGoToTheWriterInRowsAndColumns) {
+  const gfx::RowWriter rows_only{note_run};
+  const gfx::RowWriter with_columns{note_run, note_column};
+  struct LineCase {
+    int x0, y0, x1, y1;
+    size_t row_calls, column_calls;  // calls on the 24 x 24 surface
+  };
+  const LineCase cases[] = {
+      {0, 0, 23, 5, 6, 6},     // shallow: four pixels or so a row
+      {23, 5, 0, 0, 6, 6},     // the same line drawn the other way
+      {3, 2, 3, 20, 19, 1},    // vertical: one column
+      {3, 20, 3, 2, 19, 1},    // upward
+      {0, 0, 23, 23, 24, 24},  // diagonal: neither
+      {2, 0, 4, 23, 24, 3},    // steep: three columns of eight
+      {-10, 4, 30, 9, 4, 4},   // clipped at both sides: rows 5 to 8 left
+      {5, -30, 5, 40, 24, 1},  // clipped at top and bottom
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1);
+    Canvas direct(24, 24);
+    const uint32_t direct_count = gfx::draw_line(direct.surface(), c.x0, c.y0, c.x1, c.y1, 3);
+    for (const gfx::RowWriter* writer : {&rows_only, &with_columns}) {
+      line_runs.clear();
+      gfx::Surface through = direct.surface();
+      through.pixels = nullptr;
+      through.writer = writer;
+      EXPECT_EQ(gfx::draw_line(through, c.x0, c.y0, c.x1, c.y1, 3), direct_count);
+      EXPECT_EQ(line_runs.size(), writer == &rows_only ? c.row_calls : c.column_calls);
+      Canvas written(24, 24);
+      for (const LineRun& run : line_runs)
+        for (int32_t y = run.y0; y <= run.y1; ++y)
+          for (int32_t x = run.x0; x <= run.x1; ++x) written.surface().row(y)[x] = 3;
+      EXPECT_EQ(written.picture(), direct.picture());
+    }
+  }
+}
+
+// Pixels the library counts as written are what the platform charges: a
+// shape wholly on a surface in memory counts the same as through a writer.
+TEST(GraphicsRowWriter, ShapesCountTheSamePixelsEitherWay) {
+  const gfx::RowWriter writer{write_run};
+  gfx::State s = hatch();
+  using Count = std::function<uint32_t(const gfx::Surface&)>;
+  const struct {
+    const char* name;
+    Count draw;
+  } cases[] = {
+      {"ellipse", [s](auto& f) { return gfx::fill_ellipse(f, s, 12, 11, 9, 6); }},
+      {"flat ellipse", [s](auto& f) { return gfx::fill_ellipse(f, s, 12, 11, 11, 0); }},
+      {"circle", [s](auto& f) { return gfx::fill_ellipse(f, s, 11, 12, 10, 10); }},
+      {"slice within a quarter", [s](auto& f) { return gfx::pie_slice(f, s, 11, 12, 10, 80, 10); }},
+      {"slice through 0 degrees",
+       [s](auto& f) { return gfx::pie_slice(f, s, 11, 12, 300, 30, 10); }},
+      {"slice beyond a half-turn",
+       [s](auto& f) { return gfx::pie_slice(f, s, 11, 12, 100, 350, 11); }},
+      {"whole disc", [s](auto& f) { return gfx::pie_slice(f, s, 11, 12, 0, 360, 9); }},
+  };
+  for (const auto& c : cases) {
+    Canvas direct(24, 24), written(24, 24);
+    written_screen = &written;
+    gfx::Surface through = written.surface();
+    through.pixels = nullptr;
+    through.writer = &writer;
+    uint32_t count = c.draw(direct.surface());
+    EXPECT_EQ(c.draw(through), count) << c.name;
+    EXPECT_EQ(written.picture(), direct.picture()) << c.name;
+    EXPECT_GT(count, 0u) << c.name;
+  }
+}
+
+}  // namespace

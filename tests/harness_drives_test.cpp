@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -110,12 +108,12 @@ TEST(DriveList, SimulatedPcRowsAreTheDriveScreensFigures) {
   auto& sim = dynamic_cast<SimMachine&>(machine());
   std::vector<DriveRow> rows = list_drives(sim);
   EXPECT_EQ(drive_list_text(rows),
-            "DRIVE  MOUNTED ON  TYPE   SIZE  USED  AVAIL  USE%  KIND\n"
-            "A:     -           -         -     -      -     -  floppy, no disk\n"
-            "C:     -           -       39M   29M     9M   75%  local\n"
-            "D:     -           -     2000K    0K  2000K    0%  remote\n"
-            "E:     -           -      585M  585M     0K  100%  CD-ROM\n"
-            "F:     -           -         -     -      -     -  local, unusable\n");
+            "DRIVE  MOUNTED ON  TYPE   SIZE  USED  RESERVED  AVAIL  USE%  KIND\n"
+            "A:     -           -         -     -         -      -     -  floppy, no disk\n"
+            "C:     -           -       39M   29M        0K     9M   75%  local\n"
+            "D:     -           -     2000K    0K        0K  2000K    0%  remote\n"
+            "E:     -           -      585M  585M        0K     0K  100%  CD-ROM\n"
+            "F:     -           -         -     -         -      -     -  local, unusable\n");
 }
 
 TEST(DriveList, JsonGivesBytesAndNullsForUnusableDrives) {
@@ -147,12 +145,7 @@ std::string fixture(const std::string& name) {
 // A mount that hangs is listed as not answering once its time limit has
 // passed, and the list goes on with the other drives.
 TEST(DriveList, HostMountThatHangsIsNotAnswering) {
-  struct Gate {
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool open = false;
-  };
-  auto gate = std::make_shared<Gate>();
+  test_support::ForkGate gate;
   std::string dir = test_support::temp_dir();
   HostOptions o;
   o.mountinfo = fixture("desktop.mountinfo");
@@ -160,28 +153,22 @@ TEST(DriveList, HostMountThatHangsIsNotAnswering) {
   o.sys_block = dir + "/block";
   o.exe_link = dir + "/exe";
   o.working_directory = "/home/u";
-  o.answer_limit = milliseconds(100);
+  // Long enough for every answering drive's child to start under load.
+  o.answer_limit = milliseconds(1000);
   o.query_filesystem = [gate](const char* path, struct statvfs* out) {
     *out = {};
     out->f_frsize = 4096;
     out->f_blocks = 1000;
     out->f_bfree = 250;
     out->f_bavail = 250;
-    if (std::string(path) == "/mnt/nas") {
-      std::unique_lock lock(gate->mutex);
-      gate->opened.wait(lock, [&] { return gate->open; });
-    }
+    if (std::string(path) == "/mnt/nas") gate.pass();
     return 0;
   };
   start_session(std::make_unique<HostMachine>(o));
   auto& host = dynamic_cast<HostMachine&>(machine());
   std::vector<DriveRow> rows = list_drives(host);
   auto list = nlohmann::json::parse(drive_list_json(rows));
-  {
-    std::lock_guard lock(gate->mutex);
-    gate->open = true;
-    gate->opened.notify_all();
-  }
+  gate.release();
   int hung = 0;
   for (const auto& row : list) {
     bool nas = row["mount_point"] == "/mnt/nas";
@@ -198,6 +185,53 @@ TEST(DriveList, HostMountThatHangsIsNotAnswering) {
   EXPECT_NE(drive_list_text(rows).find("K:     /mnt/nas"), std::string::npos);
   EXPECT_NE(drive_list_text(rows).find("remote, not answering"), std::string::npos);
   set_session(nullptr);
+}
+
+// The byte counts of the JSON list come exactly from the block counts the
+// text's figures come from, also for a filesystem at the 64-bit edge: 2^52
+// blocks of 4 KiB are cut to fit 64 bits of bytes, which the text shows
+// as 16383P and the JSON as every byte of 2^64 - 4096.
+TEST(DriveList, JsonBytesAreExactAndAgreeWithTheText) {
+  struct Case {
+    const char* name;
+    uint64_t frsize, blocks, bavail;
+    uint64_t size, available;
+    const char* size_text;
+  };
+  const Case cases[] = {
+      {"16 EiB, all free", 4096, uint64_t{1} << 52, uint64_t{1} << 52, UINT64_MAX - 4095,
+       UINT64_MAX - 4095, "16383P"},
+      {"odd blocks past 2^53 bytes", 512, (uint64_t{1} << 45) + 3, 7, (uint64_t{1} << 54) + 1536,
+       3584, "16384T"},
+  };
+  std::string dir = test_support::temp_dir();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostOptions o;
+    o.mountinfo = dir + "/mountinfo";
+    test_support::write_file(o.mountinfo, "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n");
+    o.meminfo = fixture("meminfo");
+    o.sys_block = dir + "/block";
+    o.exe_link = dir + "/exe";
+    o.working_directory = "/";
+    o.query_filesystem = [c](const char*, struct statvfs* out) {
+      *out = {};
+      out->f_frsize = out->f_bsize = c.frsize;
+      out->f_blocks = c.blocks;
+      out->f_bfree = out->f_bavail = c.bavail;
+      return 0;
+    };
+    start_session(std::make_unique<HostMachine>(o));
+    auto& host = dynamic_cast<HostMachine&>(machine());
+    std::vector<DriveRow> rows = list_drives(host);
+    auto list = nlohmann::json::parse(drive_list_json(rows));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]["size"].get<uint64_t>(), c.size);
+    EXPECT_EQ(list[0]["available"].get<uint64_t>(), c.available);
+    EXPECT_EQ(list[0]["used"].get<uint64_t>(), c.size - c.available);
+    EXPECT_EQ(rows[0].size_text, c.size_text);
+    set_session(nullptr);
+  }
 }
 
 TEST(ConfigFile, CurrentDirectoryInAnyCaseThenTheConfigDirectory) {
@@ -223,16 +257,38 @@ TEST(ConfigFile, CurrentDirectoryInAnyCaseThenTheConfigDirectory) {
   EXPECT_EQ(find_config_file("KIV.CFG", places), cwd + "/KIV.CFG");
 }
 
-TEST(MachineProfiles, FileOrInstalledName) {
+TEST(MachineProfiles, FileOrShippedName) {
   std::string dir = test_support::temp_dir();
-  test_support::write_file(dir + "/486dx.toml", "");
+  std::string installed = dir + "/share", built = dir + "/build";
+  mkdir(installed.c_str(), 0755);
+  mkdir(built.c_str(), 0755);
+  test_support::write_file(installed + "/486dx.toml", "");
+  test_support::write_file(built + "/486dx.toml", "");
+  test_support::write_file(built + "/xt.toml", "");
   test_support::write_file(dir + "/own.toml", "");
+  const std::vector<std::string> dirs{installed, built};
   std::string own = dir + "/own.toml";
-  EXPECT_EQ(find_machine_profile(own, dir), own);
-  EXPECT_EQ(find_machine_profile("486dx", dir), dir + "/486dx.toml");
-  EXPECT_EQ(find_machine_profile("486dx.toml", dir), dir + "/486dx.toml");
-  EXPECT_EQ(find_machine_profile("nope", dir), "nope");
-  EXPECT_EQ(find_machine_profile("sub/486dx", dir), "sub/486dx");
+  struct Case {
+    std::string name, found;
+  };
+  const Case cases[] = {
+      {own, own},
+      {"486dx", installed + "/486dx.toml"},  // the first folder first
+      {"486dx.toml", installed + "/486dx.toml"},
+      {"xt", built + "/xt.toml"},
+      {"nope", "nope"},
+      {"sub/486dx", "sub/486dx"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(find_machine_profile(c.name, dirs), c.found) << c.name;
+
+  EXPECT_EQ(unknown_profile_problem("nope", dirs),
+            "no machine profile nope: no such file nor shipped profile (486dx, xt)");
+  EXPECT_EQ(unknown_profile_problem("nope", {dir + "/none"}),
+            "no machine profile nope: no such file, and no profiles are shipped beside this "
+            "program");
+  // Paths, shipped names and what is there are for the reader to read.
+  for (const std::string& name : {std::string("xt"), own, std::string("sub/nope"), dir})
+    EXPECT_EQ(unknown_profile_problem(name, dirs), "") << name;
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ TEST(HarnessOptions, RefusedLines) {
       {{"--machine="}, "--machine needs a value"},
       {{"--trace", ""}, "--trace needs a value"},
       {{"--drives=yes"}, "--drives takes no value"},
+      {{"--version=1"}, "--version takes no value"},
+      {{"--help=x"}, "--help takes no value"},
       {{"--until", "-5"}, "--until needs a number of milliseconds"},
       {{"--until", "5s"}, "--until needs a number of milliseconds"},
       {{"--display", "png"}, "--display takes window or terminal"},

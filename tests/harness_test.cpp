@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/png.h"
+#include "platform/picture_file.h"
 #include "support.h"
 
 namespace {

@@ -126,8 +126,33 @@ TEST(HostTimedRuns, AnInterruptedRunIsTakenAgain) {
   }
 }
 
+TEST(HostClockChains, TheFastestSampleStandsOnceTwoMoreComeClose) {
+  struct Case {
+    const char* name;
+    uint64_t rates[6];  // 0: no more samples
+    uint64_t figure;
+    bool settled;
+  } cases[] = {
+      {"all alike", {3000, 3001, 2999, 3000}, 3001, true},
+      {"slowed samples leave the fastest", {1500, 3000, 2000, 2995, 2990}, 3000, true},
+      {"halved but for one: not settled", {1500, 1501, 1502, 3000}, 3000, false},
+      {"two close, a third too slow", {3000, 2999, 2980, 1000}, 3000, false},
+      {"the third exactly at the limit", {4000, 4000, 3980}, 4000, true},
+      {"just beyond the limit", {4000, 4000, 3979}, 4000, false},
+      {"a faster sample unsettles", {3000, 3000, 3000, 3100}, 3100, false},
+      {"no sample", {}, 0, false},
+  };
+  for (const Case& c : cases) {
+    FastestSamples samples(5'000);
+    for (uint64_t rate : c.rates)
+      if (rate != 0) samples.add(rate);
+    EXPECT_EQ(samples.figure(), c.figure) << c.name;
+    EXPECT_EQ(samples.settled(), c.settled) << c.name;
+  }
+}
+
 TEST(HostClockChains, MeasureAPlausibleClock) {
-  ClockSampling quick{2'000, 500, 10};
+  ClockSampling quick{2'000, 500, 4, 10};
   uint64_t hz = measure_clock_hz(Chain::add, quick);
   EXPECT_GT(hz, 100'000'000u);
   EXPECT_LT(hz, 10'000'000'000u);

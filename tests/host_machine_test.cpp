@@ -91,16 +91,34 @@ TEST(HostMachine, FreeSpaceIsExactForTerabyteDisks) {
   EXPECT_EQ(c.avail_clusters, avail);
   EXPECT_EQ(c.avail_clusters * c.bytes_per_sector, avail * 4096);
 
-  // Reserved blocks count neither as used nor as total: 940 used + 10 free.
+  // Reserved blocks are in the total and a part of their own: 940 used, 50
+  // reserved, 10 free.
   pc::FreeSpace nas = host.free_space(drive('K'));
   EXPECT_EQ(nas.bytes_per_sector, 65536u);
-  EXPECT_EQ(nas.total_clusters, 950u);
+  EXPECT_EQ(nas.total_clusters, 1000u);
+  EXPECT_EQ(nas.reserved_clusters, 50u);
   EXPECT_EQ(nas.avail_clusters, 10u);
 
   // A filesystem of no blocks, a failing one, an unused letter, and drive 0
   // (the current drive, E here, which fails).
   for (uint8_t d : {drive('D'), drive('E'), drive('N'), drive('Z'), uint8_t{0}})
     EXPECT_EQ(host.free_space(d).sectors_per_cluster, 0xFFFFu) << int(d);
+}
+
+// A drive unmounted while the program runs (umount -l) leaves its parent's
+// directory at its place: it is absent from then on, not the parent's figures
+// under its own name. The check is asked with the drive's mount id.
+TEST(HostMachine, DriveUnmountedMeanwhileIsAbsent) {
+  HostOptions o = desktop_options({{"/", {4096, 100, 50}}, {"/mnt/nas", {4096, 100, 50}}});
+  // Mount 33 (the fixture's /mnt/nas) is gone; its place still answers statvfs.
+  o.still_mounted = [](const char* path, uint32_t mount_id) {
+    return !(std::string(path) == "/mnt/nas" && mount_id == 33);
+  };
+  HostMachine host(o);
+  EXPECT_EQ(host.free_space(drive('C')).sectors_per_cluster, 1u);
+  EXPECT_EQ(host.free_space(drive('K')).sectors_per_cluster, 0xFFFFu);
+  EXPECT_TRUE(host.ioctl_remote(drive('K')).carry);
+  EXPECT_FALSE(host.not_answering(drive('K')));  // gone, not hanging
 }
 
 TEST(HostMachine, DriveCheckTellsRemoteLocalAndUnusable) {
@@ -166,6 +184,31 @@ TEST(HostMachine, MemoryFigures) {
   EXPECT_EQ(host.program_footprint(), 6144u * 1024);
 }
 
+TEST(HostMachine, MemoryFactsAreReadOncePerMoment) {
+  // The facts change between two questions: a machine that keeps its
+  // reading for an hour answers both from the first, one that keeps it for
+  // no time at all reads again.
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds keep;
+    uint32_t second_kb;
+  } cases[] = {
+      {"kept", std::chrono::hours(1), 8u << 20},
+      {"read again", std::chrono::milliseconds(0), 4u << 20},
+  };
+  for (const Case& c : cases) {
+    HostOptions o = desktop_options({});
+    o.meminfo = test_support::temp_dir() + "/meminfo";
+    o.memory_facts_keep = c.keep;
+    test_support::write_file(o.meminfo, "MemTotal: 8388608 kB\nMemAvailable: 5242880 kB\n");
+    HostMachine host(o);
+    EXPECT_EQ(host.memory_kb(), 8u << 20) << c.name;
+    test_support::write_file(o.meminfo, "MemTotal: 4194304 kB\nMemAvailable: 1048576 kB\n");
+    EXPECT_EQ(host.memory_kb(), c.second_kb) << c.name;
+    EXPECT_EQ(host.extended_memory_kb(), c.second_kb - 1024) << c.name;
+  }
+}
+
 TEST(HostMachine, MemoryWithinTheControlGroupLimit) {
   HostOptions o = desktop_options({});
   // The older memory controller, limit 2 GiB of which 512 MiB are used.
@@ -178,6 +221,52 @@ TEST(HostMachine, MemoryWithinTheControlGroupLimit) {
   EXPECT_EQ(host.memory_kb(), 2u * 1024 * 1024);
   EXPECT_EQ(host.allocate(0xFFFF).bx, (uint64_t{1536} << 20) / 16);
   EXPECT_EQ(host.extended_memory_kb(), 2u * 1024 * 1024 - 1024);
+}
+
+// Nonsense counts (a container's meminfo smaller than the program, a
+// limit far below use, figures past 64 bits, a minus sign) still give a
+// free memory (largest block + the program) of at most the total: the
+// screen never shows more than 100 % free.
+TEST(HostMachine, FreeMemoryNeverExceedsTheTotal) {
+  struct Case {
+    const char* name;
+    const char* meminfo;
+    const char* resident_kb;
+    const char* cgroup_max;  // nullptr: no limit
+    const char* cgroup_current;
+  };
+  const Case cases[] = {
+      {"resident above the total", "MemTotal: 1000 kB\nMemAvailable: 900 kB\n", "4540", nullptr,
+       ""},
+      {"available above the total", "MemTotal: 1000 kB\nMemAvailable: 4540 kB\n", "10", nullptr,
+       ""},
+      {"limit below the resident size", "MemTotal: 8000000 kB\nMemAvailable: 6000000 kB\n", "50000",
+       "1048576", "0"},
+      {"counts past 64 bits of bytes",
+       "MemTotal: 99999999999999999999 kB\nMemAvailable: 18014398509481984 kB\n", "6144", nullptr,
+       ""},
+      {"a minus sign", "MemTotal: 2048 kB\nMemAvailable: -5 kB\nMemFree: 1024 kB\n", "512", nullptr,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostOptions o = desktop_options({});
+    std::string dir = test_support::temp_dir();
+    o.meminfo = dir + "/meminfo";
+    test_support::write_file(o.meminfo, c.meminfo);
+    test_support::write_file(o.status, std::string("VmRSS:\t") + c.resident_kb + " kB\n");
+    if (c.cgroup_max) {
+      ASSERT_EQ(system(("mkdir -p " + o.cgroup_root).c_str()), 0);
+      test_support::write_file(o.cgroup_root + "/memory.max", c.cgroup_max);
+      test_support::write_file(o.cgroup_root + "/memory.current", c.cgroup_current);
+    }
+    HostMachine host(o);
+    const uint64_t largest = host.allocate(0xFFFF).bx, footprint = host.program_footprint();
+    const uint64_t total = host.system_memory_bytes();
+    EXPECT_GT(total, 0u);
+    ASSERT_LE(footprint, total);
+    EXPECT_LE(largest, (total - footprint) / 16);
+  }
 }
 
 TEST(HostMemoryFacts, ReadsControlGroupsOfBothKinds) {
@@ -342,31 +431,15 @@ TEST(HostMachine, VirtualClockRunsFromTheRealStart) {
   EXPECT_TRUE(matched);
 }
 
-// A query that hangs until the test lets it go, as a dead mount does. The
-// query runs in a child process, so the gate and the count of calls are
-// files: a child's memory is its own.
-struct Gate {
-  std::string dir = test_support::temp_dir();
-  std::string open_file = dir + "/open", calls_file = dir + "/calls";
-  void release() const { test_support::write_file(open_file, ""); }
-  size_t calls() const { return test_support::read_file(calls_file).size(); }
-};
-
 TEST(HostMachine, ADriveThatNeverAnswersCountsAsUnusable) {
-  Gate gate;
+  test_support::ForkGate gate;
   HostOptions o = desktop_options({});
   o.answer_limit = milliseconds(200);
   o.query_filesystem = [gate](const char* path, struct statvfs* out) {
     *out = {};
     out->f_frsize = 4096;
     out->f_blocks = 10;
-    if (std::string(path) != "/mnt/nas") return 0;
-    if (std::FILE* calls = std::fopen(gate.calls_file.c_str(), "a")) {
-      std::fputc('x', calls);
-      std::fclose(calls);
-    }
-    // Never for ever: a failed test must not leave a child spinning.
-    for (int i = 0; i < 2000 && access(gate.open_file.c_str(), F_OK) != 0; ++i) usleep(5000);
+    if (std::string(path) == "/mnt/nas") gate.pass();
     return 0;
   };
   HostMachine host(o);

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "common/text.h"
 #include "control/run_state.h"
 #include "drive/space_figures.h"
+#include "harness/drive_list.h"
 #include "platform/linux/host_machine.h"
 #include "support.h"
 
@@ -103,15 +105,17 @@ const kiv::drive_figures& program_figures(const pc::FreeSpace& space, const std:
   f.bytes_per_sector = space.bytes_per_sector;
   f.avail_clusters = space.avail_clusters;
   f.total_clusters = space.total_clusters;
+  f.reserved_clusters = space.reserved_clusters;
   kiv::copy_tail(f.mount_point, kiv::kMountPointSize, dir.c_str());
   kiv::compute_drive_figures();
   return f;
 }
 
 // Loop-mounted ext4 images with 0 %, 5 % and 50 % of their blocks reserved
-// for root, and a sparse one of 4 TB: the drive's total leaves the reserve
-// out, its used figure is df's Used and its free percentage 100 minus df's
-// Use%. A bind mount of the first image gets no drive of its own.
+// for root, and a sparse one of 4 TB: the drive's total is df's Size, the
+// reserve a part of its own, its used figure df's Used and its free
+// percentage 100 minus df's Use%, every byte count as df -B1 gives it and the
+// total as df -h writes it. A bind mount of the first image gets no drive of its own.
 TEST(HostRealMounts, LoopMountedExt4MatchesStatvfs) {
   if (!is_root()) GTEST_SKIP() << "needs root";
   if (std::system("command -v mkfs.ext4 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mkfs.ext4";
@@ -124,6 +128,11 @@ TEST(HostRealMounts, LoopMountedExt4MatchesStatvfs) {
       {"64M", 0, "3000000"}, {"64M", 5, "7340032"}, {"64M", 50, "1234567"}, {"4T", 1, "5000000"}};
   std::string dir = test_support::temp_dir();
   report(in_private_mounts([&]() -> std::string {
+    // The images are kept in memory, on a tmpfs that only this namespace
+    // sees and that goes with it: the 4 TB one's scattered metadata would
+    // take a disk filesystem seconds to free.
+    if (mount("kivimages", dir.c_str(), "tmpfs", 0, "size=512m") != 0)
+      return std::string(kSkip) + "no tmpfs here";
     std::string bind = dir + "/twin";
     for (size_t i = 0; i < std::size(cases); ++i) {
       const image_case& c = cases[i];
@@ -160,26 +169,108 @@ TEST(HostRealMounts, LoopMountedExt4MatchesStatvfs) {
       if (statvfs(mnt.c_str(), &st) != 0 || !test_support::run_df(mnt, df))
         return name + ": statvfs or df failed";
       pc::FreeSpace space = host.free_space(number);
-      const uint64_t used = st.f_blocks - st.f_bfree;
       if (space.sectors_per_cluster != 1 || space.bytes_per_sector != st.f_frsize ||
-          space.avail_clusters != st.f_bavail || space.total_clusters != used + st.f_bavail)
-        return name + ": free space differs from statvfs less the reserve";
+          space.avail_clusters != st.f_bavail || space.total_clusters != st.f_blocks ||
+          space.reserved_clusters != st.f_bfree - st.f_bavail)
+        return name + ": free space differs from statvfs";
       if (c.reserved_percent > 0 && st.f_bfree == st.f_bavail) return name + ": nothing reserved";
       const uint64_t bytes = space.bytes_per_sector;
-      if ((space.total_clusters - space.avail_clusters) * bytes != df.used ||
+      const uint64_t reserved = space.reserved_clusters * bytes;
+      if (space.total_clusters * bytes != df.size ||
+          space.total_clusters * bytes - space.avail_clusters * bytes - reserved != df.used ||
           space.avail_clusters * bytes != df.avail)
-        return name + ": used or available differ from df";
+        return name + ": size, used or available differ from df";
       const kiv::drive_figures& f = program_figures(space, mnt);
       if (f.percent_free != 100 - df.use_percent)
         return name + ": " + std::to_string(f.percent_free) + " % free, df says " +
                std::to_string(df.use_percent) + " % used";
-      const int shift = 10 * (1 + static_cast<int>(std::string("KMGTP").find(f.used_label[0])));
-      if (std::string(f.used_text) != std::to_string(df.used >> shift))
-        return name + ": used figure " + f.used_text + " differs from df's " +
-               std::to_string(df.used);
+      // df -h rounds up: a figure below 10 to one decimal, any other whole.
+      const double total = std::stod(f.total_text);
+      const double rounded = total < 10 ? total : std::ceil(total);
+      char shown[32];
+      std::snprintf(shown, sizeof shown, total < 10 ? "%.1f%c" : "%.0f%c", rounded,
+                    f.total_label[0]);
+      if (df.human_size != shown)
+        return name + ": TOTAL " + f.total_text + f.total_label[0] + ", df -h says " +
+               df.human_size;
       pc::IoctlRemote remote = host.ioctl_remote(number);
       if (remote.carry || remote.dx != 0) return name + ": not a usable local drive";
     }
+    return "";
+  }));
+}
+
+// A drive unmounted lazily while the program runs leaves the directory
+// beneath it in its place, which answers statvfs with its parent's figures:
+// the drive is absent from then on.
+TEST(HostRealMounts, LazilyUnmountedDriveIsAbsent) {
+  if (!is_root()) GTEST_SKIP() << "needs root";
+  if (std::system("command -v mkfs.ext4 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mkfs.ext4";
+  std::string dir = test_support::temp_dir();
+  report(in_private_mounts([&]() -> std::string {
+    std::string image = dir + "/gone.img", mnt = dir + "/gone";
+    std::string make = "truncate -s 8M " + image + " && mkfs.ext4 -q -F " + image +
+                       " >/dev/null 2>&1 && mkdir -p " + mnt;
+    if (std::system(make.c_str()) != 0) return std::string(kSkip) + "cannot make an ext4 image";
+    if (std::system(("mount -o loop " + image + " " + mnt + " 2>/dev/null").c_str()) != 0)
+      return std::string(kSkip) + "no loop mounts here";
+    HostMachine host;
+    uint8_t number = drive_at(host, mnt);
+    if (number == 0) return std::string(kSkip) + "no drive letter left for the image";
+    if (host.free_space(number).sectors_per_cluster != 1) return "the mounted image is unusable";
+    if (umount2(mnt.c_str(), MNT_DETACH) != 0) return "cannot unmount the image";
+    struct statvfs st {};
+    if (statvfs(mnt.c_str(), &st) != 0) return "its place does not answer statvfs";
+    if (host.free_space(number).sectors_per_cluster != 0xFFFF)
+      return "the unmounted drive shows its parent's figures";
+    if (!host.ioctl_remote(number).carry) return "the unmounted drive passes its check";
+    if (host.ioctl_remote(3).carry) return "drive C is no longer usable";
+    return "";
+  }));
+}
+
+// A filesystem mounted on a directory whose name holds an escape sequence,
+// a tab and non-ASCII letters: the drive list shows the control characters
+// as "?" and keeps the columns by display width; the JSON keeps every byte,
+// escaped.
+TEST(HostRealMounts, DriveListShowsNoControlCharactersOfMountNames) {
+  if (!is_root()) GTEST_SKIP() << "needs root";
+  if (std::system("command -v mkfs.ext2 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mkfs.ext2";
+  std::string dir = test_support::temp_dir();
+  const std::string name = "\x1b]2;owned\x07\x1b[31mred\tgr\xc3\xbcn";
+  report(in_private_mounts([&]() -> std::string {
+    std::string image = dir + "/small.img", mnt = dir + "/" + name;
+    std::string make =
+        "truncate -s 2M " + image + " && mkfs.ext2 -q -F " + image + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0 || mkdir(mnt.c_str(), 0755) != 0)
+      return std::string(kSkip) + "cannot make an ext2 image";
+    if (std::system(("mount -o loop " + image + " '" + mnt + "' 2>/dev/null").c_str()) != 0)
+      return std::string(kSkip) + "no loop mounts here";
+    HostMachine host;
+    std::vector<harness::DriveRow> rows;
+    for (const DriveDescription& d : host.describe_drives()) {
+      harness::DriveRow row;
+      row.drive = d;
+      rows.push_back(row);
+    }
+    const std::string text = harness::drive_list_text(rows);
+    if (text.find(dir) == std::string::npos) return std::string(kSkip) + "no drive letter left";
+    for (char ch : text)
+      if ((static_cast<unsigned char>(ch) < 0x20 && ch != '\n') || ch == 0x7f)
+        return "a control character in the list: " + text;
+    if (text.find("/?]2;owned??[31mred?gr\xc3\xbcn") == std::string::npos)
+      return "the name is not shown with ? for its control characters: " + text;
+    // The kind column starts in the same terminal column on the name's row
+    // as in the header: "ü" is two bytes and one column.
+    const size_t row_at = text.find("gr\xc3\xbcn");
+    const std::string row = text.substr(text.rfind('\n', row_at) + 1);
+    const std::string before_kind = row.substr(0, row.find("  local") + 2);
+    size_t columns = 0;
+    for (unsigned char ch : before_kind) columns += (ch & 0xC0) != 0x80;
+    if (columns != text.find("KIND")) return "the kind column is out of line: " + text;
+    const std::string json = harness::drive_list_json(rows);
+    if (json.find("\\u001b]2;owned\\u0007\\u001b[31mred\\tgr\xc3\xbcn") == std::string::npos)
+      return "the JSON lost the name's bytes: " + json;
     return "";
   }));
 }
@@ -218,6 +309,56 @@ TEST(HostRealMounts, HungFuseMountGivesUpAfterAboutTwoSeconds) {
     }
     // Ending the connection lets the stuck worker go.
     umount2(dir.c_str(), MNT_DETACH);
+    close(fd);
+    return failure;
+  }));
+}
+
+// A profile, trace or snapshot on a mount that never answers: the start
+// gives up on it after the drives' time limit and names it, exit code 2.
+TEST(HostRealMounts, StartPathOnAHungMountIsNamed) {
+  if (!is_root() || access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "needs root and FUSE";
+  if (std::system("command -v timeout >/dev/null 2>&1") != 0) GTEST_SKIP() << "no timeout";
+  std::string dir = test_support::temp_dir();
+  const char* binary = std::getenv("KIV_BINARY");
+  std::string kiv = binary ? binary : KIV_BINARY;
+  report(in_private_mounts([&]() -> std::string {
+    std::string mnt = dir + "/stuck";
+    mkdir(mnt.c_str(), 0755);
+    int fd = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+    if (fd < 0) return std::string(kSkip) + "cannot open the FUSE device";
+    std::string options = "fd=" + std::to_string(fd) + ",rootmode=40000,user_id=0,group_id=0";
+    if (mount("kivhang", mnt.c_str(), "fuse.kivhang", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+      return std::string(kSkip) + "FUSE mounts not allowed here";
+    struct Case {
+      const char* option;
+      const char* what;
+    };
+    const Case cases[] = {{"--machine", "the machine profile"},
+                          {"--trace", "the trace's directory"},
+                          {"--snapshot", "the snapshot's directory"}};
+    std::string failure;
+    for (const Case& c : cases) {
+      std::string path = mnt + (std::string(c.option) == "--machine" ? "/pc.toml" : "/out/file");
+      std::string err = dir + "/err.txt";
+      std::string command = "timeout -s KILL 10 " + kiv + " --headless --until 100 " + c.option +
+                            " " + path + " </dev/null >/dev/null 2>" + err;
+      auto start = steady_clock::now();
+      int status = std::system(command.c_str());
+      auto waited = std::chrono::duration_cast<milliseconds>(steady_clock::now() - start).count();
+      std::string said = test_support::read_file(err);
+      std::string expected = "kiv: " + std::string(c.what) + " " +
+                             (std::string(c.option) == "--machine" ? path : mnt + "/out") +
+                             " does not answer (waited 2 s)\n";
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 2)
+        failure += std::string(c.option) + ": status " + std::to_string(status) + "; ";
+      else if (waited > 4000)
+        failure += std::string(c.option) + ": took " + std::to_string(waited) + " ms; ";
+      else if (said != expected)
+        failure += std::string(c.option) + ": said '" + said + "'; ";
+    }
+    // Ending the connection lets the stuck queries go.
+    umount2(mnt.c_str(), MNT_DETACH);
     close(fd);
     return failure;
   }));

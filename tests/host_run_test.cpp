@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -45,16 +46,25 @@ bool figure_before(const std::vector<std::string>& events, const std::string& wo
         e.rfind("gfx outtext \"", 0) == 0 && e.substr(14, 1) == " " &&
         e.substr(15, word.size()) == word) {
       unit = e[13];
-      figure = events[i - 1].substr(13, events[i - 1].size() - 14);
+      // The last text before the label (the total's box comes between).
+      size_t j = i;
+      while (j > 0 && events[j - 1].rfind("gfx outtext \"", 0) != 0) --j;
+      if (j == 0) return false;
+      figure = events[j - 1].substr(13, events[j - 1].size() - 14);
       return true;
     }
   }
   return false;
 }
 
-std::string in_unit(uint64_t bytes, char unit) {
-  const int shift = 10 * (1 + static_cast<int>(std::string("KMGTP").find(unit)));
-  return std::to_string(bytes >> shift);
+// Whether a figure shown in `unit` is `bytes` rounded up as df -h rounds:
+// to a tenth of the unit, or to a whole one from 1000 on.
+bool rounds_up_from(const std::string& figure, char unit, uint64_t bytes) {
+  const double one = std::ldexp(1.0, 10 * (1 + static_cast<int>(std::string("KMGTPE").find(unit))));
+  const double shown = std::stod(figure) * one;
+  const double step = figure.find('.') != std::string::npos ? one / 10 : one;
+  const double exact = static_cast<double>(bytes);
+  return shown >= exact * (1 - 1e-12) && shown - exact < step * (1 + 1e-9);
 }
 
 std::string make_dir(std::string pattern) {
@@ -78,7 +88,7 @@ TEST(HostRun, DriveScreenAgreesWithStatvfsAndDf) {
   // The root filesystem changes while other tests run: a moment is quiet
   // when statvfs reads the same before and after and the program and df
   // both saw that same free space.
-  unsigned long long avail = 0, bytes = 0, total = 0;
+  unsigned long long avail = 0, bytes = 0, total = 0, reserved = 0;
   for (int attempt = 0; attempt < 10 && !quiet; ++attempt) {
     statvfs("/", &before);
     std::string run = "cd " + dir + " && " + kiv + " --headless --snapshot screen.png --trace " +
@@ -87,7 +97,7 @@ TEST(HostRun, DriveScreenAgreesWithStatvfsAndDf) {
     if (!test_support::run_df("/", df)) GTEST_SKIP() << "no df";
     statvfs("/", &after);
     events = events_of(test_support::read_file(dir + "/trace.txt"));
-    // The free-space answer for C: the blocks, the reserve left out.
+    // The free-space answer for C: the blocks.
     auto space = std::find_if(events.begin(), events.end(), [](const std::string& e) {
       return e.rfind("int 21.36 dl=3 ", 0) == 0;
     });
@@ -96,6 +106,7 @@ TEST(HostRun, DriveScreenAgreesWithStatvfsAndDf) {
                           &bytes, &total),
               3)
         << *space;
+    reserved = before.f_bfree - before.f_bavail;
     quiet = same(before, after) && avail == before.f_bavail &&
             df.avail == uint64_t{before.f_bavail} * before.f_frsize;
   }
@@ -107,15 +118,18 @@ TEST(HostRun, DriveScreenAgreesWithStatvfsAndDf) {
   const uint64_t slack = quiet ? 0 : total / 200;
   auto near = [&](uint64_t a, uint64_t b) { return (a > b ? a - b : b - a) <= slack; };
   EXPECT_TRUE(near(avail, before.f_bavail)) << avail << " " << before.f_bavail;
-  EXPECT_TRUE(near(total, used_blocks + before.f_bavail)) << total;
-  EXPECT_TRUE(near(total - avail, df.used / bytes)) << df.used;
+  EXPECT_EQ(total, before.f_blocks);
+  EXPECT_EQ(total * bytes, df.size);
+  EXPECT_TRUE(near(total - avail - reserved, used_blocks)) << total;
+  EXPECT_TRUE(near(total - avail - reserved, df.used / bytes)) << df.used;
   EXPECT_TRUE(near(avail, df.avail / bytes)) << df.avail;
   if (quiet) {
-    EXPECT_EQ((total - avail) * bytes, df.used);
+    EXPECT_EQ((total - avail - reserved) * bytes, df.used);
   }
 
-  // What the screen says: the free share is 100 minus df's Use%, and the
-  // free and used figures are df's, in the unit shown.
+  // What the screen says: the free share is 100 minus df's Use%, the free
+  // and used figures are df's, rounded up in the unit shown, and the total
+  // is df's Size as df -h writes it.
   auto headline = std::find(events.begin(), events.end(), "gfx moveto 169 19");
   ASSERT_NE(headline, events.end());
   std::string figure;
@@ -123,10 +137,17 @@ TEST(HostRun, DriveScreenAgreesWithStatvfsAndDf) {
   ASSERT_TRUE(figure_before(events, "FREE", figure, unit));
   if (quiet) {
     EXPECT_EQ(*(headline + 1), "gfx outtext \"" + std::to_string(100 - df.use_percent) + "\"");
-    EXPECT_EQ(figure, in_unit(df.avail, unit));
+    EXPECT_TRUE(rounds_up_from(figure, unit, df.avail)) << figure << unit << " " << df.avail;
     ASSERT_TRUE(figure_before(events, "USED", figure, unit));
-    EXPECT_EQ(figure, in_unit(df.used, unit));
-  } else {
+    EXPECT_TRUE(rounds_up_from(figure, unit, df.used)) << figure << unit << " " << df.used;
+  }
+  ASSERT_TRUE(figure_before(events, "TOTAL", figure, unit));
+  const double shown_total = std::stod(figure);
+  char df_style[32];
+  std::snprintf(df_style, sizeof df_style, shown_total < 10 ? "%.1f%c" : "%.0f%c",
+                shown_total < 10 ? shown_total : std::ceil(shown_total), unit);
+  EXPECT_EQ(df_style, df.human_size);
+  if (!quiet) {
     const int percent = std::atoi(headline[1].substr(13).c_str());
     EXPECT_LE(std::abs(percent - (100 - df.use_percent)), 1) << headline[1];
   }

@@ -70,6 +70,14 @@ for dir in platform drawing; do
     failed=1
   fi
 done
+# Nor where the program's screens put things: the screen's halves, from
+# which the drive screen places its texts.
+wrong=$(grep -rnwE "midx|midy" "$src/platform" "$src/drawing" || true)
+if [[ -n "$wrong" ]]; then
+  echo "the platform places things as the program's screens do:"
+  echo "${wrong//$src\//src/}" | sed 's/^/  /'
+  failed=1
+fi
 
 ((failed == 0)) && echo "layers depend one way"
 exit "$failed"

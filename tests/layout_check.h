@@ -106,11 +106,25 @@ inline std::string describe(const text_box& b) {
          std::to_string(b.x1) + "," + std::to_string(b.y1);
 }
 
+// Whether a text box and a disc share a pixel: the box's nearest point to
+// the centre lies within the radius.
+inline bool over_disc(const text_box& b, const disc& d) {
+  const int nx = std::clamp(d.x, b.x0, b.x1 - 1), ny = std::clamp(d.y, b.y0, b.y1 - 1);
+  return (nx - d.x) * (nx - d.x) + (ny - d.y) * (ny - d.y) <= d.radius * d.radius;
+}
+
+// A caption that names a pie as a whole ("DRIVE C", " REMOTE DRIVE", "MEM") and may lie
+// over all of its slices.
+inline bool names_whole_pie(const std::string& text) {
+  return text == "MEM" || text == " REMOTE DRIVE" || text.rfind("DRIVE ", 0) == 0;
+}
+
 // What breaks the rule on a `width` by `height` screen; empty when nothing.
-// The memory pie is the smallest pie drawn: a text that starts inside its
-// disc is one of its captions and stays within the pie's square, every
-// other text keeps out of that square.
-inline std::vector<std::string> layout_faults(const drawn_screen& screen, int width, int height) {
+// Every text keeps `margin` pixels from each edge. The only texts over a pie
+// are the captions that name the whole pie, and such a caption stays within
+// its pie's square; any other would lie over a slice it does not name.
+inline std::vector<std::string> layout_faults(const drawn_screen& screen, int width, int height,
+                                              int margin = 5) {
   std::vector<std::string> faults;
   std::vector<text_box> texts;
   for (const text_box& b : screen.texts) {
@@ -120,25 +134,30 @@ inline std::vector<std::string> layout_faults(const drawn_screen& screen, int wi
     if (!repeat) texts.push_back(b);  // a clock drawn again in its place
   }
   for (const text_box& b : texts)
-    if (b.x0 < 0 || b.y0 < 0 || b.x1 > width || b.y1 > height)
-      faults.push_back(describe(b) + " crosses the screen's edge");
+    if (b.x0 < margin || b.y0 < margin || b.x1 > width - margin || b.y1 > height - margin)
+      faults.push_back(describe(b) + " is within " + std::to_string(margin) +
+                       " pixels of the screen's edge");
   for (size_t i = 0; i < texts.size(); ++i)
     for (size_t j = i + 1; j < texts.size(); ++j)
       if (meet(texts[i], texts[j].x0, texts[j].y0, texts[j].x1, texts[j].y1))
         faults.push_back(describe(texts[i]) + " runs into " + describe(texts[j]));
-  if (screen.pies.empty()) return faults;
-  const disc pie =
-      *std::min_element(screen.pies.begin(), screen.pies.end(),
-                        [](const disc& a, const disc& b) { return a.radius < b.radius; });
-  const int x0 = pie.x - pie.radius, y0 = pie.y - pie.radius;
-  const int x1 = pie.x + pie.radius + 1, y1 = pie.y + pie.radius + 1;
-  for (const text_box& b : texts) {
-    const int dx = b.x0 - pie.x, dy = b.y0 - pie.y;
-    const bool caption = dx * dx + dy * dy <= pie.radius * pie.radius;
-    if (caption && (b.x0 < x0 || b.y0 < y0 || b.x1 > x1 || b.y1 > y1))
-      faults.push_back(describe(b) + " runs out of the memory pie");
-    if (!caption && meet(b, x0, y0, x1, y1))
-      faults.push_back(describe(b) + " runs into the memory pie");
+  std::vector<disc> pies;  // each pie once, however many slices it has
+  for (const disc& d : screen.pies)
+    if (std::none_of(pies.begin(), pies.end(), [&](const disc& p) {
+          return p.x == d.x && p.y == d.y && p.radius == d.radius;
+        }))
+      pies.push_back(d);
+  for (const disc& pie : pies) {
+    const int x0 = pie.x - pie.radius, y0 = pie.y - pie.radius;
+    const int x1 = pie.x + pie.radius + 1, y1 = pie.y + pie.radius + 1;
+    const bool small = pie.radius < 60;  // the memory pie: its name stays inside
+    for (const text_box& b : texts) {
+      if (!over_disc(b, pie)) continue;
+      if (!names_whole_pie(b.text))
+        faults.push_back(describe(b) + " lies over a slice it does not name");
+      else if (small && (b.x0 < x0 || b.y0 < y0 || b.x1 > x1 || b.y1 > y1))
+        faults.push_back(describe(b) + " runs out of its pie");
+    }
   }
   return faults;
 }

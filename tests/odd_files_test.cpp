@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -62,6 +63,23 @@ std::string nested_tables(int depth) {
   return text + std::string(static_cast<size_t>(depth), '}');
 }
 
+// a.a.a..., `parts` parts.
+std::string dotted(int parts) {
+  std::string key = "a";
+  for (int i = 1; i < parts; ++i) key += ".a";
+  return key;
+}
+
+// [{a=[{a=...[{a=1}]...}]}], `depth` arrays of inline tables deep, with the
+// outermost array left open (its value is on the line after "x = [").
+std::string nested_array_of_tables(int depth) {
+  std::string text;
+  for (int i = 1; i < depth; ++i) text += "{a=[";
+  text += "{a=1}";
+  for (int i = 1; i < depth; ++i) text += "]}";
+  return text + "]";
+}
+
 TEST(OddFiles, ProfilesAreCheckedBeforeAndWhileParsing) {
   struct Case {
     const char* name;
@@ -72,6 +90,18 @@ TEST(OddFiles, ProfilesAreCheckedBeforeAndWhileParsing) {
       {"nested 50 000 deep", "x = " + std::string(50000, '[') + std::string(50000, ']') + "\n",
        "nested deeper than"},
       {"inline tables 40 deep", "[cpu]\nx = " + nested_tables(40) + "\n", "nested deeper than"},
+      {"a header of 50 000 parts", "[" + dotted(50000) + ".b]\n", "line 1: nested deeper than"},
+      {"a key of 50 000 parts", "[cpu]\n" + dotted(50000) + " = 1\n", "line 2: nested deeper than"},
+      {"an array of tables 40 parts deep", "[[" + dotted(40) + "]]\n", "line 1: nested deeper"},
+      {"a key 20 deep under a header 20 deep", "[" + dotted(20) + "]\n\n" + dotted(20) + " = 1\n",
+       "line 3: nested deeper than"},
+      {"dotted keys in inline tables", "x = {" + dotted(20) + " = {" + dotted(20) + " = 1}}\n",
+       "line 1: nested deeper than"},
+      {"inline tables in arrays over lines", "x = [\n" + nested_array_of_tables(20) + "\n",
+       "line 2: nested deeper than"},
+      {"quoted dots are one part", "[\"" + dotted(40) + "\"]\nx = 1\n", "unknown key"},
+      {"a key and header within the limit", "[" + dotted(16) + "]\n" + dotted(16) + " = 1\n",
+       "unknown key"},
       {"a float where an integer goes", "[[input]]\nat = 1e26\ncode = 1\n",
        "input[0].at: must be an integer"},
       {"a float in the mouse", "[[input]]\nat = 1\nmouse = [1.5, 2, 0]\n", "input[0].mouse"},
@@ -99,6 +129,37 @@ TEST(OddFiles, KivCfgThatIsNoRegularFileCountsAsNone) {
     auto run = run_kiv(kEscAt1s, {}, "", {}, odd.make);
     EXPECT_EQ(run.exit_code, 0) << odd.name;
     EXPECT_EQ(run.trace, plain.trace) << odd.name;
+  }
+}
+
+// A KIV.CFG that is a regular file but cannot be read is named on stderr;
+// the run goes on as without one.
+TEST(OddFiles, KivCfgThatCannotBeReadIsNamed) {
+  auto plain = run_kiv(kEscAt1s, {});
+  ASSERT_EQ(plain.exit_code, 0) << plain.err;
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    const char* problem;
+  };
+  std::vector<Case> cases = {
+      {"2 MB of comment", [](const std::string& p) { write_file(p, std::string(2 << 20, '#')); },
+       "larger than"},
+  };
+  // Permissions hold back everyone but root.
+  if (geteuid() != 0)
+    cases.push_back({"no read permission",
+                     [](const std::string& p) {
+                       write_file(p, "SET DETAIL=ON\n");
+                       chmod(p.c_str(), 0);
+                     },
+                     "Permission denied"});
+  for (const Case& c : cases) {
+    auto run = run_kiv(kEscAt1s, {}, "", {}, c.make);
+    EXPECT_EQ(run.exit_code, 0) << c.name;
+    EXPECT_EQ(run.trace, plain.trace) << c.name;
+    EXPECT_NE(run.err.find("KIV.CFG"), std::string::npos) << c.name << ": " << run.err;
+    EXPECT_NE(run.err.find(c.problem), std::string::npos) << c.name << ": " << run.err;
   }
 }
 
@@ -143,8 +204,7 @@ TEST(OddFiles, ClosedStandardOutputIsNotTakenByTheTrace) {
           "--trace", trace.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  int status = 0;
-  waitpid(child, &status, 0);
+  int status = test_support::wait_or_kill(child, std::chrono::seconds(60));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   std::string text = test_support::read_file(trace);
   ASSERT_FALSE(text.empty());

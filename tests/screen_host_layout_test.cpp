@@ -97,6 +97,20 @@ std::vector<std::string> draw_case(const layout_case& c) {
   return events;
 }
 
+// The screen's texts as boxes, with the faults the layout rule finds.
+std::vector<std::string> faults_of(const layout_case& c, layout_test::drawn_screen& screen) {
+  std::vector<std::string> events = draw_case(c);
+  EXPECT_FALSE(events.empty());
+  screen = layout_test::replay(events);
+  return layout_test::layout_faults(screen, 640, 480);
+}
+
+bool drawn(const layout_test::drawn_screen& screen, const std::string& text) {
+  for (const auto& box : screen.texts)
+    if (box.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
 TEST(HostScreenLayout, TextsKeepApartAtEverySize) {
   const std::string long_path = "/media/someone/" + std::string(90, 'x') + "/backups";
   const std::vector<layout_case> cases = {
@@ -104,10 +118,10 @@ TEST(HostScreenLayout, TextsKeepApartAtEverySize) {
        ""},
       {"10 MB, the total still in K", "/mnt/small", "vfat", 512, 20480, 20000, 480, 2 * kGiB, kGiB,
        "ABCDEFGHIJ"},
-      {"99999 M: five digits and M, the widest total", "", "", 4096, 99999 * 256, 99999 * 128,
-       99999 * 128, 16 * kGiB, 99999 * 1024, "11th Gen Intel(R) Core(TM) i7-1185G7 @ 3.00GHz"},
-      {"100000 M: given in G", "", "", 4096, 100000 * 256, 1, 100000 * 256 - 1, 100000 * 1024,
-       100000 * 1024 - 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      {"99999 M, half reserved", "", "", 4096, 99999 * 256, 99999 * 64, 99999 * 64, 16 * kGiB,
+       99999 * 1024, "11th Gen Intel(R) Core(TM) i7-1185G7 @ 3.00GHz"},
+      {"100000 M", "", "", 4096, 100000 * 256, 1, 100000 * 256 - 1, 100000 * 1024,
+       100000 * 1024 - 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEF"},
       {"3 TB with 1 % reserved, nearly empty", "/srv/data", "xfs", 4096, 732421875, 6000,
        732421875 - 6000 - 7324218, 64 * kGiB, 60 * kGiB, "AMD EPYC 9R14 96-Core Processor"},
       {"99999 G, half used", long_path, "fuse.some-long-type", 4096, uint64_t{99999} * 262144,
@@ -116,27 +130,98 @@ TEST(HostScreenLayout, TextsKeepApartAtEverySize) {
       {"1 PiB, full", "/data", "lustre", 4096, uint64_t{1} << 38, uint64_t{1} << 38, 0, 64 * kTiB,
        64 * kTiB, "QEMU Virtual CPU version 2.5+"},
       {"16 EiB, all free", "/huge", "zfs", 4096, uint64_t{1} << 52, 0, uint64_t{1} << 52, 64 * kTiB,
-       1, "Common KVM processor"},
+       1, "Oxide Virtual Turin-like Processor"},
       {"16 EiB, 60 % used", "", "", 4096, uint64_t{1} << 52, (uint64_t{3} << 52) / 5,
-       (uint64_t{2} << 52) / 5, 64 * kTiB, 32 * kTiB, ""},
+       (uint64_t{2} << 52) / 5, 64 * kTiB, 32 * kTiB, "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM"},
   };
   for (const layout_case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> events = draw_case(c);
-    ASSERT_FALSE(events.empty());
-    layout_test::drawn_screen screen = layout_test::replay(events);
+    layout_test::drawn_screen screen;
+    for (const std::string& fault : faults_of(c, screen)) ADD_FAILURE() << fault;
     // The byte line, the mouse hint and the mount line are all there.
-    auto drawn = [&](const std::string& text) {
-      for (const auto& box : screen.texts)
-        if (box.text.find(text) != std::string::npos) return true;
-      return false;
-    };
-    EXPECT_TRUE(drawn(" Bytes Free"));
-    EXPECT_TRUE(drawn("CD-ROM detected"));
-    EXPECT_TRUE(drawn("Mouse:"));
-    EXPECT_TRUE(drawn(c.mount_point.empty() ? "C: / (ext4)" : "D: "));
-    for (const std::string& fault : layout_test::layout_faults(screen, 640, 480))
-      ADD_FAILURE() << fault;
+    EXPECT_TRUE(drawn(screen, " Bytes Free"));
+    EXPECT_TRUE(drawn(screen, "CD-ROM detected"));
+    EXPECT_TRUE(drawn(screen, "Mouse:"));
+    EXPECT_TRUE(drawn(screen, c.mount_point.empty() ? "C: / (ext4)" : "D: "));
+  }
+}
+
+// Every drive size from 1 MB to 16 EiB with 0, 5 and 62 % reserved, used
+// from nothing to all the users may fill, beside memory from 1 GB to 64 TB.
+TEST(HostScreenLayout, EveryDriveAndMemorySizeFits) {
+  struct drive_size {
+    uint64_t block, blocks;
+  };
+  const drive_size sizes[] = {
+      {1024, 1024},                           // 1 MiB
+      {1024, 10 * 1024},                      // 10 MiB
+      {4096, 255900},                         // 999.6 MiB
+      {4096, 262143},                         // just under 1 GiB
+      {4096, 99999 * 256},                    // 97.7 GiB
+      {4096, uint64_t{1} << 28},              // 1 TiB
+      {4096, 732421875},                      // 3 TB
+      {4096, (uint64_t{1000} << 40) / 4096},  // 1000 TiB
+      {4096, uint64_t{1} << 38},              // 1 PiB
+      {65536, uint64_t{1} << 40},             // 64 PiB
+      {4096, uint64_t{1} << 52},              // 16 EiB
+  };
+  const uint64_t reserve_percents[] = {0, 5, 62};
+  const uint64_t used_sixths[] = {0, 1, 3, 5, 6};  // of what the users may fill
+  const uint64_t memories_kb[] = {kGiB, 24 * kGiB, 1000 * kGiB, 64 * kTiB};
+  const uint64_t available_percents[] = {1, 50, 99, 100};
+  const char* brands[] = {"", "Oxide Virtual Turin-like Processor", "Intel(R) N100",
+                          "AMD Ryzen 7 PRO 7840U w/ Radeon 780M Graphics"};
+  int n = 0;
+  for (const drive_size& size : sizes)
+    for (uint64_t reserve : reserve_percents) {
+      const uint64_t reserved = size.blocks / 100 * reserve;
+      const uint64_t users = size.blocks - reserved;
+      const uint64_t used = users / 6 * used_sixths[n % 5];
+      const uint64_t memory = memories_kb[n % 4];
+      const layout_case c{"",
+                          n % 2 ? "/srv" : "",
+                          "ext4",
+                          size.block,
+                          size.blocks,
+                          used,
+                          users - used,
+                          memory,
+                          memory / 100 * available_percents[(n / 4) % 4],
+                          brands[(n / 3) % 4]};
+      ++n;
+      SCOPED_TRACE(std::to_string(size.blocks) + " blocks of " + std::to_string(size.block) + ", " +
+                   std::to_string(reserve) + " % reserved, " + std::to_string(used) + " used, " +
+                   std::to_string(memory) + " K of memory");
+      layout_test::drawn_screen screen;
+      for (const std::string& fault : faults_of(c, screen)) ADD_FAILURE() << fault;
+      EXPECT_EQ(drawn(screen, " RESERVED"), reserve != 0);
+    }
+}
+
+// The rule itself: a text that reaches x = 635 breaks it, one that ends a
+// pixel before does not; so does a figure over a slice it does not name.
+TEST(HostScreenLayout, RuleFindsTextsAtTheEdgeAndOverSlices) {
+  using layout_test::drawn_screen;
+  using layout_test::text_box;
+  struct rule_case {
+    const char* name;
+    text_box box;
+    bool fault;
+  };
+  const rule_case cases[] = {
+      {"ends at 634", {500, 100, 635, 110, "A"}, false},
+      {"reaches 635", {500, 100, 636, 110, "A"}, true},
+      {"starts at 4", {4, 100, 50, 110, "A"}, true},
+      {"bottom row at 475", {100, 460, 150, 476, "A"}, true},
+      {"figure in the memory pie", {350, 240, 380, 250, "21.2G"}, true},
+      {"its name in it", {348, 240, 367, 249, "MEM"}, false},
+      {"the drive's name over the drive pie", {60, 180, 280, 230, "DRIVE C"}, false},
+  };
+  for (const rule_case& c : cases) {
+    drawn_screen screen;
+    screen.texts.push_back(c.box);
+    screen.pies = {{160, 240, 120}, {355, 240, 40}};
+    EXPECT_EQ(layout_test::layout_faults(screen, 640, 480).empty(), !c.fault) << c.name;
   }
 }
 

@@ -73,18 +73,51 @@ std::string read_file(const std::string& path) {
   return text.str();
 }
 
+int wait_or_kill(pid_t child, std::chrono::milliseconds limit) {
+  int status = 0;
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return status;
+}
+
+void ForkGate::pass() const {
+  // Plain C calls: the child of a threaded parent.
+  if (std::FILE* calls = std::fopen(calls_file.c_str(), "a")) {
+    std::fputc('x', calls);
+    std::fclose(calls);
+  }
+  // Open once the file is there, or once the test has ended and its folder
+  // is gone.
+  for (int i = 0;
+       i < 2000 && access(open_file.c_str(), F_OK) != 0 && access(dir.c_str(), F_OK) == 0; ++i)
+    usleep(5000);
+}
+
 bool run_df(const std::string& path, DfFigures& df) {
   // Read through a pipe: a child process without the test's scratch cleaner
   // can call this too.
-  std::string command = "df -B1 --output=used,avail,pcent '" + path + "' 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return false;
-  char text[512] = {};
-  size_t length = std::fread(text, 1, sizeof text - 1, pipe);
-  text[length] = 0;
-  if (pclose(pipe) != 0) return false;
-  return std::sscanf(text, "%*[^\n]\n %" SCNu64 " %" SCNu64 " %d%%", &df.used, &df.avail,
-                     &df.use_percent) == 3;
+  auto read = [&](const std::string& options, char(&text)[512]) {
+    std::string command = "df " + options + " '" + path + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return false;
+    size_t length = std::fread(text, 1, sizeof text - 1, pipe);
+    text[length] = 0;
+    return pclose(pipe) == 0;
+  };
+  char text[512] = {}, human[512] = {}, size[64] = {};
+  if (!read("-B1 --output=size,used,avail,pcent", text) || !read("-h --output=size", human))
+    return false;
+  if (std::sscanf(human, "%*[^\n]\n %63s", size) != 1) return false;
+  df.human_size = size;
+  return std::sscanf(text, "%*[^\n]\n %" SCNu64 " %" SCNu64 " %" SCNu64 " %d%%", &df.size, &df.used,
+                     &df.avail, &df.use_percent) == 4;
 }
 
 void use_sim_machine(const std::string& profile_toml) {
@@ -148,16 +181,7 @@ RunResult run_kiv(const std::string& profile_toml, const std::vector<std::string
     _exit(127);
   }
   // A run that hangs is ended, not waited for: it shows as killed (137).
-  int status = 0;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  int status = wait_or_kill(child, std::chrono::seconds(60));
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = read_file(dir + "/stdout.txt");
   result.err = read_file(dir + "/stderr.txt");

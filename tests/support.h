@@ -2,6 +2,9 @@
 // headless runs of the kiv program read back through their trace.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,10 +41,28 @@ std::string temp_dir();
 void write_file(const std::string& path, const std::string& text);
 std::string read_file(const std::string& path);
 
+// Wait for the child process `child` for at most `limit`, then kill it (a
+// test ends what it starts); its wait status either way.
+int wait_or_kill(pid_t child, std::chrono::milliseconds limit);
+
+// A gate a forked child stops at until the test opens it, as a call into a
+// dead mount hangs. Files, since a child's memory is its own; the wait ends
+// with the test (its folder removed) or by itself after 10 s, so that no
+// child outlives the test for long.
+struct ForkGate {
+  std::string dir = temp_dir();
+  std::string open_file = dir + "/open", calls_file = dir + "/calls";
+  // In the child: count the call, then wait for the gate to open.
+  void pass() const;
+  void release() const { write_file(open_file, ""); }
+  size_t calls() const { return read_file(calls_file).size(); }
+};
+
 // What `df -B1` says of the filesystem holding `path`; false when df fails.
 struct DfFigures {
-  uint64_t used = 0, avail = 0;
+  uint64_t size = 0, used = 0, avail = 0;
   int use_percent = -1;
+  std::string human_size;  // df -h's Size ("252G", "9.5T")
 };
 bool run_df(const std::string& path, DfFigures& df);
 

@@ -13,10 +13,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "support.h"
 
 namespace {
 
@@ -122,7 +125,7 @@ Outcome run_in_pty(Ending ending, int signal_number = 0) {
     if (n <= 0) break;  // EIO once the child's side is closed
     outcome.output.append(buffer, static_cast<size_t>(n));
   }
-  waitpid(pid, &outcome.status, 0);
+  outcome.status = test_support::wait_or_kill(pid, std::chrono::seconds(10));
   tcgetattr(master, &outcome.after);
   close(master);
   return outcome;
@@ -165,8 +168,9 @@ TEST(TerminalMode, ExitGivesTheTerminalBack) {
 TEST(TerminalMode, SignalsGiveTheTerminalBackThenEndAsUsual) {
   // Every signal whose default action ends the program.
   for (int signal_number :
-       {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
-        SIGXCPU, SIGXFSZ, SIGPOLL, SIGSYS, SIGTRAP, SIGABRT}) {
+       {SIGTERM,   SIGHUP,  SIGINT,   SIGQUIT,      SIGUSR1,      SIGUSR2, SIGALRM, SIGPIPE,
+        SIGVTALRM, SIGPROF, SIGXCPU,  SIGXFSZ,      SIGPOLL,      SIGSYS,  SIGTRAP, SIGABRT,
+        SIGSTKFLT, SIGPWR,  SIGRTMIN, SIGRTMIN + 1, SIGRTMAX - 1, SIGRTMAX}) {
     Outcome outcome = signal_number == SIGABRT ? run_in_pty(Ending::abort)
                                                : run_in_pty(Ending::raise, signal_number);
     ASSERT_TRUE(WIFSIGNALED(outcome.status)) << signal_number << " status " << outcome.status;
@@ -207,8 +211,7 @@ TEST(TerminalMode, NoTerminalNoTakeOver) {
     _exit(guard.enter() ? 1 : 0);
   }
   ASSERT_GT(pid, 0);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  int status = test_support::wait_or_kill(pid, std::chrono::seconds(10));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -21,7 +21,7 @@ using platform::TextLayer;
 
 // A text of `colour` drawn as ink over its whole box, as the layer sees it.
 void draw_text(Framebuffer& fb, const std::string& text, TextBox box, uint8_t colour = 15,
-               bool upright = false) {
+               bool upright = false, int16_t rank = 0) {
   for (int y = box.y; y < box.y + box.height; ++y)
     for (int x = box.x; x < box.x + box.width; ++x)
       if (x >= 0 && y >= 0 && x < fb.width && y < fb.height && (x + y) % 2)
@@ -31,6 +31,7 @@ void draw_text(Framebuffer& fb, const std::string& text, TextBox box, uint8_t co
   entry.box = box;
   entry.colour = colour;
   entry.upright = upright;
+  entry.rank = rank;
   fb.texts.add(fb, entry);
 }
 
@@ -115,30 +116,30 @@ TEST(TerminalText, PiecesOfALineReadAsOneInTheirColours) {
   EXPECT_EQ(placement.placed.size(), 3u);
 }
 
-TEST(TerminalText, TheMoreImportantTextWinsAndTheOtherMovesDown) {
-  auto fb = screen();
-  // Drawn first, but of the rest: the headline takes its row.
-  draw_text(*fb, "noise", {220, 22, 60, 10});
-  draw_text(*fb, "25% Free", {169, 19, 50, 30}, 11);
-  TerminalArea area{0, 0, 64, 24};
-  auto rows = rows_of(platform::place_texts(fb->texts, 640, 480, area, 64, 24, true), 64);
-  EXPECT_EQ(rows[1].substr(16, 8), "25% Free");
-  EXPECT_EQ(rows[2].substr(22, 5), "noise");
-}
-
-TEST(TerminalText, RanksFollowTheDriveScreensPlaces) {
+TEST(TerminalText, TheHigherRankWinsAndTheOtherMovesDown) {
+  // Two texts that want cells of row 1: "noise" drawn first, then the
+  // headline; the one that keeps the row, and the one moved down.
   struct Case {
-    int16_t x, y;
-    int height;
-    int rank;
+    const char* name;
+    int16_t noise_rank, headline_rank;
+    const char* row1;  // from column 16
+    const char* row2;
   };
   const Case cases[] = {
-      {169, 19, 480, 0}, {399, 79, 480, 1}, {399, 159, 480, 1}, {59, 179, 480, 2},
-      {5, 49, 480, 3},   {5, 74, 480, 3},   {39, 379, 480, 4},  {39, 414, 480, 4},
-      {399, 14, 350, 1}, {5, -16, 350, 3},  {20, 469, 480, 5},  {79, 239, 480, 5},
+      {"the later text of higher rank", 0, 5, "25% Free", "......noise"},
+      {"the earlier text of higher rank", 5, 0, "......noise", "25% Free"},
+      {"equal ranks: the earlier text", 2, 2, "......noise", "25% Free"},
+      {"any numbers", -3, 300, "25% Free", "......noise"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(platform::text_rank(c.x, c.y, 640, c.height), c.rank) << c.x << "," << c.y;
+  for (const Case& c : cases) {
+    auto fb = screen();
+    draw_text(*fb, "noise", {220, 22, 60, 10}, 15, false, c.noise_rank);
+    draw_text(*fb, "25% Free", {169, 19, 50, 30}, 11, false, c.headline_rank);
+    TerminalArea area{0, 0, 64, 24};
+    auto rows = rows_of(platform::place_texts(fb->texts, 640, 480, area, 64, 24, true), 64);
+    EXPECT_EQ(rows[1].substr(16, std::string(c.row1).size()), c.row1) << c.name;
+    EXPECT_EQ(rows[2].substr(16, std::string(c.row2).size()), c.row2) << c.name;
+  }
 }
 
 TEST(TerminalText, AFigureShowsWholeOrNotAtAll) {

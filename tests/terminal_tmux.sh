@@ -56,11 +56,14 @@ colours=$(screen | grep -o $'\e\\[[0-9;]*m' | grep -oE '(38|48);5;[0-9]+' | sort
 ((colours >= 6)) || fail "only $colours colours on the screen"
 
 # A letter pages to drive D; a left click in the picture to the next drive.
-sleep 1
+# Each is sent once the trace (written out every 100 ms) shows the one
+# before it done.
+passes_traced() { (($(grep -c ' int 21.36 ' "$work/trace.txt") >= $1)); }
+wait_for 15 passes_traced 1 || fail "the first drive pass is not in the trace"
 tmx send-keys -t kiv d
-sleep 2
+wait_for 15 passes_traced 2 || fail "the letter d started no drive pass"
 tmx send-keys -t kiv -l $'\e[<0;80;25M\e[<0;80;25m'
-sleep 2
+wait_for 15 passes_traced 3 || fail "the click started no drive pass"
 tmx send-keys -t kiv Escape
 wait_for 15 test -s "$work/exit-code.txt" || fail "Esc did not end the program"
 

@@ -100,10 +100,9 @@ drive_d() {
   grep -qF "DRIVE D" <<<"$screen" && ! grep -qF "DRIVE C" <<<"$screen"
 }
 wait_for 10 drive_d || fail "paging to drive D did not change the drive label"
-sleep 0.5
-read_trace
-mapfile -t places < <(every_place)
-wait_for 5 check_texts "${places[@]}" || fail "after paging: $(check_texts "${places[@]}")"
+# The trace read again at each try: it is written out every 100 ms.
+paged_texts() { read_trace && mapfile -t places < <(every_place) && check_texts "${places[@]}"; }
+wait_for 5 paged_texts >/dev/null || fail "after paging: $(check_texts "${places[@]}")"
 time_moved() { clock_once && [[ $(time_shown) != "$first_time" ]]; }
 wait_for 10 time_moved || fail "the clock stood still at $first_time"
 

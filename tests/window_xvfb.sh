@@ -106,10 +106,22 @@ x() {
   return 1
 }
 
-# The trace is written in blocks, so a running program is followed by time:
-# each run writes a snapshot at 1.5 s, when its first drive screen (ready
-# after about 0.3 s) is long complete and its event loop polls; every step
-# after that leaves the program ample time. The trace is checked at the end.
+# Each run writes a snapshot at 1.5 s, when its first drive screen (ready
+# after about 0.3 s) is long complete and its event loop polls. A running
+# program writes its trace out every 100 ms: each step waits for the lines
+# that show the step before it done (traced), and the whole trace is
+# checked at the end.
+
+# Wait up to SECONDS for a line of the trace of run NAME: traced NAME SECONDS GREP-ARGS...
+traced() {
+  local name=$1 limit=$(($2 * 10))
+  shift 2
+  for ((i = 0; i < limit; i++)); do
+    grep -q "$@" "$work/$name.trace" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 # Start kiv in a window and wait for its snapshot: start_kiv NAME [DOS arguments].
 start_kiv() {
@@ -207,17 +219,17 @@ drawn=$(differing "$work/black.png" "$work/picture.png")
 ((drawn > 30000)) || fail "picture: the drive screen is nearly black ($drawn pixels drawn)"
 ((shown < 4000)) || fail "picture: $shown pixels of the window differ from the framebuffer"
 
-# Two letters: drive D, then drive E.
+# The middle button changes nothing: the two letters after it (drive D,
+# then drive E) are read only once it has been seen, and the program runs on.
+x xdotool mousemove --window "$window" 900 700 click 2
 x xdotool key d shift+e
-sleep 1.5
+traced picture 15 -E ' int 21\.36 dl=5 ' || fail "picture: drive E was not shown"
+running picture "the middle button ended the program"
 # Window point (70, 70) is screen pixel (35, 35): inside the scan box only
 # when the window's scale is undone. A quick click: press and release at once.
 x xdotool mousemove --window "$window" 70 70 click 1
-sleep 1
-# The middle button changes nothing; the right one ends the program.
-x xdotool mousemove --window "$window" 900 700 click 2
-sleep 0.5
-running picture "the middle button ended the program"
+traced picture 15 -F 'gfx outtext " SCAN ON "' || fail "picture: the click missed the scan box"
+# The right button ends the program.
 x xdotool mousedown 3 sleep 0.2 mouseup 3
 finish picture
 [[ $(keys_read picture) == "2064 1245" ]] || fail "picture: keys read: $(keys_read picture)"
@@ -231,8 +243,17 @@ has picture -Fx 'exit 0 pending=0' || fail "picture: did not end through the exi
 
 start_kiv alt C
 x xdotool key alt+x
-# Had the x also arrived as text, the savers would stop on it at once.
-sleep 1.5
+# Had the x also arrived as text, the savers would stop on it at once: they
+# must run on for a second of the program's own time after reading Alt+X.
+savers_ran() {
+  awk '/ int 16\.00 -> ax=2d00$/ && !t { t = $1 } t && $1 >= t + 1000 { found = 1 }
+       END { exit !found }' "$work/alt.trace"
+}
+for _ in $(seq 150); do
+  savers_ran && break
+  sleep 0.1
+done
+savers_ran || fail "alt: the savers did not run for a second after Alt+X"
 running alt "the savers stopped without a key"
 x xdotool key Up
 finish alt
@@ -243,7 +264,7 @@ has alt -Fx 'exit 0 pending=1' || fail "alt: the savers' key is not the one wait
 
 start_kiv close C
 x xdotool key F1
-sleep 0.5
+traced close 15 -E ' int 16\.00 -> ax=3b00$' || fail "close: F1 was not read"
 x python3 "$work/close_window.py" "$window"
 finish close
 [[ $(keys_read close) == "3b00 011b" ]] || fail "close: keys read: $(keys_read close)"

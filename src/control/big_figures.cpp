@@ -78,4 +78,55 @@ int16_t format_product(uint64_t a, uint64_t b, char* out, int16_t size) {
   return length;
 }
 
+void group_digits(char* text, int16_t size, char separator) {
+  const int16_t digits = text_length(text);
+  const int16_t length = static_cast<int16_t>(digits + (digits - 1) / 3);
+  if (digits == 0 || length >= size) return;
+  text[length] = 0;
+  for (int16_t from = static_cast<int16_t>(digits - 1), to = static_cast<int16_t>(length - 1),
+               n = 0;
+       from >= 0; --from, ++n) {
+    if (n > 0 && n % 3 == 0) text[to--] = separator;
+    text[to--] = text[from];
+  }
+}
+
+namespace {
+
+// The number of the unit letter (K = 1, ..., E = 6).
+int16_t unit_power(char unit) {
+  int16_t power = 0;
+  while (kUnits[power] && kUnits[power] != unit) ++power;
+  return static_cast<int16_t>(power + 1);
+}
+
+// bytes / 1024^power, rounded up to the `scale` (1 or 10) of a unit.
+uint64_t ceil_in_unit(uint64_t bytes, int16_t power, uint64_t scale) {
+  const uint32_t shift = 10u * static_cast<uint32_t>(power);
+  const uint64_t whole = bytes >> shift;
+  const uint64_t rest = bytes & ((uint64_t{1} << shift) - 1);
+  // rest < 2^60, so rest * 10 stays within 64 bits, as does whole * 10.
+  return whole * scale + (rest * scale + (uint64_t{1} << shift) - 1) / (uint64_t{1} << shift);
+}
+
+}  // namespace
+
+char size_unit(uint64_t bytes) {
+  int16_t power = 1;
+  while (power < 6 && ceil_in_unit(bytes, power, 1) >= 1024) ++power;
+  return kUnits[power - 1];
+}
+
+void format_size_in(uint64_t bytes, char unit, char* out, int16_t size) {
+  const int16_t power = unit_power(unit);
+  const uint64_t tenths = ceil_in_unit(bytes, power, 10);
+  if (tenths == 0 || tenths >= 10000) {
+    format_decimal(static_cast<int64_t>(ceil_in_unit(bytes, power, 1)), out, size);
+    return;
+  }
+  format_decimal(static_cast<int64_t>(tenths / 10), out, size);
+  const char decimal[3] = {'.', static_cast<char>('0' + tenths % 10), 0};
+  append_text(out, size, decimal);
+}
+
 }  // namespace kiv

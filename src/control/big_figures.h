@@ -19,4 +19,16 @@ char format_in_unit(double value, char unit, char* out, int16_t size);
 // Write the exact decimal of a * b (up to 128 bits) into `out`.
 int16_t format_product(uint64_t a, uint64_t b, char* out, int16_t size);
 
+// Put `separator` between each group of three digits of the decimal in
+// `text` ("104016149180416" becomes "104,016,149,180,416").
+void group_digits(char* text, int16_t size, char separator);
+
+// A size in bytes as a present-day system's own tools give it: in K, M, G,
+// T, P or E (powers of 1024), rounded up, with one decimal below 1000 and
+// at most four significant digits ("95.7G", "9.5T", "1023M"); 0 is "0".
+// `size_unit` picks the unit: the smallest that keeps the figure below 1024.
+char size_unit(uint64_t bytes);
+// Write `bytes` in `unit` into `out` (without the unit).
+void format_size_in(uint64_t bytes, char unit, char* out, int16_t size);
+
 }  // namespace kiv

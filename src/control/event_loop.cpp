@@ -29,8 +29,6 @@ constexpr int16_t kScanPauseSteps = 2199;
 // Help: F1, and the semicolon typed with Alt on the numeric keypad.
 constexpr uint16_t kF1 = 0x3B00;
 constexpr uint16_t kAltSemicolon = 0x003B;
-// The scan box in the top-left corner.
-constexpr int16_t kScanBox = 40;
 
 // The savers run until a key ends them; the program then ends.
 loop_end hand_over_to_savers(bool help_requested) {
@@ -53,7 +51,7 @@ loop_end handle_key() {
 
 // Where the scan box writes its label, and in which style.
 void scan_label_style() {
-  moveto(10, 10);
+  moveto(kScanLabelX, kScanLabelY);
   settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
   setusercharsize(4, 2, 3, 2);
 }
@@ -61,7 +59,7 @@ void scan_label_style() {
 // A left click: the scan box toggles scan mode; elsewhere the next drive.
 loop_end handle_click(int16_t x, int16_t y) {
   int16_t n;
-  if (x < kScanBox && y < kScanBox) {
+  if (x < kScanBoxSize && y < kScanBoxSize) {
     scan_label_style();
     if (the_run.scan_mode > 0) {
       the_run.scan_mode = 0;
@@ -123,16 +121,6 @@ bool poll_console(loop_end& end) {
     pc::wait_ms(1);
   }
   return false;
-}
-
-// Blank the time line so that the next clock draws it on black. The right
-// edge is taken from the vertical centre.
-void blank_time_line() {
-  const screen_geom& g = the_run.screen_geom;
-  setcolor(0);
-  setfillstyle(SOLID_FILL, 0);
-  bar(10, static_cast<int16_t>(g.midy + 180), static_cast<int16_t>(g.midy - 40),
-      static_cast<int16_t>(g.maxy - 30));
 }
 
 }  // namespace

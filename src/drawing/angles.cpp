@@ -60,19 +60,19 @@ bool at_or_past(int64_t px, int64_t py, const Edge& edge) {
   return int64_t{edge.dir.c} * py - int64_t{edge.dir.s} * px >= 0;
 }
 
-bool edge_cut(const Edge& edge, int64_t py, int32_t lo, int32_t hi, int32_t& cut) {
+RowSpan past_edge_on_row(const Edge& edge, int64_t py) {
   // Off the edge's half-turn, and along the x axis (sin 0), the answer is
   // the same for the whole row.
-  if (py == 0 || half_of(0, py) != half_of(edge) || edge.dir.s == 0) return false;
+  int row_half = half_of(0, py);
+  if (row_half != half_of(edge)) return row_half > half_of(edge) ? kWholeRow : kNoPixel;
+  int64_t k = int64_t{edge.dir.c} * py;
+  int64_t s = edge.dir.s;
+  if (s == 0) return k >= 0 ? kWholeRow : kNoPixel;
   // At or past: s * px <= c * py. Above the centre s > 0 and the answer is
   // yes up to floor(c * py / s); below s < 0 and it is yes from
   // ceil(c * py / s) on.
-  int64_t k = int64_t{edge.dir.c} * py;
-  int64_t s = edge.dir.s;
-  int64_t at = s > 0 ? floor_div(k, s) + 1 : -floor_div(k, -s);
-  if (at <= lo || at > hi) return false;
-  cut = static_cast<int32_t>(at);
-  return true;
+  if (s > 0) return {kFarLeft, floor_div(k, s)};
+  return {-floor_div(k, -s), kFarRight};
 }
 
 bool Sweep::holds(int64_t px, int64_t py) const {

@@ -35,9 +35,19 @@ Edge make_edge(int32_t degrees);
 // holds it.
 bool at_or_past(int64_t px, int64_t py, const Edge& edge);
 
-// On a row py != 0 the answer of at_or_past changes at most once; `cut` is
-// the first px in lo + 1..hi whose answer differs from that of px - 1.
-bool edge_cut(const Edge& edge, int64_t py, int32_t lo, int32_t hi, int32_t& cut);
+// Pixels lo..hi of one row (x about the centre); none when lo > hi. The
+// ends reach far beyond any row a surface can hold.
+struct RowSpan {
+  int64_t lo, hi;
+};
+constexpr int64_t kFarLeft = -(int64_t{1} << 40), kFarRight = int64_t{1} << 40;
+constexpr RowSpan kWholeRow{kFarLeft, kFarRight}, kNoPixel{1, 0};
+
+// The pixels of row py != 0 at or past the edge: on such a row the answer
+// of at_or_past changes at most once, so they are the whole row, none, or
+// all pixels up to (above the centre) or from (below it) where the edge
+// crosses the row.
+RowSpan past_edge_on_row(const Edge& edge, int64_t py);
 
 // The part of the circle a pie slice covers: from `start` counter-clockwise
 // to `end`, start in 0..359 and start < end <= start + 360.

@@ -8,6 +8,13 @@ namespace gfx {
 
 // a / b rounded toward minus infinity; b > 0.
 constexpr int64_t floor_div(int64_t a, int64_t b) {
+  if (a == static_cast<int32_t>(a) && b == static_cast<int32_t>(b)) {
+    // The usual case, in 32 bits: one division instruction where 64-bit
+    // operands would take a library routine on a 16- or 32-bit processor.
+    const int32_t a32 = static_cast<int32_t>(a), b32 = static_cast<int32_t>(b);
+    const int32_t q32 = a32 / b32;
+    return (a32 % b32 != 0 && a32 < 0) ? q32 - 1 : q32;
+  }
   int64_t q = a / b;
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drawing/arith.h"
+#include "drawing/fill.h"
 #include "drawing/lines.h"
 
 namespace gfx {
@@ -15,14 +16,23 @@ EllipseRows::EllipseRows(int32_t rx, int32_t ry)
       ry_(ry),
       last_width_(rx) {}
 
+namespace {
+
+// The test below for the largest radii, in 128 bits.
+[[gnu::noinline]] bool inside_wide(int64_t x, int64_t dy, int64_t a2, int64_t b2) {
+  auto u = [](int64_t v) { return static_cast<uint64_t>(v); };
+  Wide lhs = wide_sum(wide_times4(wide_product(u(x * x), u(b2))),
+                      wide_times4(wide_product(u(dy * dy), u(a2))));
+  return wide_at_most(lhs, wide_product(u(a2), u(b2)));
+}
+
+}  // namespace
+
 bool EllipseRows::inside(int64_t x, int64_t dy) const {
   // 4 x^2 B^2 + 4 y^2 A^2 <= A^2 B^2 with A = 2rx + 1, B = 2ry + 1. Below
   // 2^14 every term stays under 2^61; the largest radii need 2^66.
   if (narrow_) return 4 * x * x * b2_ + 4 * dy * dy * a2_ <= a2_ * b2_;
-  auto u = [](int64_t v) { return static_cast<uint64_t>(v); };
-  Wide lhs = wide_sum(wide_times4(wide_product(u(x * x), u(b2_))),
-                      wide_times4(wide_product(u(dy * dy), u(a2_))));
-  return wide_at_most(lhs, wide_product(u(a2_), u(b2_)));
+  return inside_wide(x, dy, a2_, b2_);
 }
 
 int32_t EllipseRows::step_inward(int32_t x, int32_t dy) const {
@@ -50,6 +60,72 @@ EllipseRows::Run EllipseRows::outline_run(int32_t dy) {
   return run_;
 }
 
+namespace {
+
+// Set n pixels from `out` to one colour. The outline's runs are a few pixels
+// long: they are stored whole words at a time rather than handed to memset.
+void set_pixels(uint8_t* out, uint8_t colour, int32_t n) {
+  if (n >= 16) {
+    __builtin_memset(out, colour, static_cast<unsigned>(n));
+    return;
+  }
+  uint64_t word = 0x0101010101010101u * colour;
+  if (n >= 8) {
+    __builtin_memcpy(out, &word, 8);
+    __builtin_memcpy(out + n - 8, &word, 8);
+  } else if (n >= 4) {
+    __builtin_memcpy(out, &word, 4);
+    __builtin_memcpy(out + n - 4, &word, 4);
+  } else if (n >= 2) {
+    __builtin_memcpy(out, &word, 2);
+    __builtin_memcpy(out + n - 2, &word, 2);
+  } else if (n == 1) {
+    *out = colour;
+  }
+}
+
+// The same, through the surface's clipping and its writer.
+uint32_t draw_row_part_clipped(const Surface& surface, const State& state, int32_t row, int32_t x,
+                               int32_t a, int32_t b, EllipseRows::Run run) {
+  if (run.inner == 0) return draw_hline(surface, row, x + a, x + b, state.colour);
+  uint32_t written = 0;
+  int32_t fill_a = std::max(a, 1 - run.inner), fill_b = std::min(b, run.inner - 1);
+  if (fill_a <= fill_b) written += fill_span(surface, state.fill, row, x + fill_a, x + fill_b);
+  if (a <= -run.inner)
+    written += draw_hline(surface, row, x + a, x + std::min(b, -run.inner), state.colour);
+  if (b >= run.inner)
+    written += draw_hline(surface, row, x + std::max(a, run.inner), x + b, state.colour);
+  return written;
+}
+
+}  // namespace
+
+uint32_t draw_row_part(const Surface& surface, const State& state, int32_t row, int32_t x,
+                       int32_t a, int32_t b, EllipseRows::Run run) {
+  if (a > b) return 0;
+  if (surface.writer || row < 0 || row >= surface.height || x + a < 0 || x + b >= surface.width)
+    return draw_row_part_clipped(surface, state, row, x, a, b, run);
+  // Wholly on a surface in memory: the outline's pixels stored directly.
+  uint8_t* centre = surface.row(row) + x;
+  if (run.inner == 0) {
+    set_pixels(centre + a, state.colour, b - a + 1);
+    return static_cast<uint32_t>(b - a + 1);
+  }
+  int32_t fill_a = std::max(a, 1 - run.inner), fill_b = std::min(b, run.inner - 1);
+  if (fill_a <= fill_b) {
+    if (state.fill.uniform)
+      set_pixels(centre + fill_a, uniform_colour(state.fill), fill_b - fill_a + 1);
+    else
+      fill_span(surface, state.fill, row, x + fill_a, x + fill_b);
+  }
+  if (a <= -run.inner) set_pixels(centre + a, state.colour, std::min(b, -run.inner) - a + 1);
+  if (b >= run.inner) {
+    int32_t from = std::max(a, run.inner);
+    set_pixels(centre + from, state.colour, b - from + 1);
+  }
+  return static_cast<uint32_t>(b - a + 1);
+}
+
 uint32_t fill_ellipse(const Surface& surface, const State& state, int32_t x, int32_t y, int32_t rx,
                       int32_t ry) {
   rx = rx < 0 ? -rx : rx;
@@ -58,13 +134,7 @@ uint32_t fill_ellipse(const Surface& surface, const State& state, int32_t x, int
   uint32_t written = 0;
   for_each_row_outward(y, ry, surface.height, [&](int32_t dy, int32_t row, int32_t) {
     EllipseRows::Run run = rows.outline_run(dy);
-    if (run.inner > 0) {
-      written += fill_span(surface, state.fill, row, x - run.inner + 1, x + run.inner - 1);
-      written += draw_hline(surface, row, x - run.outer, x - run.inner, state.colour);
-      written += draw_hline(surface, row, x + run.inner, x + run.outer, state.colour);
-    } else {
-      written += draw_hline(surface, row, x - run.outer, x + run.outer, state.colour);
-    }
+    written += draw_row_part(surface, state, row, x, -run.outer, run.outer, run);
   });
   return written;
 }

@@ -54,6 +54,13 @@ void for_each_row_outward(int32_t y, int32_t radius, int32_t height, Visit visit
   }
 }
 
+// Draw pixels a..b of row `row` of a filled, outlined ellipse centred on
+// column x (a and b relative to x), `run` being the outline's part of the
+// row: inside the run in the fill, on it in the drawing colour, each pixel
+// once. Clipped to the surface.
+uint32_t draw_row_part(const Surface& surface, const State& state, int32_t row, int32_t x,
+                       int32_t a, int32_t b, EllipseRows::Run run);
+
 // An ellipse filled with the fill and outlined in the drawing colour; the
 // outline pixels are written once, in the drawing colour only.
 uint32_t fill_ellipse(const Surface& surface, const State& state, int32_t x, int32_t y, int32_t rx,

@@ -44,9 +44,6 @@ void prepare_rows(Fill& fill) {
   fill.uniform = all_set || all_clear || fill.colour == 0;
 }
 
-// The single colour of a uniform fill.
-uint8_t uniform_colour(const Fill& fill) { return fill.bits[0] == 0 ? 0 : fill.colour; }
-
 // Write a pattern row from x0 for n pixels, a word at a time.
 void write_pattern(uint8_t* out, uint64_t word, int32_t x0, int32_t n) {
   int32_t phase = x0 & 7;

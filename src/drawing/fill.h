@@ -26,6 +26,9 @@ struct Fill {
   bool uniform = false;
 };
 
+// The single colour of a uniform fill.
+constexpr uint8_t uniform_colour(const Fill& fill) { return fill.bits[0] == 0 ? 0 : fill.colour; }
+
 // The 8x8 pattern of a numbered style 0..11.
 const uint8_t* numbered_pattern(int16_t style);
 // A fill from a numbered style (0..11) or from the caller's 8 rows.

@@ -14,6 +14,50 @@ void plot(const Surface& surface, int32_t x, int32_t y, uint8_t colour) {
     surface.row(y)[x] = colour;
 }
 
+// The pixels of a line, handed to a row writer in runs: the pixels a line
+// puts side by side on one row in one call, and those it puts one above the
+// other in one column in one call where the writer takes columns.
+class LineRuns {
+ public:
+  LineRuns(const Surface& surface, uint8_t colour) : surface_(surface), colour_(colour) {}
+  ~LineRuns() { flush(); }
+
+  void add(int32_t x, int32_t y) {
+    if (!surface_.writer) {
+      surface_.row(y)[x] = colour_;
+      return;
+    }
+    if (open_ && y0_ == y1_ && y == y0_ && (x == x1_ + 1 || x == x0_ - 1)) {
+      (x > x1_ ? x1_ : x0_) = x;
+      return;
+    }
+    if (open_ && surface_.writer->write_column && x0_ == x1_ && x == x0_ &&
+        (y == y1_ + 1 || y == y0_ - 1)) {
+      (y > y1_ ? y1_ : y0_) = y;
+      return;
+    }
+    flush();
+    open_ = true;
+    x0_ = x1_ = x;
+    y0_ = y1_ = y;
+  }
+
+ private:
+  void flush() {
+    if (!open_) return;
+    if (y0_ == y1_)
+      surface_.writer->write_run(y0_, x0_, x1_, colour_, 0xFF, true);
+    else
+      surface_.writer->write_column(x0_, y0_, y1_, colour_);
+    open_ = false;
+  }
+
+  const Surface& surface_;
+  uint8_t colour_;
+  bool open_ = false;
+  int32_t x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
+};
+
 }  // namespace
 
 uint32_t put_pixel(const Surface& surface, int32_t x, int32_t y, uint8_t colour) {
@@ -52,12 +96,11 @@ uint32_t draw_line(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, i
   // With both ends on the surface every pixel is.
   bool inside = surface.contains(x0, y0) && surface.contains(x1, y1);
   uint32_t written = 0;
+  LineRuns runs(surface, colour);
   for (;;) {
-    if (inside) {
-      plot(surface, x0, y0, colour);
+    if (inside || surface.contains(x0, y0)) {
+      runs.add(x0, y0);
       ++written;
-    } else {
-      written += put_pixel(surface, x0, y0, colour);
     }
     if (x0 == x1 && y0 == y1) break;
     int32_t e2 = 2 * err;

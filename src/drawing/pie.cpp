@@ -9,51 +9,37 @@
 namespace gfx {
 namespace {
 
-// Add lo..hi to the runs if the sweep holds it, joining a run that ends
-// just before.
-void add_segment(RowRuns& runs, int32_t lo, int32_t hi, bool held) {
-  if (!held || lo > hi) return;
+// Add lo..hi to the runs, joining a run that ends just before.
+void add_segment(RowRuns& runs, int64_t lo, int64_t hi) {
+  if (lo > hi) return;
   if (runs.count > 0 && runs.x1[runs.count - 1] == lo - 1) {
-    runs.x1[runs.count - 1] = hi;
+    runs.x1[runs.count - 1] = static_cast<int32_t>(hi);
     return;
   }
-  runs.x0[runs.count] = lo;
-  runs.x1[runs.count] = hi;
+  runs.x0[runs.count] = static_cast<int32_t>(lo);
+  runs.x1[runs.count] = static_cast<int32_t>(hi);
   ++runs.count;
 }
 
-// The runs within lo..hi, where both edge tests are monotone: at most three
-// pieces, cut where either edge test changes.
-void add_range(RowRuns& runs, const Sweep& sweep, int64_t py, int32_t lo, int32_t hi) {
-  if (lo > hi) return;
-  int32_t cuts[2];
-  int32_t n = 0;
-  if (!sweep.whole()) {
-    if (edge_cut(sweep.first, py, lo, hi, cuts[n])) ++n;
-    if (sweep.end != 360 && edge_cut(sweep.last, py, lo, hi, cuts[n])) ++n;
-  }
-  if (n == 2 && cuts[0] > cuts[1]) std::swap(cuts[0], cuts[1]);
-  int32_t from = lo;
-  for (int32_t i = 0; i < n; ++i) {
-    add_segment(runs, from, cuts[i] - 1, sweep.holds(from, py));
-    from = cuts[i];
-  }
-  add_segment(runs, from, hi, sweep.holds(from, py));
+RowSpan common(RowSpan a, RowSpan b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
+
+// The pixels of the row outside `span`, which is the whole row, none, or
+// reaches one far end.
+RowSpan outside(RowSpan span) {
+  if (span.lo > span.hi) return kWholeRow;
+  if (span.lo <= kFarLeft && span.hi >= kFarRight) return kNoPixel;
+  if (span.lo <= kFarLeft) return {span.hi + 1, kFarRight};
+  return {kFarLeft, span.lo - 1};
 }
 
-// Draw the part a..b of a slice's row (x relative to the centre): inside
-// the outline run in the fill, on it in the drawing colour.
-uint32_t draw_pie_run(const Surface& surface, const State& state, int32_t row, int32_t x, int32_t a,
-                      int32_t b, EllipseRows::Run run) {
-  if (run.inner == 0) return draw_hline(surface, row, x + a, x + b, state.colour);
-  uint32_t written = 0;
-  int32_t fill_a = std::max(a, 1 - run.inner), fill_b = std::min(b, run.inner - 1);
-  if (fill_a <= fill_b) written += fill_span(surface, state.fill, row, x + fill_a, x + fill_b);
-  if (a <= -run.inner)
-    written += draw_hline(surface, row, x + a, x + std::min(b, -run.inner), state.colour);
-  if (b >= run.inner)
-    written += draw_hline(surface, row, x + std::max(a, run.inner), x + b, state.colour);
-  return written;
+// Add the pixels of either span, left to right, overlapping ones as one.
+void add_either(RowRuns& runs, RowSpan a, RowSpan b) {
+  if (a.lo > a.hi) return add_segment(runs, b.lo, b.hi);
+  if (b.lo > b.hi) return add_segment(runs, a.lo, a.hi);
+  if (b.lo < a.lo) std::swap(a, b);
+  if (b.lo <= a.hi + 1) return add_segment(runs, a.lo, std::max(a.hi, b.hi));
+  add_segment(runs, a.lo, a.hi);
+  add_segment(runs, b.lo, b.hi);
 }
 
 }  // namespace
@@ -62,13 +48,32 @@ RowRuns pie_row(const Sweep& sweep, int32_t dy, int32_t half_width) {
   RowRuns runs;
   if (sweep.empty || half_width < 0) return runs;
   int64_t py = -int64_t{dy};
-  if (py != 0) {
-    add_range(runs, sweep, py, -half_width, half_width);
+  if (py == 0) {
+    // The centre row: the answer is the same on each side of the centre.
+    if (sweep.holds(-1, 0)) add_segment(runs, -half_width, -1);
+    if (sweep.holds(0, 0)) add_segment(runs, 0, 0);
+    if (sweep.holds(1, 0)) add_segment(runs, 1, half_width);
+    return runs;
+  }
+  // Elsewhere each edge splits the row once at most: the slice holds what
+  // lies past its first edge and (or, for a slice running on through 0
+  // degrees) short of its last.
+  const RowSpan row{-half_width, half_width};
+  if (sweep.whole()) {
+    add_segment(runs, row.lo, row.hi);
+    return runs;
+  }
+  RowSpan past_first = common(row, past_edge_on_row(sweep.first, py));
+  if (sweep.end == 360) {
+    add_segment(runs, past_first.lo, past_first.hi);
+    return runs;
+  }
+  RowSpan short_of_last = common(row, outside(past_edge_on_row(sweep.last, py)));
+  if (sweep.end < 360) {
+    RowSpan both = common(past_first, short_of_last);
+    add_segment(runs, both.lo, both.hi);
   } else {
-    // The centre row: the tests are constant on each side of the centre.
-    add_range(runs, sweep, 0, -half_width, -1);
-    add_range(runs, sweep, 0, 0, 0);
-    add_range(runs, sweep, 0, 1, half_width);
+    add_either(runs, past_first, short_of_last);
   }
   return runs;
 }
@@ -92,7 +97,7 @@ uint32_t pie_slice(const Surface& surface, const State& state, int32_t x, int32_
       EllipseRows::Run run = rows.outline_run(dy);
       RowRuns runs = pie_row(sweep, sign * dy, run.outer);
       for (int32_t i = 0; i < runs.count; ++i)
-        written += draw_pie_run(surface, state, row, x, runs.x0[i], runs.x1[i], run);
+        written += draw_row_part(surface, state, row, x, runs.x0[i], runs.x1[i], run);
     });
   }
   // The radii: one when the slice is empty or the whole disc.

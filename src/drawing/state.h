@@ -23,6 +23,9 @@ struct TextStyle {
   int16_t size = 1;
   // The user scale of stroked fonts at size 0: x mult_x / div_x, y mult_y / div_y.
   int16_t mult_x = 1, div_x = 1, mult_y = 1, div_y = 1;
+  // How much the texts drawn matter where a display can show only some of
+  // them as characters (settextrank): no part of how they are drawn.
+  int16_t rank = 0;
 };
 
 struct State {

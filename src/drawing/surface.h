@@ -15,6 +15,10 @@ namespace gfx {
 struct RowWriter {
   void (*write_run)(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t pattern,
                     bool opaque);
+  // Optional: pixels y0..y1 (y0 <= y1, all on the surface) of column x take
+  // `colour`, as the steep parts of lines give them. Without it they come
+  // as runs of one pixel.
+  void (*write_column)(int32_t x, int32_t y0, int32_t y1, uint8_t colour) = nullptr;
 };
 
 struct Surface {

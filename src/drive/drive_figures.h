@@ -22,19 +22,23 @@ struct drive_figures {
   // From DOS, widened so that today's disks fit.
   uint64_t avail_clusters = 0;
   uint64_t total_clusters = 0;
+  uint64_t reserved_clusters = 0;  // kept back for the administrator (never on DOS)
   uint32_t bytes_per_sector = 0;
   uint32_t sectors_per_cluster = 0;
   double free_bytes = 0;
-  double free_k = 0, used_k = 0, total_k = 0;
+  double free_k = 0, used_k = 0, total_k = 0, reserved_k = 0;
   double free_m = 0, used_m = 0, total_m = 0;
   char free_bytes_text[kFigureTextSize] = {};
   char free_text[kFigureTextSize] = {};
   char used_text[kFigureTextSize] = {};
   char total_text[kFigureTextSize] = {};
+  char reserved_text[kFigureTextSize] = {};
   char free_label[kLabelSize] = {};
   char used_label[kLabelSize] = {};
   char total_label[kLabelSize] = {};
+  char reserved_label[kLabelSize] = {};
   double used_angle = 0;
+  double reserved_angle = 0;  // end of the reserved slice, start of the free one
   int16_t percent_free = 0;
   char percent_free_text[8] = {};
   // Where a present-day system mounts the drive and its filesystem type;

@@ -120,6 +120,7 @@ bool select_drive() {
   figures.avail_clusters = space.avail_clusters;
   figures.bytes_per_sector = space.bytes_per_sector;
   figures.total_clusters = space.total_clusters;
+  figures.reserved_clusters = space.reserved_clusters;
   read_drive_mount(figures);
   if (run.scan_mode > 0) run.scan_mode = drive;
   return true;

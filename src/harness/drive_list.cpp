@@ -1,17 +1,15 @@
 #include "harness/drive_list.h"
 
 #include <algorithm>
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "drive/select_drive.h"
 #include "drive/space_figures.h"
+#include "harness/terminal_text.h"
 #include "platform/pc.h"
 
 namespace harness {
 namespace {
-
-uint64_t bytes_of_k(double k) { return static_cast<uint64_t>(std::llround(k * 1024)); }
 
 // A figure text with its unit, the first character of its label.
 std::string with_unit(const char* text, const char* label) {
@@ -25,6 +23,11 @@ std::string kind_of(const DriveRow& row) {
   if (d.not_answering) return kind + ", not answering";
   if (!row.usable) return kind + (d.floppy ? ", no disk" : ", unusable");
   return kind;
+}
+
+// a * b, at most the largest 64-bit count.
+uint64_t product(uint64_t a, uint64_t b) {
+  return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b;
 }
 
 nlohmann::ordered_json text_or_null(const std::string& text) {
@@ -48,19 +51,28 @@ std::vector<DriveRow> list_drives(const platform::Machine& machine) {
         kiv::read_drive_mount(figures);
         figures.avail_clusters = space.avail_clusters;
         figures.total_clusters = space.total_clusters;
+        figures.reserved_clusters = space.reserved_clusters;
         figures.bytes_per_sector = space.bytes_per_sector;
         figures.sectors_per_cluster = space.sectors_per_cluster;
         kiv::compute_figures(figures);
         row.usable = true;
-        row.size_bytes = bytes_of_k(figures.total_k);
-        row.available_bytes = bytes_of_k(figures.free_k);
-        row.used_bytes = bytes_of_k(figures.used_k);
+        // Bytes exact from the counts: size = used + reserved + available.
+        const uint64_t cluster = uint64_t{space.bytes_per_sector} * space.sectors_per_cluster;
+        row.size_bytes = product(space.total_clusters, cluster);
+        row.available_bytes = product(space.avail_clusters, cluster);
+        row.reserved_bytes = product(space.reserved_clusters, cluster);
+        row.used_bytes = row.size_bytes - std::min(row.size_bytes, row.available_bytes);
+        row.used_bytes -= std::min(row.used_bytes, row.reserved_bytes);
         // The screen shows the whole percent free; the rest is in use
         // (rounded up, as df rounds its use).
         row.use_percent = figures.total_k > 0 ? 100 - figures.percent_free : 0;
         row.size_text = with_unit(figures.total_text, figures.total_label);
         row.used_text = with_unit(figures.used_text, figures.used_label);
         row.available_text = with_unit(figures.free_text, figures.free_label);
+        // A DOS drive keeps nothing back.
+        row.reserved_text = figures.reserved_text[0] != 0
+                                ? with_unit(figures.reserved_text, figures.reserved_label)
+                                : "0K";
       }
     }
     row.drive.not_answering = machine.not_answering(number);
@@ -71,25 +83,31 @@ std::vector<DriveRow> list_drives(const platform::Machine& machine) {
 
 std::string drive_list_text(const std::vector<DriveRow>& rows) {
   std::vector<std::vector<std::string>> table;
-  table.push_back({"DRIVE", "MOUNTED ON", "TYPE", "SIZE", "USED", "AVAIL", "USE%", "KIND"});
+  table.push_back(
+      {"DRIVE", "MOUNTED ON", "TYPE", "SIZE", "USED", "RESERVED", "AVAIL", "USE%", "KIND"});
   for (const DriveRow& row : rows) {
     const DriveDescription& d = row.drive;
     std::string none = "-";
-    table.push_back({std::string(1, d.letter) + ":", d.mount_point.empty() ? none : d.mount_point,
-                     d.fs_type.empty() ? none : d.fs_type, row.usable ? row.size_text : none,
-                     row.usable ? row.used_text : none, row.usable ? row.available_text : none,
-                     row.usable ? std::to_string(row.use_percent) + "%" : none, kind_of(row)});
+    auto figure = [&](const std::string& text) { return row.usable ? text : none; };
+    // Names as df shows them: nothing in them reaches the terminal as a
+    // control character.
+    table.push_back({std::string(1, d.letter) + ":",
+                     d.mount_point.empty() ? none : terminal_safe(d.mount_point),
+                     d.fs_type.empty() ? none : terminal_safe(d.fs_type), figure(row.size_text),
+                     figure(row.used_text), figure(row.reserved_text), figure(row.available_text),
+                     figure(std::to_string(row.use_percent) + "%"), kind_of(row)});
   }
-  // Text columns to the left, figures to the right, two blanks between.
-  constexpr size_t kColumns = 8;
+  // Text columns to the left, figures to the right, two blanks between;
+  // widths in terminal columns.
+  constexpr size_t kColumns = 9;
   size_t width[kColumns] = {};
   for (const auto& line : table)
-    for (size_t c = 0; c < kColumns; ++c) width[c] = std::max(width[c], line[c].size());
+    for (size_t c = 0; c < kColumns; ++c) width[c] = std::max(width[c], display_width(line[c]));
   std::string text;
   for (const auto& line : table) {
     for (size_t c = 0; c + 1 < kColumns; ++c) {
       bool figure = c >= 3;
-      std::string pad(width[c] - line[c].size(), ' ');
+      std::string pad(width[c] - display_width(line[c]), ' ');
       text += (figure ? pad + line[c] : line[c] + pad) + "  ";
     }
     text += line[kColumns - 1] + "\n";  // the last column unpadded
@@ -109,9 +127,11 @@ std::string drive_list_json(const std::vector<DriveRow>& rows) {
       entry["size"] = row.size_bytes;
       entry["used"] = row.used_bytes;
       entry["available"] = row.available_bytes;
+      entry["reserved"] = row.reserved_bytes;
       entry["use_percent"] = row.use_percent;
     } else {
-      entry["size"] = entry["used"] = entry["available"] = entry["use_percent"] = nullptr;
+      entry["size"] = entry["used"] = entry["available"] = entry["reserved"] =
+          entry["use_percent"] = nullptr;
     }
     entry["usable"] = row.usable;
     entry["answering"] = !d.not_answering;
@@ -120,7 +140,9 @@ std::string drive_list_json(const std::vector<DriveRow>& rows) {
     entry["floppy"] = d.floppy;
     list.push_back(entry);
   }
-  // Mount points need not be UTF-8: such bytes become U+FFFD.
+  // Mount points are kept as they are, control characters escaped as JSON
+  // escapes them; bytes that are no UTF-8 (JSON has no way to carry them)
+  // become U+FFFD.
   return list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 

@@ -17,10 +17,12 @@ using platform::DriveDescription;
 struct DriveRow {
   DriveDescription drive;
   bool usable = false;  // the drive check passed and DOS gave its free space
-  uint64_t size_bytes = 0, used_bytes = 0, available_bytes = 0;
+  // In bytes, as df counts them: size = used + reserved + available, the
+  // reserved part being kept for the administrator.
+  uint64_t size_bytes = 0, used_bytes = 0, reserved_bytes = 0, available_bytes = 0;
   int use_percent = 0;
   // The figures as the drive screen writes them, with their unit ("1234M").
-  std::string size_text, used_text, available_text;
+  std::string size_text, used_text, reserved_text, available_text;
 };
 
 // Ask the machine for its drive letters, then for each drive's check and

@@ -1,9 +1,11 @@
 // The program's entry: sets up the machine (this home's own or a simulated
 // PC), the display and the trace, then runs the program's own main routine
 // with the DOS command line; or lists the machine's drives.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,16 +16,21 @@
 #include "harness/machine_profiles.h"
 #include "harness/options.h"
 #include "harness/standard_files.h"
+#include "harness/start_paths.h"
 #include "platform/display/choose.h"
 #include "platform/input_file.h"
 #include "platform/machine.h"
 #include "platform/session.h"
 #include "platform/trace.h"
+#include "platform/whole_file.h"
 
 namespace {
 
 using namespace harness;
 using namespace platform;
+
+// How long each path the start touches may take to answer: the drives' limit.
+constexpr std::chrono::milliseconds kPathLimit{2000};
 
 constexpr int kUsageError = 2;
 constexpr int kNoDisplay = 1;
@@ -37,8 +44,7 @@ int fail(const std::string& line) {
   trace().event(trace_line);
   exit_code = trace().finish(exit_code);
   session().video().close();
-  std::fflush(stdout);
-  std::exit(exit_code);
+  std::exit(finish_standard_output(exit_code));
 }
 
 // Print the drive list of the machine of this run.
@@ -46,7 +52,7 @@ int print_drives(const HarnessOptions& options, const Machine& machine) {
   std::vector<DriveRow> rows = list_drives(machine);
   std::string text = options.json ? drive_list_json(rows) : drive_list_text(rows);
   std::fputs(text.c_str(), stdout);
-  return 0;
+  return finish_standard_output(0);
 }
 
 }  // namespace
@@ -58,11 +64,20 @@ int main(int argc, char** argv) {
   if (!options) return fail("kiv: " + error + " (kiv --help lists the options)");
   if (options->help) {
     std::fputs(usage_text(), stdout);
-    return 0;
+    return finish_standard_output(0);
   }
   if (options->version) {
     std::puts("kiv " KIV_VERSION);
-    return 0;
+    return finish_standard_output(0);
+  }
+  // Every file and directory the start touches answers in time, or the run
+  // ends here with its name: a dead mount must not hold up the start.
+  if (std::string stuck = unanswering_place(start_places(*options), kPathLimit); !stuck.empty())
+    return fail(stuck);
+  if (!options->snapshot_file.empty()) {
+    std::string why = why_file_cannot_be_made(options->snapshot_file);
+    if (!why.empty())
+      return fail("kiv: cannot write the snapshot " + options->snapshot_file + ": " + why);
   }
 
   // A watched run needs something to show its picture on; which one is
@@ -73,8 +88,12 @@ int main(int argc, char** argv) {
 
   // Read every file before anything is drawn: a bad profile ends the run here.
   std::string profile_file;
-  if (!options->machine_file.empty())
-    profile_file = find_machine_profile(options->machine_file, installed_profiles_dir());
+  if (!options->machine_file.empty()) {
+    std::vector<std::string> shipped = shipped_profile_dirs();
+    std::string unknown = unknown_profile_problem(options->machine_file, shipped);
+    if (!unknown.empty()) return fail("kiv: " + unknown);
+    profile_file = find_machine_profile(options->machine_file, shipped);
+  }
   std::unique_ptr<Machine> the_machine = make_machine(profile_file, error);
   if (!the_machine) return fail(error);
   std::vector<InputEvent> input = the_machine->typed_input();
@@ -105,7 +124,7 @@ int main(int argc, char** argv) {
   if (watched && display.kind == DisplayKind::none) return kNoDisplay;
 
   if (!options->trace_file.empty() && !trace().open(options->trace_file))
-    return fail("kiv: cannot write the trace " + options->trace_file);
+    return fail("kiv: cannot write the trace " + options->trace_file + ": " + std::strerror(errno));
 
   // A headless run goes in virtual time; a watched one in real time.
   Session& run = start_session(std::move(the_machine));
@@ -132,5 +151,5 @@ int main(int argc, char** argv) {
   trace().printf_event("exit %d pending=%d", code, run.keyboard().size());
   code = trace().finish(code);
   run.video().close();
-  return code;
+  return finish_standard_output(code);
 }

@@ -120,7 +120,10 @@ std::optional<HarnessOptions> parse_options(int argc, const char* const* argv, s
     }
     const char* arg = argv[optind - 1];
     if (code == '?') {
-      if (optopt >= kMachine)
+      // A long option given a value it does not take: getopt names it by
+      // its code, a short option's letter for --help and --version.
+      bool long_option = std::string(arg).rfind("--", 0) == 0;
+      if (optopt >= kMachine || (optopt && long_option))
         error = written(arg) + " takes no value";
       else if (optopt)
         error = std::string("unknown option -") + static_cast<char>(optopt);

@@ -8,4 +8,9 @@ namespace harness {
 
 void open_closed_standard_files();
 
+// Push standard output's last bytes out; `exit_code`, or 1 with a line on
+// standard error when any of its output was lost (a full disk, a closed
+// pipe's reader).
+int finish_standard_output(int exit_code);
+
 }  // namespace harness

@@ -30,7 +30,8 @@ const char* usage_text() {
          "  --headless       no display; virtual time; ends with the program or --until\n"
          "  --until MS       end a headless run at virtual millisecond MS (exit code 124)\n"
          "  --trace FILE     write every graphics and machine call to FILE\n"
-         "  --snapshot FILE  headless; write the first drive screen as PNG, then exit\n"
+         "  --snapshot FILE  headless; write the first drive screen as PNG (- for\n"
+         "                   standard output), then exit\n"
          "  --display KIND   show the picture in a 'window' or in the 'terminal'\n"
          "                   (default: a window where a desktop answers, otherwise the\n"
          "                   terminal when standard input and output are one)\n"
@@ -64,8 +65,9 @@ const char* usage_text() {
          "  from the current directory only.\n"
          "\n"
          "Exit status: 0 when the program ends normally, 1 when no display can show\n"
-         "  the picture or the graphics cannot be registered, 2 for a wrong option,\n"
-         "  drive or file, 124 when --until stopped the run.\n";
+         "  the picture, the graphics cannot be registered, the desktop was lost or\n"
+         "  did not answer, or output was lost; 2 for a wrong option, drive or file,\n"
+         "  or a path that does not answer; 124 when --until stopped the run.\n";
 }
 
 }  // namespace harness

@@ -88,3 +88,11 @@ void outtext(const char* text);
 void outtextxy(int16_t x, int16_t y, const char* text);
 void settextstyle(int16_t font, int16_t direction, int16_t size);
 void setusercharsize(int16_t mult_x, int16_t div_x, int16_t mult_y, int16_t div_y);
+
+// How much the texts drawn from now on matter to a person, for a display
+// that writes texts as characters and has room for fewer than the picture
+// holds (a small terminal): where two texts would take the same place, the
+// one of higher rank keeps it. Texts drawn after graphics mode is entered
+// have rank 0 until this is called. Only a hint beside the picture: it draws
+// nothing, is not traced and costs no drawing time.
+void settextrank(int16_t rank);

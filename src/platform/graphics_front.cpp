@@ -150,6 +150,9 @@ void setusercharsize(int16_t mult_x, int16_t div_x, int16_t mult_y, int16_t div_
   graphics_home::drawn(0);
 }
 
+// A hint beside the picture: not traced, no drawing time.
+void settextrank(int16_t rank) { the_state.text.rank = rank; }
+
 // ---- shapes -------------------------------------------------------------------
 
 void bar(int16_t left, int16_t top, int16_t right, int16_t bottom) {

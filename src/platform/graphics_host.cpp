@@ -103,6 +103,7 @@ void text_drawn(int16_t x, int16_t y, const char* text, const gfx::State& state,
                static_cast<int16_t>(entry.upright ? length : height)};
   entry.colour = state.colour;
   entry.font = style.font;
+  entry.rank = style.rank;
   fb.texts.add(fb, std::move(entry));
   drawn(pixels);
 }

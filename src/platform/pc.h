@@ -30,11 +30,14 @@ struct DosVersion {
 // invalid drive.
 // The cluster counts are widened from DOS's 16 bits so that today's disks fit.
 constexpr uint32_t kNoSuchDrive = 0xFFFF;
+// A present-day filesystem may keep clusters back for its administrator:
+// they count in the total but are neither available nor in use (0 on DOS).
 struct FreeSpace {
   uint32_t sectors_per_cluster;
   uint64_t avail_clusters;
   uint32_t bytes_per_sector;
   uint64_t total_clusters;
+  uint64_t reserved_clusters = 0;
 };
 
 // 4409h: is the block device remote? carry set when the call failed.

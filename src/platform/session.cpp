@@ -110,7 +110,7 @@ uint64_t Session::next_input_us() const {
 }
 
 void Session::check_until() {
-  if (clock_.past_until()) stop(124, "stop");
+  if (clock_.past_until()) stop(kUntilExitCode, "stop");
 }
 
 void Session::poll() {
@@ -124,7 +124,7 @@ void Session::poll() {
                  "kiv: the simulated PC made no progress in time after %llu polls; "
                  "ending the run\n",
                  static_cast<unsigned long long>(Clock::kFrozenPolls));
-    stop(124, "stop");
+    stop(kUntilExitCode, "stop");
   }
 }
 

@@ -27,6 +27,7 @@ struct TextEntry {
   int16_t font = 0;             // 0 bitmap, 1 triplex, 2 small
   bool upright = false;         // drawn in the vertical direction
   uint32_t run = 0;             // pieces of one line share it
+  int16_t rank = 0;             // how much it matters (settextrank)
   std::vector<uint8_t> pixels;  // the box's pixels once drawn (clipped)
 };
 

@@ -1,8 +1,7 @@
 #include "platform/toml_text.h"
 
-#include <algorithm>
-
 #include "platform/small_file.h"
+#include "platform/toml_nesting.h"
 
 namespace platform {
 
@@ -16,33 +15,7 @@ std::string refused_before_parsing(std::string_view text) {
     if (static_cast<unsigned char>(c) >= 0x80)
       return "line " + std::to_string(line) + ": not ASCII text";
   }
-  int depth = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '#') {
-      while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
-    } else if (c == '"' || c == '\'') {
-      // Strings: basic ones have escapes; """ and ''' span lines.
-      bool triple = text.substr(i, 3) == std::string(3, c);
-      std::string_view end = triple ? text.substr(i, 3) : text.substr(i, 1);
-      i += end.size();
-      while (i < text.size() && text.substr(i, end.size()) != end) {
-        if (c == '"' && text[i] == '\\') ++i;
-        if (!triple && i < text.size() && text[i] == '\n') break;
-        ++i;
-      }
-      if (i < text.size() && text[i] == '\n')
-        --i;  // an unfinished string: the line feed is looked at next
-      else
-        i += end.size() - 1;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxTomlNesting)
-        return "nested deeper than " + std::to_string(kMaxTomlNesting) + " levels";
-    } else if (c == ']' || c == '}') {
-      depth = std::max(0, depth - 1);
-    }
-  }
-  return "";
+  return nesting_problem(text, kMaxTomlNesting);
 }
 
 std::optional<std::string> read_toml_text(const std::string& path, std::string& error) {

@@ -9,15 +9,15 @@
 
 namespace platform {
 
-// Deeper nesting of arrays and tables than any profile or input file needs;
-// the parser's own recursion is never put to the test.
+// Deeper nesting of arrays and tables, by any of TOML's ways to nest
+// (toml_nesting.h), than any profile or input file needs: the parser's own
+// recursion is never put to the test.
 constexpr int kMaxTomlNesting = 32;
 
 // Why `text` must not be given to the TOML parser, or "" when it may be: a
 // byte that is not ASCII (the parser's whitespace test has undefined
 // behaviour for some characters, and none of our files needs any), or
-// arrays and tables nested deeper than kMaxTomlNesting outside strings and
-// comments.
+// nesting deeper than kMaxTomlNesting, each with the line it is on.
 std::string refused_before_parsing(std::string_view text);
 
 // The text of the file at `path`, or nothing with `error` one line naming

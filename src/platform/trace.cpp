@@ -54,7 +54,8 @@ int Trace::finish(int exit_code) {
   std::fprintf(stderr, "kiv: cannot write the trace %s: %s\n", path_.c_str(),
                std::strerror(error_));
   error_ = 0;
-  return exit_code ? exit_code : 1;
+  // A run that ended as asked (0, or 124 at --until) has still failed.
+  return exit_code == 0 || exit_code == kUntilExitCode ? 1 : exit_code;
 }
 
 Trace& trace() {

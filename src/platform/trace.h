@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// The exit code of a run that --until stopped.
+constexpr int kUntilExitCode = 124;
+
 class Trace {
  public:
   // False for an empty path or one that cannot be written.
@@ -22,7 +25,8 @@ class Trace {
   void flush();
   void close();
   // Close the trace at the end of the run: `exit_code`, or when a write of
-  // the trace failed, one line on stderr and 1 in place of a code of 0.
+  // the trace failed, one line on stderr and 1 in place of a code of 0 or
+  // of --until's 124.
   int finish(int exit_code);
 
  private:

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/display/png.h"
+#include "platform/picture_file.h"
 
 namespace platform {
 
@@ -34,8 +34,9 @@ void Video::warp_pointer(int16_t x, int16_t y) {
 }
 
 bool Video::write_snapshot(const std::string& path) const {
-  if (write_png(framebuffer_, path)) return true;
-  std::fprintf(stderr, "kiv: cannot write the snapshot %s\n", path.c_str());
+  std::string why;
+  if (write_png(framebuffer_, path, why)) return true;
+  std::fprintf(stderr, "kiv: cannot write the snapshot %s: %s\n", path.c_str(), why.c_str());
   return false;
 }
 

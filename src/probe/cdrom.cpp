@@ -20,7 +20,7 @@ void probe_cdrom() {
 void draw_cdrom_line() {
   const sysinfo& info = the_run.sysinfo;
   setcolor(12);
-  moveto(5, static_cast<int16_t>(the_run.screen_geom.midy - 146));
+  moveto(kInfoLineX, static_cast<int16_t>(the_run.screen_geom.midy + kCdromLineDy));
   if (info.cdrom_first <= 1 || info.cdrom_first >= 27 || info.cdrom_count != 1) return;
   settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
   setusercharsize(7, 5, 7, 6);

@@ -82,7 +82,7 @@ void draw_dos_line() {
   const int16_t code =
       info.windows_code >= 0 && info.windows_code < kWindowsCodes ? info.windows_code : 0;
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  moveto(5, static_cast<int16_t>(the_run.screen_geom.midy - 155));
+  moveto(kInfoLineX, static_cast<int16_t>(the_run.screen_geom.midy + kSystemLineDy));
   setcolor(14);
   if (info.system_name[0] != 0) {
     outtext(info.system_name);

@@ -10,6 +10,7 @@ namespace {
 constexpr int16_t kBrandText = 48;  // CPUID leaves 80000002h-80000004h
 constexpr int16_t kMostWords = 24;
 constexpr int16_t kDoubleSizeChars = 10;  // 160 pixels from x = 5
+constexpr int16_t kSingleSizeChars = 20;
 constexpr int16_t kLineChars = kBrandSize - 1;
 
 constexpr const char* kMarks[] = {"(R)", "(r)", "(TM)", "(tm)", "(C)", "(c)"};
@@ -86,9 +87,9 @@ int16_t shorten_processor_brand(const char* brand, char* out) {
   const char* words[kMostWords];
   int16_t count = split_words(brand, text, words);
 
-  // The clock and anything after "with" (the graphics beside it) go.
+  // The clock and anything after "with" or "w/" (the graphics beside it) go.
   for (int16_t i = 0; i < count; ++i)
-    if (words[i][0] == '@' || same_text(words[i], "with")) count = i;
+    if (words[i][0] == '@' || same_text(words[i], "with") || same_text(words[i], "w/")) count = i;
 
   bool keep[kMostWords];
   for (int16_t i = 0; i < count; ++i)
@@ -115,7 +116,8 @@ int16_t shorten_processor_brand(const char* brand, char* out) {
   }
   const int16_t length = text_length(out);
   if (length == 0) return 0;
-  return length <= kDoubleSizeChars ? 2 : 1;
+  if (length <= kDoubleSizeChars) return 2;
+  return length <= kSingleSizeChars ? 1 : kBrandInSmallType;
 }
 
 void choose_processor_brand() {

@@ -11,9 +11,11 @@ namespace kiv {
 // follows "with", the words CPU and Processor, core counts ("96-Core"), a
 // generation ("11th Gen") and "Intel" before a family that names it (Core,
 // Xeon, Pentium, Celeron, Atom). A name of up to 10 characters is written
-// in the double-size 8x8 font like the table's names; a longer one in the
-// single size, ending after its last whole word within 20 characters.
-// Returns the font size (2 or 1), or 0 when nothing is left of the text.
+// in the double-size 8x8 font like the table's names, one of up to 20 in
+// the single size, a longer one in the small type, ending after its last
+// whole word within 32 characters (the processor line drops more words at
+// its end should the name still not fit). Returns the font size (2 or 1)
+// or kBrandInSmallType, or 0 when nothing is left of the text.
 // `out` holds kBrandSize characters.
 int16_t shorten_processor_brand(const char* brand, char* out);
 

@@ -1,7 +1,9 @@
 // The processor name and the processor line of the drive screen.
+#include "common/text.h"
 #include "control/run_state.h"
 #include "platform/graphics.h"
 #include "probe/cpu.h"
+#include "screen/text_ranks.h"
 
 namespace kiv {
 namespace {
@@ -19,6 +21,27 @@ const char* processor_mark(int16_t cpu_code, int16_t fpu_code) {
     if (fpu_code == 0 && cpu_code == 4) return "SX";
   }
   return nullptr;
+}
+
+// A long processor name in the small type, ending before the headline: a
+// name still too wide loses words at its end.
+void draw_long_brand(const char* brand) {
+  constexpr int16_t kRoom = 160;  // from x = 5 to the headline's left
+  char name[kBrandSize];
+  copy_text(name, kBrandSize, brand);
+  settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
+  setusercharsize(5, 4, 5, 4);
+  // Whole words while there are two; a single word too long is cut.
+  for (int16_t end = text_length(name); end > 0 && textwidth(name) > kRoom;) {
+    int16_t blank = end;
+    while (blank > 0 && name[blank] != ' ') --blank;
+    end = blank > 0 ? blank : static_cast<int16_t>(end - 1);
+    name[end] = 0;
+  }
+  setcolor(12);
+  moveto(5, static_cast<int16_t>(the_run.screen_geom.midy - 188));
+  outtext(name);
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
 }
 
 }  // namespace
@@ -40,12 +63,18 @@ void choose_processor_name(uint16_t cpu_result) {
 // it; its coprocessor is built in, so it takes no mark.
 void draw_processor_line() {
   const sysinfo& info = the_run.sysinfo;
-  moveto(5, static_cast<int16_t>(the_run.screen_geom.midy - 190));
+  moveto(kInfoLineX, static_cast<int16_t>(the_run.screen_geom.midy + kProcessorLineDy));
+  settextrank(kProcessorTextRank);
+  if (info.cpu_brand_size == kBrandInSmallType) {
+    draw_long_brand(info.cpu_brand);
+    return;
+  }
   if (info.cpu_brand_size > 0) {
     settextstyle(DEFAULT_FONT, HORIZ_DIR, info.cpu_brand_size);
     setcolor(12);
     outtext(info.cpu_brand);
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    settextrank(kPlainTextRank);
     return;
   }
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
@@ -53,6 +82,7 @@ void draw_processor_line() {
   outtext(info.cpu_name);
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   if (const char* mark = processor_mark(info.cpu_code, info.fpu_code)) outtext(mark);
+  settextrank(kPlainTextRank);
 }
 
 }  // namespace kiv

@@ -6,6 +6,7 @@
 #include "control/run_state.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
+#include "screen/text_ranks.h"
 
 namespace kiv {
 namespace {
@@ -50,13 +51,15 @@ void show_speed(int16_t cpu_code) {
 
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   setcolor(14);
-  moveto(5, static_cast<int16_t>(the_run.screen_geom.midy - 165));
+  moveto(kInfoLineX, static_cast<int16_t>(the_run.screen_geom.midy + kSpeedLineDy));
+  settextrank(kProcessorTextRank);
   outtext("Speed tested ");
   setcolor(12);
   outtext(whole);
   outtext(".");
   outtext(decimals);
   outtext(" Mhz");
+  settextrank(kPlainTextRank);
 }
 
 }  // namespace kiv

@@ -6,7 +6,10 @@
 namespace kiv {
 
 constexpr int kSystemNameSize = 16;
-constexpr int kBrandSize = 21;  // 20 characters of the 8x8 font fill the line
+constexpr int kBrandSize = 33;  // 32 characters, the longest name the line may hold
+// The processor's own name in the 8x8 font's double or single size, or in
+// the small type, which fits names longer than 20 characters.
+constexpr int16_t kBrandInSmallType = 3;
 
 struct sysinfo {
   // Processor and coprocessor.
@@ -29,7 +32,7 @@ struct sysinfo {
   int16_t mouse_present = 0;
   // A present-day system (all empty or 0 on DOS): its name, the processor's
   // own name as the processor line shows it and in which size of the 8x8
-  // font, and the whole memory in bytes.
+  // font (or kBrandInSmallType), and the whole memory in bytes.
   char system_name[kSystemNameSize] = {};
   char cpu_brand[kBrandSize] = {};
   int16_t cpu_brand_size = 0;

@@ -6,6 +6,7 @@
 #include "control/run_state.h"
 #include "platform/graphics.h"
 #include "platform/pc.h"
+#include "screen/text_ranks.h"
 
 namespace kiv {
 namespace {
@@ -58,6 +59,15 @@ void cut(const char* stamp, int16_t first, int16_t length, char* field) {
 
 }  // namespace
 
+// The right edge is taken from the vertical centre.
+void blank_time_line() {
+  const screen_geom& g = the_run.screen_geom;
+  setcolor(0);
+  setfillstyle(SOLID_FILL, 0);
+  bar(10, static_cast<int16_t>(g.midy + 180), static_cast<int16_t>(g.midy - 40),
+      static_cast<int16_t>(g.maxy - 30));
+}
+
 void draw_clock(int16_t small_time, int16_t international) {
   const screen_geom& g = the_run.screen_geom;
   char stamp[kStampSize];
@@ -72,6 +82,7 @@ void draw_clock(int16_t small_time, int16_t international) {
   cut(stamp, 20, 4, year);
 
   const int16_t x = static_cast<int16_t>(g.midx - 280);
+  settextrank(kClockTextRank);
   setcolor(14);
   moveto(x, static_cast<int16_t>(g.midy + 140));
   settextstyle(TRIPLEX_FONT, HORIZ_DIR, USER_CHAR_SIZE);
@@ -99,6 +110,7 @@ void draw_clock(int16_t small_time, int16_t international) {
   setcolor(11);
   outtext(":");
   outtext(seconds);
+  settextrank(kPlainTextRank);
 }
 
 }  // namespace kiv

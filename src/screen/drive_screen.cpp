@@ -15,6 +15,7 @@
 #include "platform/pc.h"
 #include "probe/memory.h"
 #include "screen/screen_geom.h"
+#include "screen/text_ranks.h"
 
 namespace kiv {
 namespace {
@@ -45,21 +46,27 @@ void out_number(int64_t value) {
   outtext(text);
 }
 
-// A memory size in M, or in G from 100000 M on, then `words`.
+// A memory size as a present-day system writes sizes ("23.5G"), then
+// `words`.
 void out_memory_size(uint64_t bytes, const char* words) {
   char text[24];
-  const char unit[2] = {
-      format_in_unit(static_cast<double>(bytes) / 1048576.0, 'M', text, sizeof text), 0};
+  const char unit = size_unit(bytes);
+  format_size_in(bytes, unit, text, sizeof text);
+  const char unit_text[2] = {unit, 0};
   outtext(text);
-  outtext(unit);
+  outtext(unit_text);
   outtext(words);
 }
+
+// A present-day system: one that tells its whole memory.
+bool present_day() { return the_run.sysinfo.total_memory_bytes != 0; }
 
 // What one drawing works out for the drive: the pie boundary and the tops
 // of the three 3-D bars. A drive of no size has nothing to show in either.
 struct drive_values {
-  int16_t used_angle;  // end of the used slice, start of the free one
-  bool no_size;        // total space 0: nothing to divide into slices
+  int16_t used_angle;      // end of the used slice
+  int16_t reserved_angle;  // end of the reserved slice, start of the free one
+  bool no_size;            // total space 0: nothing to divide into slices
   int16_t free_top;
   int16_t used_top;
   int16_t total_top;
@@ -84,6 +91,7 @@ drive_values work_out_drive() {
   drive_values v{};
   v.no_size = !(f.total_k > 0);
   v.used_angle = v.no_size ? 0 : truncate16(f.used_angle);
+  v.reserved_angle = v.no_size ? 0 : truncate16(f.reserved_angle);
   v.free_top = bar_top(maxy, f.free_k, f.total_k);
   v.used_top = bar_top(maxy, f.used_k, f.total_k);
   v.total_top = v.no_size ? add16(maxy, -20) : add16(maxy, -220);
@@ -98,8 +106,14 @@ memory_values work_out_memory(uint32_t bios_kb) {
   return {truncate16(free_kb * 360 / bios_kb), truncate16(free_kb / bios_kb * 100)};
 }
 
+// How the part a filesystem keeps for its administrator is filled, in the
+// pie and in its legend box: neither the used hatch nor the free colour.
+constexpr int16_t kReservedFill = XHATCH_FILL;
+constexpr int16_t kReservedColor = 7;
+
 // The drive pie: the used slice hatched, the free slice solid. A drive of no size
-// gets an empty outlined disc instead of a free slice.
+// gets an empty outlined disc instead of a free slice. A reserved part has
+// its own slice between the two.
 void draw_drive_pie(const drive_values& v) {
   const screen_geom& g = the_run.screen_geom;
   const color_scheme& colors = the_run.settings.colors;
@@ -108,22 +122,28 @@ void draw_drive_pie(const drive_values& v) {
   setcolor(15);
   setfillstyle(HATCH_FILL, colors.used_color);
   pieslice(x, g.midy, 0, v.used_angle, radius);
+  if (v.reserved_angle != v.used_angle) {
+    setcolor(15);
+    setfillstyle(kReservedFill, kReservedColor);
+    pieslice(x, g.midy, v.used_angle, v.reserved_angle, radius);
+  }
   setcolor(15);
   if (v.no_size)
     setfillstyle(EMPTY_FILL, colors.free_color);
   else
     setfillstyle(SOLID_FILL, colors.free_color);
-  pieslice(x, g.midy, v.used_angle, 360, radius);
+  pieslice(x, g.midy, v.reserved_angle, 360, radius);
 }
 
 // The memory pie and the memory figures around it. A present-day system
 // (one that tells its whole memory) has no low and extended memory: its
-// lines give the memory available and in all, in M or G, and the pie's
-// figure the memory available; the byte figure would only repeat it.
+// lines give the memory available and in all. Its pie carries only its
+// name: a figure inside would lie over both slices, and the red line
+// beside the pie gives it already; the byte figure would only repeat it.
 void draw_memory(const memory_values& v, bool detail) {
   const screen_geom& g = the_run.screen_geom;
   const sysinfo& info = the_run.sysinfo;
-  const bool today = info.total_memory_bytes != 0;
+  const bool today = present_day();
   const int16_t x = static_cast<int16_t>(g.midx / 2);
   setcolor(15);
   setfillstyle(HATCH_FILL, 9);
@@ -163,17 +183,14 @@ void draw_memory(const memory_values& v, bool detail) {
   out_number(v.percent);
   outtext("% free");
 
+  if (today) return;
   setcolor(14);
   text_style(SMALL_FONT, HORIZ_DIR, 3, 2, 3, 2);
   moveto(add16(x, 180), add16(g.midy, 10));
-  if (today) {
-    out_memory_size(info.mem_free_bytes, "");
-  } else {
-    out_number(info.mem_free_kb);
-    outtext("K");
-  }
+  out_number(info.mem_free_kb);
+  outtext("K");
 
-  if (!detail || today) return;
+  if (!detail) return;
   setcolor(15);
   text_style(SMALL_FONT, HORIZ_DIR, 3, 2, 2, 2);
   moveto(add16(x, 170), add16(g.midy, 60));
@@ -185,13 +202,45 @@ void draw_memory(const memory_values& v, bool detail) {
 }
 
 // Where a legend line starts: at `x`, or as far left of it as the line
-// would run over the screen's right edge (a five-digit total in M is a
-// pixel too wide; no DOS drive has one), keeping clear of its box.
+// would run over the screen's right edge, keeping clear of its box. A
+// present-day screen keeps 5 pixels from the edge; a DOS drive never comes
+// near it.
 int16_t legend_x(int16_t x, const char* figure, const char* label) {
   constexpr int16_t kMostShift = 20;
-  const int32_t over = int32_t{x} + textwidth(figure) + textwidth(label) - (getmaxx() + 1);
+  const int16_t margin = present_day() ? 5 : 0;
+  const int32_t over = int32_t{x} + textwidth(figure) + textwidth(label) - (getmaxx() + 1 - margin);
   if (over <= 0) return x;
   return add16(x, -static_cast<int16_t>(over < kMostShift ? over : kMostShift));
+}
+
+// The legend's rows: three of 40 pixels, or four of 30 pixels in a smaller
+// type when the drive has a reserved part.
+struct legend_rows {
+  int16_t first;             // the top row, from the middle of the screen
+  int16_t pitch;             // from one row to the next
+  int16_t box;               // the height of a row's box
+  int16_t scale_x, scale_y;  // the type's size, in fifths
+};
+constexpr legend_rows kThreeRows = {-160, 40, 30, 5, 4};
+constexpr legend_rows kFourRows = {-165, 30, 22, 4, 3};
+
+// One row: its box in `fill`, then the figure and the label. The total's
+// figure comes first and its box next, the label continuing the line.
+void draw_legend_row(const legend_rows& rows, int16_t row, const char* figure, const char* label,
+                     int16_t fill, int16_t fill_color, bool figure_first) {
+  const screen_geom& g = the_run.screen_geom;
+  const int16_t top = add16(g.midy, static_cast<int16_t>(rows.first + row * rows.pitch));
+  const int16_t text_x = add16(g.midx, 80);
+  auto draw_box = [&] {
+    setfillstyle(fill, fill_color);
+    bar(add16(g.midx, 20), top, add16(g.midx, 50), add16(top, rows.box));
+  };
+  if (!figure_first) draw_box();
+  text_style(TRIPLEX_FONT, HORIZ_DIR, rows.scale_x, 5, rows.scale_y, 5);
+  moveto(legend_x(text_x, figure, label), top);
+  outtext(figure);
+  if (figure_first) draw_box();
+  outtext(label);
 }
 
 // The legend and the 3-D bars. Colour 11 set for the legend
@@ -200,34 +249,20 @@ void draw_legend_and_bars(const drive_values& v) {
   const screen_geom& g = the_run.screen_geom;
   const drive_figures& f = the_run.drive_figures;
   const color_scheme& colors = the_run.settings.colors;
-  const int16_t box_left = add16(g.midx, 20);
-  const int16_t box_right = add16(g.midx, 50);
-  const int16_t text_x = add16(g.midx, 80);
   const int16_t base = add16(g.maxy, -20);
+  const bool reserve = f.reserved_clusters != 0;
+  const legend_rows& rows = reserve ? kFourRows : kThreeRows;
 
   setcolor(11);
-  setfillstyle(SOLID_FILL, colors.free_color);
-  bar(box_left, add16(g.midy, -160), box_right, add16(g.midy, -130));
-  text_style(TRIPLEX_FONT, HORIZ_DIR, 5, 5, 4, 5);
-  moveto(legend_x(text_x, f.free_text, f.free_label), add16(g.midy, -160));
-  outtext(f.free_text);
-  outtext(f.free_label);
-
-  setfillstyle(HATCH_FILL, colors.used_color);
-  bar(box_left, add16(g.midy, -120), box_right, add16(g.midy, -90));
-  text_style(TRIPLEX_FONT, HORIZ_DIR, 5, 5, 4, 5);
-  moveto(legend_x(text_x, f.used_text, f.used_label), add16(g.midy, -120));
-  outtext(f.used_text);
-  outtext(f.used_label);
-
-  // The total's figure comes first, its box next, and the label continues
-  // the line after the figure.
-  text_style(TRIPLEX_FONT, HORIZ_DIR, 5, 5, 4, 5);
-  moveto(legend_x(text_x, f.total_text, f.total_label), add16(g.midy, -80));
-  outtext(f.total_text);
-  setfillstyle(INTERLEAVE_FILL, colors.total_color);
-  bar(box_left, add16(g.midy, -80), box_right, add16(g.midy, -50));
-  outtext(f.total_label);
+  settextrank(kLegendTextRank);
+  draw_legend_row(rows, 0, f.free_text, f.free_label, SOLID_FILL, colors.free_color, false);
+  draw_legend_row(rows, 1, f.used_text, f.used_label, HATCH_FILL, colors.used_color, false);
+  if (reserve)
+    draw_legend_row(rows, 2, f.reserved_text, f.reserved_label, kReservedFill, kReservedColor,
+                    false);
+  draw_legend_row(rows, reserve ? 3 : 2, f.total_text, f.total_label, INTERLEAVE_FILL,
+                  colors.total_color, true);
+  settextrank(kPlainTextRank);
 
   setfillstyle(SOLID_FILL, colors.free_color);
   bar3d(add16(g.midx, 80), v.free_top, add16(g.midx, 120), base, 15, 1);
@@ -249,7 +284,9 @@ void draw_drive_labels(bool detail) {
   setcolor(f.percent_free >= 50 ? 12 : 15);
   text_style(TRIPLEX_FONT, HORIZ_DIR, 5, 3, 5, 3);
   moveto(add16(g.midx, -260), add16(g.midy, -60));
+  settextrank(kDriveLabelTextRank);
   outtext(label);
+  settextrank(kPlainTextRank);
 
   if (f.status == kDriveRemote) {
     text_style(SMALL_FONT, HORIZ_DIR, 5, 2, 3, 2);
@@ -330,10 +367,12 @@ void draw_headline_and_prompt() {
   setcolor(11);
   text_style(TRIPLEX_FONT, HORIZ_DIR, 4, 2, 3, 2);
   moveto(add16(g.midx, -150), add16(g.midy, -220));
+  settextrank(kHeadlineTextRank);
   outtext(the_run.drive_figures.percent_free_text);
   outtext("%");
   setcolor(10);
   outtext(" Free");
+  settextrank(kPlainTextRank);
 
   if (the_run.sysinfo.mouse_present == 1) {
     setcolor(10);
@@ -342,9 +381,10 @@ void draw_headline_and_prompt() {
     outtext("Mouse: Left = Next Drive  Right = Exit");
   }
 
+  // A present-day screen keeps the line 5 pixels clear of the bottom edge.
   setcolor(12);
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  moveto(20, add16(g.maxy, -10));
+  moveto(20, add16(g.maxy, present_day() ? -12 : -10));
   outtext(kPromptLine);
 }
 

@@ -21,7 +21,7 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j2 >/dev/null
 
 targets=("$@")
-((${#targets[@]})) || targets=(kiv_cfg command_line profile input_script terminal_keys mount_table)
+((${#targets[@]})) || targets=(kiv_cfg command_line profile input_script terminal_input mount_table)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 for target in "${targets[@]}"; do

@@ -4,6 +4,7 @@
 #include "platform/display/chafa_library.h"
 #endif
 
+#include "platform/display/shown_display.h"
 #include "platform/display/terminal_display.h"
 #include "platform/display/window.h"
 
@@ -76,14 +77,21 @@ DisplayOffer display_offer(const std::string& forced) {
   return offer;
 }
 
+// The back ends, by kind: a new display is one more line here.
+struct BackendEntry {
+  DisplayKind kind;
+  std::unique_ptr<DisplayBackend> (*make)();
+};
+constexpr BackendEntry kBackends[] = {
+    {DisplayKind::window, make_window_backend},
+    {DisplayKind::terminal, make_terminal_backend},
+};
+
 std::unique_ptr<Display> make_display(DisplayKind kind) {
-  switch (kind) {
-    case DisplayKind::window:
-      return std::make_unique<WindowDisplay>();
-    case DisplayKind::terminal:
-      return make_terminal_display();
-    case DisplayKind::none:
-      break;
+  for (const BackendEntry& entry : kBackends) {
+    if (entry.kind != kind) continue;
+    if (std::unique_ptr<DisplayBackend> backend = entry.make())
+      return std::make_unique<ShownDisplay>(std::move(backend));
   }
   return std::make_unique<NoDisplay>();
 }

@@ -6,15 +6,15 @@
 
 #include <memory>
 
-#include "platform/display/display.h"
+#include "platform/display/display_backend.h"
 
 namespace platform {
 
 // Standard input and output are a terminal.
 bool terminal_available();
 
-// The terminal display; where the program was built without libchafa, a
-// display that cannot open.
-std::unique_ptr<Display> make_terminal_display();
+// The terminal back end; none where the program was built without libchafa
+// or the library does not load.
+std::unique_ptr<DisplayBackend> make_terminal_backend();
 
 }  // namespace platform

@@ -31,18 +31,18 @@ constexpr std::string_view kGiveBack =
 constexpr int kGiveBackWaitMs = 500;
 
 // The signals whose default action ends the program: the terminal is given
-// back first. (SIGKILL cannot be caught; nothing can help there.)
-constexpr std::array<int, 21> kEndingSignals = {
-    SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
-    SIGFPE,  SIGILL,  SIGTRAP,   SIGSYS,  SIGUSR1, SIGUSR2, SIGALRM,
-    SIGPIPE, SIGPOLL, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSTKFLT};
+// back first. (SIGKILL cannot be caught; nothing can help there.) The
+// real-time signals SIGRTMIN..SIGRTMAX end it too; their range is known
+// only at run time.
+constexpr std::array<int, 22> kEndingSignals = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGABRT,   SIGSEGV, SIGBUS,  SIGFPE,
+    SIGILL,    SIGTRAP, SIGSYS,  SIGUSR1, SIGUSR2,   SIGALRM, SIGPIPE, SIGPOLL,
+    SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGPWR};
 // Stopping gives the terminal back; continuing takes it again.
 constexpr std::array<int, 2> kStopSignals = {SIGTSTP, SIGCONT};
-constexpr size_t kHandled = kEndingSignals.size() + kStopSignals.size();
-
-constexpr int handled_signal(size_t i) {
-  return i < kEndingSignals.size() ? kEndingSignals[i] : kStopSignals[i - kEndingSignals.size()];
-}
+// Room for every real-time signal Linux has (32 at most).
+constexpr size_t kMaxRealTime = 32;
+constexpr size_t kMaxHandled = kEndingSignals.size() + kStopSignals.size() + kMaxRealTime;
 
 // Everything a signal handler reads: plain data, filled before `taken`.
 struct Saved {
@@ -57,8 +57,11 @@ struct Saved {
   std::array<char, kEndString.size() + TerminalModeGuard::kMaxParting + kGiveBack.size()>
       give_back{};
   size_t give_back_length = 0;
-  std::array<struct sigaction, kHandled> old_actions{};
-  std::array<bool, kHandled> handled{};
+  // The signals handled, filled once: the fixed ones, then the real-time ones.
+  std::array<int, kMaxHandled> signals{};
+  size_t signal_count = 0;
+  std::array<struct sigaction, kMaxHandled> old_actions{};
+  std::array<bool, kMaxHandled> handled{};
   bool atexit_registered = false;
 };
 Saved saved;
@@ -104,9 +107,9 @@ bool take() {
 
 void restore_handlers() {
   saved.held = 0;
-  for (size_t i = 0; i < kHandled; ++i) {
+  for (size_t i = 0; i < saved.signal_count; ++i) {
     if (!saved.handled[i]) continue;
-    ::sigaction(handled_signal(i), &saved.old_actions[i], nullptr);
+    ::sigaction(saved.signals[i], &saved.old_actions[i], nullptr);
     saved.handled[i] = false;
   }
 }
@@ -144,9 +147,21 @@ void on_continue(int) {
   errno = saved_errno;
 }
 
+void list_signals() {
+  if (saved.signal_count > 0) return;
+  size_t count = 0;
+  for (int signal_number : kEndingSignals) saved.signals[count++] = signal_number;
+  for (int signal_number : kStopSignals) saved.signals[count++] = signal_number;
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX && count < kMaxHandled;
+       ++signal_number)
+    saved.signals[count++] = signal_number;
+  saved.signal_count = count;
+}
+
 void install_handlers() {
-  for (size_t i = 0; i < kHandled; ++i) {
-    int signal_number = handled_signal(i);
+  list_signals();
+  for (size_t i = 0; i < saved.signal_count; ++i) {
+    int signal_number = saved.signals[i];
     struct sigaction old {};
     if (::sigaction(signal_number, nullptr, &old) != 0) continue;
     // A signal the caller chose to ignore (nohup) stays ignored.
@@ -157,7 +172,7 @@ void install_handlers() {
                                                  : on_signal;
     ours.sa_flags = signal_number == SIGCONT ? SA_RESTART : 0;
     sigemptyset(&ours.sa_mask);
-    for (size_t k = 0; k < kHandled; ++k) sigaddset(&ours.sa_mask, handled_signal(k));
+    for (size_t k = 0; k < saved.signal_count; ++k) sigaddset(&ours.sa_mask, saved.signals[k]);
     saved.old_actions[i] = old;
     saved.handled[i] = ::sigaction(signal_number, &ours, nullptr) == 0;
   }

@@ -16,11 +16,11 @@ struct Line {
   std::vector<const TextEntry*> pieces;
   TextBox first;  // the first piece's box: where the line starts
   bool upright = false;
-  int rank = 0;
+  int rank = 0;  // the first piece's
 };
 
 // Join the pieces that continue one another into lines, in drawing order.
-std::vector<Line> lines_of(const TextLayer& layer, int width, int height) {
+std::vector<Line> lines_of(const TextLayer& layer) {
   std::vector<Line> lines;
   const TextEntry* before = nullptr;
   for (const TextEntry& entry : layer.entries()) {
@@ -30,7 +30,7 @@ std::vector<Line> lines_of(const TextLayer& layer, int width, int height) {
       Line line;
       line.first = entry.box;
       line.upright = entry.upright;
-      line.rank = text_rank(entry.box.x, entry.box.y, width, height);
+      line.rank = entry.rank;
       lines.push_back(std::move(line));
     }
     Line& line = lines.back();
@@ -171,33 +171,12 @@ void place_down(Grid& grid, Line& line, int width, int height, const TerminalAre
 
 }  // namespace
 
-int text_rank(int16_t x, int16_t y, int width, int height) {
-  int midx = (width - 1) / 2, midy = (height - 1) / 2;
-  struct Place {
-    int dx, dy;  // from (midx, midy); dx of kLeftEdge: at x 5
-    int rank;
-  };
-  constexpr int kLeftEdge = -10000;
-  static constexpr Place kPlaces[] = {
-      {-150, -220, 0},                                             // headline
-      {80, -160, 1},        {80, -120, 1},        {80, -80, 1},    // legend figures
-      {-260, -60, 2},                                              // drive label
-      {kLeftEdge, -190, 3}, {kLeftEdge, -165, 3},                  // processor, speed
-      {-280, 140, 4},       {-280, 170, 4},       {-280, 175, 4},  // date, time
-  };
-  for (const Place& place : kPlaces) {
-    int px = place.dx == kLeftEdge ? 5 : midx + place.dx;
-    if (x == px && y == midy + place.dy) return place.rank;
-  }
-  return 5;
-}
-
 TextPlacement place_texts(const TextLayer& layer, int width, int height, const TerminalArea& area,
                           int columns, int rows, bool utf8) {
   Grid grid(columns, rows, utf8);
-  std::vector<Line> lines = lines_of(layer, width, height);
+  std::vector<Line> lines = lines_of(layer);
   std::stable_sort(lines.begin(), lines.end(),
-                   [](const Line& a, const Line& b) { return a.rank < b.rank; });
+                   [](const Line& a, const Line& b) { return a.rank > b.rank; });
   for (Line& line : lines) {
     if (line.upright)
       place_down(grid, line, width, height, area);

@@ -3,8 +3,9 @@
 // colour, so that words and figures read at any terminal size.
 //
 // A line drawn in pieces is placed as one, its characters side by side.
-// Where texts would share a cell the more important one wins (see
-// text_rank); the loser moves down to the first rows where it fits, or is
+// Where texts would share a cell the one of higher rank wins (the program
+// ranks its texts as it draws them, settextrank; drawing order decides
+// between equals); the loser moves down to the first rows where it fits, or is
 // left out (searching up when no row below is free). A text is never cut inside a figure: only one
 // wider than the whole terminal is cut, before the figure that does not fit.
 #pragma once
@@ -32,12 +33,6 @@ struct TextPlacement {
   std::vector<TextCell> cells;  // the terminal's cells, row by row
   std::vector<PlacedText> placed;
 };
-
-// Which texts win a cell, 0 first: the headline, the legend figures, the
-// drive label, the processor and speed lines, the clock, then the rest,
-// told apart by where the drive screen puts them on a `width` by `height`
-// screen.
-int text_rank(int16_t x, int16_t y, int width, int height);
 
 // The cells of a `columns` by `rows` terminal holding text, for a picture
 // of `width` by `height` pixels shown over `area`, and the texts placed.

@@ -1,17 +1,17 @@
 #include "platform/display/window.h"
 
-#include <algorithm>
 #include <array>
-#include <bit>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/display/desktop_watch.h"
 #include "platform/display/pointer_arrow.h"
+#include "platform/display/quiet_stderr.h"
 #include "platform/display/sdl_keys.h"
 #include "platform/display/sdl_library.h"
 #include "platform/display/window_fit.h"
@@ -21,19 +21,10 @@
 namespace platform {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Input is fetched from SDL at most this often: a key still arrives within
-// about a millisecond, and the program's busy polling stays cheap.
-constexpr auto kInputInterval = std::chrono::microseconds(1000);
-// Frames at most this often: about 60 a second.
-constexpr auto kFrameInterval = std::chrono::microseconds(16667);
-// The shortest press the program sees: a release that comes sooner, or
-// before the program has polled a few more times, waits, so that a click is
-// not lost while the program was busy drawing or kept from the processor.
-// (Its event loop reads the mouse within four polls: peek, read, a wait.)
-constexpr auto kShortestClick = std::chrono::milliseconds(50);
-constexpr uint64_t kShortestClickPolls = 4;
+// Frames at most about 60 a second; input fetched from SDL at most every
+// millisecond: a key still arrives at once, and the program's busy polling
+// stays cheap.
+constexpr FramePace kWindowPace{16667, 0, 0, 1000};
 // Desktop height left for the window's title bar and frame.
 constexpr int kDecorationRoom = 64;
 
@@ -71,7 +62,28 @@ bool desktop_available() { return named("DISPLAY") || named("WAYLAND_DISPLAY"); 
 
 // ---- the open window ------------------------------------------------------------
 
-struct WindowDisplay::Window {
+class WindowBackend final : public DisplayBackend {
+ public:
+  ~WindowBackend() override { close(); }
+  FramePace pace() const override { return kWindowPace; }
+  bool open(const Framebuffer& framebuffer) override;
+  void close() override;
+  void poll(const Framebuffer& framebuffer, InputRules& input) override;
+  bool wants_frame() const override { return repaint || unfinished; }
+  void present(const Frame& frame) override;
+  bool wait(int timeout_ms) override;
+  void set_title(const std::string& title) override;
+  bool draws_pointer() const override { return true; }
+  void move_pointer(int16_t x, int16_t y) override;
+
+ private:
+  bool create(const Framebuffer& framebuffer);
+  void handle(const SDL_Event& event, InputRules& input);
+  ScreenPoint screen_point(int window_x, int window_y) const;
+  SDL_Surface* canvas_for(SDL_Surface* target);
+  void fill_border(SDL_Surface* canvas, const WindowRect& place);
+  WindowRect place_in_window() const;
+
   bool video_on = false;
   SDL_Window* window = nullptr;
   // The window's own pixels; a 32-bit copy of them when the desktop's
@@ -84,54 +96,35 @@ struct WindowDisplay::Window {
   std::array<uint32_t, 16> colours{};
   uint32_t colours_format = 0;
   uint32_t black = 0, white = 0;
-  // The picture as the window shows it, to find the rows that changed.
   int picture_w = 0, picture_h = 0;
-  std::vector<uint8_t> shown;
-  uint64_t shown_generation = 0;
-  // `repaint` asks for the whole window (new, exposed or resized);
-  // `pointer_changed` for the pointer's old and new place.
+  // The whole window is drawn again (new, exposed or resized).
   bool repaint = true;
-  bool pointer_changed = false;
-  // A changed picture waits for its frame's turn.
-  bool frame_held = false;
+  bool unfinished = false;  // the last frame could not be drawn
   WindowRect shown_arrow{};
   bool arrow_shown = false;
-  Clock::time_point last_input{};
-  Clock::time_point last_frame{};
-  // The pointer in screen pixels, as last delivered; the program's pointer
-  // is drawn there while shown.
-  int16_t x = 0, y = 0;
-  bool pointer_visible = false;
-  // The buttons held, and those the mouse driver reports: the same, except
-  // that a reset of the driver lets go of them until a button changes.
+  // The buttons held, as SDL last reported them.
   uint16_t buttons = 0;
-  uint16_t reported = 0;
-  bool report_due = false;
   KeyTranslator keys;
   std::vector<uint16_t> codes;
-  // Polls so far, and when each button (bit 0, 1, 2) was last pressed.
-  uint64_t polls = 0;
-  std::array<Clock::time_point, 3> pressed_at{};
-  std::array<uint64_t, 3> pressed_poll{};
-  // Events put off to a later fetch (see handle).
-  std::deque<SDL_Event> held;
-
-  ~Window();
-  bool create(const Framebuffer& framebuffer);
-  void take_input(InputSink& sink, Clock::time_point now);
-  bool handle(const SDL_Event& event, InputSink& sink, Clock::time_point now);
-  void move_pointer(int window_x, int window_y, InputSink& sink, bool always);
-  bool needs_frame(const Framebuffer& framebuffer) const;
-  void show(const Framebuffer& framebuffer);
-  SDL_Surface* canvas_for(SDL_Surface* target);
-  void fill_border(SDL_Surface* canvas, const WindowRect& place);
-  WindowRect place_in_window() const;
 };
 
-WindowDisplay::Window::~Window() {
+void WindowBackend::close() {
+  // Closing talks to the desktop as well: bounded as opening is, and the
+  // signals act as before the window opened once it is gone.
+  std::optional<DesktopConnectWatch> watch;
+  if (window || video_on) watch.emplace();
   if (shadow) sdl().FreeSurface(shadow);
   if (window) sdl().DestroyWindow(window);
   if (video_on) sdl().Quit();
+  shadow = nullptr;
+  surface = nullptr;
+  window = nullptr;
+  video_on = false;
+  x11 = {};
+  repaint = true;
+  unfinished = false;
+  arrow_shown = false;
+  buttons = 0;
 }
 
 // Start SDL's video on the desktop that is named; false (with SDL's error
@@ -148,7 +141,11 @@ static bool start_video(bool& video_on) {
   // does not fall through to a Wayland attempt (and its complaints).
   if (named("DISPLAY") != named("WAYLAND_DISPLAY"))
     sdl().SetHint(SDL_HINT_VIDEODRIVER, named("DISPLAY") ? "x11" : "wayland");
-  if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  {
+    // SDL's error says why, in the program's own line.
+    QuietStderr quiet;
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  }
   video_on = true;
   // Drivers that draw nowhere a person can see do not count as a desktop.
   const char* driver = sdl().GetCurrentVideoDriver();
@@ -169,6 +166,7 @@ bool window_can_open(std::string& why) {
     why = std::string("SDL2 cannot be loaded: ") + (missing ? missing : "not installed");
     return false;
   }
+  DesktopConnectWatch watch;
   bool video_on = false;
   bool started = start_video(video_on);
   if (!started) {
@@ -182,7 +180,7 @@ bool window_can_open(std::string& why) {
 }
 
 // Open the window.
-bool WindowDisplay::Window::create(const Framebuffer& framebuffer) {
+bool WindowBackend::create(const Framebuffer& framebuffer) {
   if (!start_video(video_on)) return false;
 
   SDL_Rect usable{0, 0, framebuffer.width, framebuffer.height};
@@ -205,12 +203,10 @@ bool WindowDisplay::Window::create(const Framebuffer& framebuffer) {
   // The program draws its own pointer when it wants one.
   sdl().ShowCursor(SDL_DISABLE);
   sdl().StartTextInput();
-  x = static_cast<int16_t>(framebuffer.width / 2);
-  y = static_cast<int16_t>(framebuffer.height / 2);
   return true;
 }
 
-WindowRect WindowDisplay::Window::place_in_window() const {
+WindowRect WindowBackend::place_in_window() const {
   int w = 0, h = 0;
   sdl().GetWindowSize(window, &w, &h);
   return letterbox(picture_w, picture_h, w, h);
@@ -218,32 +214,23 @@ WindowRect WindowDisplay::Window::place_in_window() const {
 
 // ---- input ----------------------------------------------------------------------
 
-// Fetch SDL's events and hand them to the sink, in order: events put off
-// earlier go first, and one that must wait keeps those after it waiting.
-void WindowDisplay::Window::take_input(InputSink& sink, Clock::time_point now) {
-  while (!held.empty()) {
-    if (!handle(held.front(), sink, now)) return;
-    held.pop_front();
-  }
+// Hand SDL's events on, in order.
+void WindowBackend::poll(const Framebuffer&, InputRules& input) {
+  if (close_signal_received()) input.close();
   sdl().PumpEvents();
   SDL_Event event;
-  while (sdl().PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-    if (!handle(event, sink, now)) {
-      held.push_back(event);
-      return;
-    }
-  }
+  while (sdl().PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+    handle(event, input);
 }
 
-// Deliver one event; false when it must wait for a later fetch.
-bool WindowDisplay::Window::handle(const SDL_Event& event, InputSink& sink, Clock::time_point now) {
+void WindowBackend::handle(const SDL_Event& event, InputRules& input) {
   switch (event.type) {
     case SDL_QUIT:
-      sink.close_requested();
+      input.close();
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-        sink.close_requested();
+        input.close();
       else
         repaint = true;
       break;
@@ -252,56 +239,40 @@ bool WindowDisplay::Window::handle(const SDL_Event& event, InputSink& sink, Cloc
     case SDL_TEXTINPUT:
       codes.clear();
       keys.translate(event, codes);
-      for (uint16_t code : codes) sink.key(code);
+      for (uint16_t code : codes) input.key(code);
       break;
-    case SDL_MOUSEMOTION:
-      move_pointer(event.motion.x, event.motion.y, sink, false);
+    case SDL_MOUSEMOTION: {
+      ScreenPoint p = screen_point(event.motion.x, event.motion.y);
+      input.pointer(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y), buttons);
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       uint16_t bit = button_bit(event.button.button);
       if (!bit) break;
-      auto index = static_cast<size_t>(std::countr_zero(bit));
-      if (event.type == SDL_MOUSEBUTTONDOWN) {
-        pressed_at[index] = now;
-        pressed_poll[index] = polls;
+      if (event.type == SDL_MOUSEBUTTONDOWN)
         buttons |= bit;
-      } else {
-        if (now - pressed_at[index] < kShortestClick ||
-            polls - pressed_poll[index] < kShortestClickPolls)
-          return false;
+      else
         buttons &= static_cast<uint16_t>(~bit);
-      }
-      reported = buttons;
-      move_pointer(event.button.x, event.button.y, sink, true);
+      ScreenPoint p = screen_point(event.button.x, event.button.y);
+      input.pointer(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y), buttons);
       break;
     }
     default:
       break;
   }
-  return true;
 }
 
-// Deliver the pointer's screen pixel; `always` for button changes.
-void WindowDisplay::Window::move_pointer(int window_x, int window_y, InputSink& sink, bool always) {
-  ScreenPoint p = window_to_screen(place_in_window(), picture_w, picture_h, window_x, window_y);
-  if (!always && p.x == x && p.y == y) return;
-  x = static_cast<int16_t>(p.x);
-  y = static_cast<int16_t>(p.y);
-  if (pointer_visible) pointer_changed = true;
-  sink.mouse(x, y, reported);
+// The screen pixel under a window pixel.
+ScreenPoint WindowBackend::screen_point(int window_x, int window_y) const {
+  return window_to_screen(place_in_window(), picture_w, picture_h, window_x, window_y);
 }
 
 // ---- output ---------------------------------------------------------------------
 
-// Whether the window shows something other than the framebuffer and pointer.
-bool WindowDisplay::Window::needs_frame(const Framebuffer& framebuffer) const {
-  return repaint || pointer_changed || framebuffer.generation != shown_generation;
-}
-
 // The 32-bit surface to draw into for the window's surface `target`, with
 // the colours mapped to its pixel format.
-SDL_Surface* WindowDisplay::Window::canvas_for(SDL_Surface* target) {
+SDL_Surface* WindowBackend::canvas_for(SDL_Surface* target) {
   SDL_Surface* canvas = target;
   if (target->format->BytesPerPixel != 4) {
     if (!shadow || shadow->w != target->w || shadow->h != target->h) {
@@ -325,7 +296,7 @@ SDL_Surface* WindowDisplay::Window::canvas_for(SDL_Surface* target) {
 }
 
 // Blacken the window around the picture (nothing when the picture fills it).
-void WindowDisplay::Window::fill_border(SDL_Surface* canvas, const WindowRect& place) {
+void WindowBackend::fill_border(SDL_Surface* canvas, const WindowRect& place) {
   const int right = place.x + place.w, bottom = place.y + place.h;
   const SDL_Rect border[] = {{0, 0, canvas->w, place.y},
                              {0, bottom, canvas->w, canvas->h - bottom},
@@ -338,7 +309,12 @@ void WindowDisplay::Window::fill_border(SDL_Surface* canvas, const WindowRect& p
 // Present a frame: the picture rows that changed since the last one (all of
 // them after a repaint) and the pointer over them, converted and scaled
 // straight into the window's pixels; only those rows go to the desktop.
-void WindowDisplay::Window::show(const Framebuffer& framebuffer) {
+void WindowBackend::present(const Frame& frame) {
+  const Framebuffer& framebuffer = frame.picture;
+  const bool pointer_visible = frame.pointer_visible;
+  // A frame that cannot be drawn leaves the whole window to the next one.
+  if (unfinished) repaint = true;
+  unfinished = true;
   SDL_Surface* target = sdl().GetWindowSurface(window);
   if (!target) return;
   if (target != surface || framebuffer.width != picture_w || framebuffer.height != picture_h) {
@@ -349,19 +325,15 @@ void WindowDisplay::Window::show(const Framebuffer& framebuffer) {
   }
   SDL_Surface* canvas = canvas_for(target);
   if (!canvas) return;
-  const auto picture_size = static_cast<size_t>(picture_w) * picture_h;
-  if (shown.size() != picture_size) {
-    shown.assign(picture_size, 0);
-    repaint = true;
-  }
 
   const WindowRect place = letterbox(picture_w, picture_h, target->w, target->h);
-  const WindowRect arrow = pointer_visible ? screen_span_to_window(place, picture_w, picture_h, x,
-                                                                   y, kArrowWidth, kArrowHeight)
-                                           : WindowRect{};
+  const WindowRect arrow = pointer_visible
+                               ? screen_span_to_window(place, picture_w, picture_h, frame.pointer_x,
+                                                       frame.pointer_y, kArrowWidth, kArrowHeight)
+                               : WindowRect{};
   PictureRows rows{0, picture_h};
   if (!repaint) {
-    rows = changed_rows(framebuffer.pixels.data(), shown.data(), picture_w, picture_h);
+    rows = frame.changed;
     // The picture comes back where the pointer was.
     if (arrow_shown && !(pointer_visible && arrow == shown_arrow))
       rows = join(rows, rows_under(place, picture_h, shown_arrow));
@@ -389,22 +361,17 @@ void WindowDisplay::Window::show(const Framebuffer& framebuffer) {
       }
       sdl().UpdateWindowSurfaceRects(window, changed, count);
     }
-    std::memcpy(shown.data(), framebuffer.pixels.data(), picture_size);
   }
   shown_arrow = arrow;
   arrow_shown = pointer_visible;
-  shown_generation = framebuffer.generation;
   repaint = false;
-  pointer_changed = false;
+  unfinished = false;
 }
 
-// ---- the display ----------------------------------------------------------------
+// ---- the back end ---------------------------------------------------------------
 
-WindowDisplay::WindowDisplay() = default;
-WindowDisplay::~WindowDisplay() = default;
-
-bool WindowDisplay::open(const Framebuffer& framebuffer) {
-  if (window_) return true;
+bool WindowBackend::open(const Framebuffer& framebuffer) {
+  if (window) return true;
   if (!desktop_available()) return false;
   // A desktop is named but cannot be used: say why, beside the program's
   // own "graphics error".
@@ -413,102 +380,39 @@ bool WindowDisplay::open(const Framebuffer& framebuffer) {
     std::fprintf(stderr, "kiv: cannot open a window: %s\n", missing ? missing : "no SDL2");
     return false;
   }
-  auto window = std::make_unique<Window>();
-  if (!window->create(framebuffer)) {
+  bool created = false;
+  {
+    DesktopConnectWatch watch;
+    created = create(framebuffer);
+    if (created) watch.opened();
+  }
+  if (!created) {
     if (const char* why = sdl().GetError(); why && *why)
       std::fprintf(stderr, "kiv: cannot open a window: %s\n", why);
-    return false;
+    close();
   }
-  window->pointer_visible = pointer_visible_;
-  if (!title_.empty()) sdl().SetWindowTitle(window->window, title_.c_str());
-  window_ = std::move(window);
-  return true;
+  return created;
 }
 
-void WindowDisplay::set_title(const std::string& title) {
-  title_ = title;
-  if (window_) sdl().SetWindowTitle(window_->window, title_.c_str());
+void WindowBackend::set_title(const std::string& title) {
+  if (window) sdl().SetWindowTitle(window, title.c_str());
 }
 
-void WindowDisplay::close() { window_.reset(); }
-
-void WindowDisplay::pump(const Framebuffer& framebuffer, InputSink& sink) {
-  if (!window_) return;
-  Window& w = *window_;
-  ++w.polls;
-  if (w.report_due) {
-    w.report_due = false;
-    sink.mouse(w.x, w.y, w.reported);
-  }
-  Clock::time_point now = Clock::now();
-  if (now - w.last_input >= kInputInterval) {
-    w.last_input = now;
-    w.take_input(sink, now);
-  }
-  w.frame_held = w.needs_frame(framebuffer);
-  if (w.frame_held && now - w.last_frame >= kFrameInterval) {
-    w.last_frame = now;
-    w.show(framebuffer);
-    w.frame_held = false;
-  }
-}
-
-bool WindowDisplay::wait_for_input(int timeout_ms) {
-  if (!window_) return true;
-  Window& w = *window_;
-  int wait_ms = timeout_ms;
-  if (w.frame_held) {
-    // Whole milliseconds, rounded up, to the frame's turn.
-    auto due =
-        std::chrono::ceil<std::chrono::milliseconds>(w.last_frame + kFrameInterval - Clock::now());
-    wait_ms = std::min(wait_ms, static_cast<int>(due.count()));
-  }
-  // An event put off to a later fetch (a click's release) is delivered
-  // after a few more polls: look again soon.
-  if (!w.held.empty()) wait_ms = std::min(wait_ms, 5);
+bool WindowBackend::wait(int timeout_ms) {
   // Events SDL holds already need no wait.
-  if (wait_ms <= 0 ||
-      sdl().PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-    return true;
-  bool woken = false;
-  if (w.x11.fd >= 0) {
-    woken = x11_sleep(w.x11, wait_ms);
-    // Fetch what came at the next poll; after a quiet sleep the polls right
-    // after it need not fetch for a millisecond.
-    w.last_input = woken ? Clock::time_point{} : Clock::now();
-  } else {
-    woken = sdl().WaitEventTimeout(nullptr, wait_ms) == 1;  // fetches as it waits
-  }
-  return woken || wait_ms < timeout_ms;
+  if (sdl().PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+  if (x11.fd >= 0) return x11_sleep(x11, timeout_ms);
+  return sdl().WaitEventTimeout(nullptr, timeout_ms) == 1;  // fetches as it waits
 }
 
-void WindowDisplay::set_pointer_visible(bool visible) {
-  if (visible == pointer_visible_) return;
-  pointer_visible_ = visible;
-  if (!window_) return;
-  window_->pointer_visible = visible;
-  window_->pointer_changed = true;
+// Move the desktop's pointer only while it is over the window: a reset of
+// the mouse driver should not pull it away from another application.
+void WindowBackend::move_pointer(int16_t x, int16_t y) {
+  if (sdl().GetMouseFocus() != window) return;
+  ScreenPoint p = screen_to_window(place_in_window(), picture_w, picture_h, x, y);
+  sdl().WarpMouseInWindow(window, p.x, p.y);
 }
 
-// Called by the mouse driver's reset. Besides centring the pointer, the reset
-// lets go of the buttons until one changes, as a driver does until the mouse
-// reports again: the program acts on a click and resets the mouse, and on
-// this fast machine would otherwise act again on the same press many times.
-// The release reaches the driver's state at the next poll, before any read.
-void WindowDisplay::warp_pointer(int16_t x, int16_t y) {
-  if (!window_) return;
-  Window& w = *window_;
-  w.x = x;
-  w.y = y;
-  w.reported = 0;
-  w.report_due = true;
-  if (w.pointer_visible) w.pointer_changed = true;
-  // Move the desktop's pointer only while it is over the window: a reset
-  // should not pull it away from another application.
-  if (sdl().GetMouseFocus() == w.window) {
-    ScreenPoint p = screen_to_window(w.place_in_window(), w.picture_w, w.picture_h, x, y);
-    sdl().WarpMouseInWindow(w.window, p.x, p.y);
-  }
-}
+std::unique_ptr<DisplayBackend> make_window_backend() { return std::make_unique<WindowBackend>(); }
 
 }  // namespace platform

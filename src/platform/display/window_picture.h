@@ -7,22 +7,10 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/display/picture_rows.h"
 #include "platform/display/window_fit.h"
 
 namespace platform {
-
-// A band of picture rows, [first, end).
-struct PictureRows {
-  int first = 0, end = 0;
-  bool empty() const { return first >= end; }
-};
-
-// The band of rows in which two pictures of one size differ (empty when
-// they are the same).
-PictureRows changed_rows(const uint8_t* now, const uint8_t* before, int width, int height);
-
-// The smallest band holding both.
-PictureRows join(PictureRows a, PictureRows b);
 
 // The picture rows a window rectangle inside `place` shows.
 PictureRows rows_under(const WindowRect& place, int picture_h, const WindowRect& area);

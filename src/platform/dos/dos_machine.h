@@ -40,9 +40,15 @@ extern bool software_arithmetic_asked;
 // milliseconds in decimal and the BIOS key codes in hex) types keys into
 // the BIOS keyboard buffer once that much waiting has passed: a run as
 // repeatable as the simulated PC's.
+//
+// With KIVTIMED set as well, the run keeps its own pace: the waits are
+// waited (and counted for the keys all the same), and the record notes the
+// timer's clock ("clock waited_ms timer_clocks") when graphics mode is
+// entered and at each key code 0 of the script, which types nothing.
 
 void start_recording_if_asked();
 bool recording();
+bool timing();
 void record(const char* name, std::initializer_list<int64_t> values);
 void note_graphics_mode(bool ega);
 void pass_test_time(uint32_t milliseconds);

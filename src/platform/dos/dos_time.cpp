@@ -1,5 +1,6 @@
 // Waits, the local time and console output on a DOS PC.
 #include "platform/dos/dos_machine.h"
+#include "platform/dos/pit_clock.h"
 #include "platform/dos/real_mode.h"
 #include "platform/pc.h"
 
@@ -9,52 +10,34 @@ namespace {
 using dos::interrupt;
 using dos::Registers;
 
-// The BIOS's tick count at 0040h:006Ch, 18.2 ticks a second.
-uint32_t bios_ticks() {
-  return dos::far_read16(0x40, 0x6C) | uint32_t{dos::far_read16(0x40, 0x6E)} << 16;
-}
+// A millisecond: 1193.182 timer clocks.
+constexpr uint32_t kClocksPerMs = dos::kTimerHz / 1000;
+constexpr uint32_t kMilliClocksOverPerMs = dos::kTimerHz % 1000;
 
-// Wait with the BIOS (INT 15h function 86h, AT-class BIOSes only); false
-// where the BIOS has no such wait.
-bool bios_wait_us(uint32_t microseconds) {
-  Registers r;
-  r.ax = 0x8600;
-  r.cx = static_cast<uint16_t>(microseconds >> 16);
-  r.dx = static_cast<uint16_t>(microseconds & 0xFFFF);
-  interrupt<0x15>(r);
-  return !r.carry;
-}
+// The thousandths of a clock the waits so far came short of, carried to the
+// next wait so that no fraction is lost however many short waits there are.
+uint32_t owed_milli_clocks = 0;
 
-bool bios_waits = true;
-
-// Without the BIOS wait: the waits are added up and waited in whole timer
-// ticks of 54 925 us, so that many short waits keep their pace on average.
-uint32_t owed_us = 0;
-constexpr uint32_t kTickUs = 54925;
-
-void tick_wait_us(uint32_t microseconds) {
-  owed_us += microseconds;
-  uint32_t ticks = owed_us / kTickUs;
-  if (ticks == 0) return;
-  owed_us -= ticks * kTickUs;
-  uint32_t start = bios_ticks();
-  while (bios_ticks() - start < ticks) {
-  }
-}
-
-void wait_us(uint32_t microseconds) {
-  if (dos::recording()) return dos::pass_test_time(microseconds / 1000);
-  if (bios_waits && bios_wait_us(microseconds)) return;
-  bios_waits = false;
-  tick_wait_us(microseconds);
+// Each wait is timed by the timer itself: the BIOS wait (INT 15h 86h) is
+// kept in whole periods of the real-time clock's 1024 Hz interrupt, which
+// makes a wait of 1 ms last up to two of them, and a
+// delay loop calibrated at the start goes wrong when the processor's pace
+// changes (a turbo switch, a multitasker, an emulator that adapts its own).
+void wait_ms_on_timer(uint16_t milliseconds) {
+  if (dos::recording()) dos::pass_test_time(milliseconds);
+  if (dos::recording() && !dos::timing()) return;
+  owed_milli_clocks += uint32_t{milliseconds} * kMilliClocksOverPerMs;
+  uint32_t clocks = uint32_t{milliseconds} * kClocksPerMs + owed_milli_clocks / 1000;
+  owed_milli_clocks %= 1000;
+  dos::timer_wait(clocks);
 }
 
 }  // namespace
 
-void wait_ms(uint16_t milliseconds) { wait_us(uint32_t{milliseconds} * 1000); }
+void wait_ms(uint16_t milliseconds) { wait_ms_on_timer(milliseconds); }
 
 void wait_seconds(uint16_t seconds) {
-  for (uint16_t i = 0; i < seconds; ++i) wait_us(1000000);
+  for (uint16_t i = 0; i < seconds; ++i) wait_ms_on_timer(1000);
 }
 
 LocalTime local_time() {

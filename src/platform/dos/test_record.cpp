@@ -2,6 +2,7 @@
 // the screen's four planes, for a test on the host to rebuild the same
 // machine as a simulated PC and compare the pictures.
 #include "platform/dos/dos_machine.h"
+#include "platform/dos/pit_clock.h"
 #include "platform/dos/real_mode.h"
 #include "platform/dos/vga_planes.h"
 
@@ -37,6 +38,7 @@ constexpr uint16_t kAnswerSize = 6144;
 char answers[kAnswerSize];
 uint16_t answer_length = 0;
 bool asked = false;
+bool timed = false;
 
 void append(char c) {
   if (answer_length < kAnswerSize) answers[answer_length++] = c;
@@ -140,11 +142,24 @@ void start_recording_if_asked() {
   read_key_script(script);
   // A test of the arithmetic a PC without a coprocessor uses.
   if (from_environment("KIVNOFPU", script, sizeof script)) software_arithmetic_asked = true;
+  timed = from_environment("KIVTIMED", script, sizeof script);
 }
+
+namespace {
+// The timer's clock in a timed run, beside the waiting so far.
+void note_clock() {
+  if (timed) record("clock", {waited_ms, static_cast<int64_t>(timer_clocks())});
+}
+}  // namespace
 
 void pass_test_time(uint32_t milliseconds) {
   waited_ms += milliseconds;
-  while (next_key < key_count && keys[next_key].at_ms <= waited_ms) type_key(keys[next_key++].code);
+  for (; next_key < key_count && keys[next_key].at_ms <= waited_ms; ++next_key) {
+    if (keys[next_key].code == 0)
+      note_clock();
+    else
+      type_key(keys[next_key].code);
+  }
 }
 
 uint32_t test_time_ms() { return waited_ms; }
@@ -156,6 +171,8 @@ bool conformance_asked() {
   return from_environment("KIVCONFORM", value, sizeof value);
 }
 
+bool timing() { return timed; }
+
 void record(const char* name, std::initializer_list<int64_t> values) {
   if (!asked) return;
   for (const char* c = name; *c; ++c) append(*c);
@@ -166,7 +183,10 @@ void record(const char* name, std::initializer_list<int64_t> values) {
   append('\n');
 }
 
-void note_graphics_mode(bool ega) { record(ega ? "graphics ega" : "graphics vga", {}); }
+void note_graphics_mode(bool ega) {
+  record(ega ? "graphics ega" : "graphics vga", {});
+  note_clock();
+}
 
 void before_leaving_graphics(int16_t screen_height) {
   if (!asked) return;

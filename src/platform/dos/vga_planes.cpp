@@ -9,11 +9,16 @@ constexpr uint16_t kVideoSegment = 0xA000;
 constexpr uint16_t kSequencer = 0x3C4;
 constexpr uint16_t kGraphicsController = 0x3CE;
 
-// The set/reset colour and bit mask last written, so that runs of one
-// colour write them once; 0xFF: not known.
-uint8_t current_colour = 0xFF;
-uint8_t current_mask = 0;
-bool mask_known = false;
+// The graphics controller's registers as last written, so that runs of
+// one colour write each once; `known` false: as the mouse driver or the
+// BIOS left them.
+struct ControllerState {
+  uint8_t colour;  // set/reset (register 0)
+  uint8_t enable;  // enable set/reset (register 1)
+  uint8_t mask;    // bit mask (register 8)
+  bool known;
+};
+ControllerState state{};
 
 // One register of the graphics controller: index in the low byte, value in
 // the high byte of one word write.
@@ -22,73 +27,152 @@ void controller(uint8_t index, uint8_t value) {
 }
 
 void set_colour(uint8_t colour) {
-  if (colour == current_colour) return;
+  if (state.known && colour == state.colour) return;
   controller(0, colour);
-  current_colour = colour;
+  state.colour = colour;
+}
+
+void set_enable(uint8_t enable) {
+  if (state.known && enable == state.enable) return;
+  controller(1, enable);
+  state.enable = enable;
 }
 
 void set_mask(uint8_t mask) {
-  if (mask_known && mask == current_mask) return;
+  if (state.known && mask == state.mask) return;
   controller(8, mask);
-  current_mask = mask;
-  mask_known = true;
+  state.mask = mask;
 }
 
-// Write the bytes from `offset` for `count` bytes under the masks: the
-// first and last bytes under their own, the ones between under none, each
-// also under `pattern`. Each byte is read first so that the latches hold
-// the pixels the bit mask keeps.
-void write_bytes(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, uint8_t pattern) {
-  for (uint16_t i = 0; i < count; ++i) {
-    uint8_t mask = pattern;
-    if (i == 0) mask &= first;
-    if (i + 1 == count) mask &= last;
-    if (mask == 0) continue;
-    set_mask(mask);
-    uint32_t address = static_cast<uint16_t>(offset + i);
-    asm volatile(
-        "movw %0, %%gs\n\t"
-        "movb %%gs:(%%edi), %%al\n\t"
-        "movb %%al, %%gs:(%%edi)"
-        :
-        : "r"(kVideoSegment), "D"(address)
-        : "eax", "memory");
+// The byte at `offset` under the bit mask `mask`: read first, so that the
+// latches hold the pixels the mask keeps, then written.
+void merge_byte(uint16_t offset, uint8_t mask) {
+  set_mask(mask);
+  asm volatile(
+      "movw %0, %%gs\n\t"
+      "movb %%gs:(%%edi), %%al\n\t"
+      "movb %%al, %%gs:(%%edi)"
+      :
+      : "r"(kVideoSegment), "D"(uint32_t{offset})
+      : "eax", "memory");
+}
+
+// `count` bytes from `offset` on written with `value` in one string store:
+// under a full bit mask the latches play no part, so nothing is read.
+void store_bytes(uint16_t offset, uint16_t count, uint8_t value) {
+  set_mask(0xFF);
+  uint32_t di = offset, cx = count;
+  asm volatile(
+      "pushw %%es\n\t"
+      "movw %2, %%es\n\t"
+      "rep stosb\n\t"
+      "popw %%es"
+      : "+D"(di), "+c"(cx)
+      : "r"(kVideoSegment), "a"(value)
+      : "memory");
+}
+
+// Pixels x0..x1 of one row under `pattern` in `colour`, the rest of each
+// byte kept: the end bytes under their own masks, the bytes between under
+// the pattern alone (one store for the lot when it covers them all).
+void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, uint8_t pattern) {
+  if (count == 1) {
+    uint8_t mask = static_cast<uint8_t>(first & last & pattern);
+    if (mask != 0) merge_byte(offset, mask);
+    return;
   }
+  if ((first & pattern) != 0) merge_byte(offset, static_cast<uint8_t>(first & pattern));
+  const uint16_t inner = static_cast<uint16_t>(offset + 1),
+                 inner_count = static_cast<uint16_t>(count - 2);
+  if (pattern == 0xFF) {
+    if (inner_count > 0) store_bytes(inner, inner_count, 0);
+  } else if (pattern != 0) {
+    for (uint16_t i = 0; i < inner_count; ++i)
+      merge_byte(static_cast<uint16_t>(inner + i), pattern);
+  }
+  const uint16_t end = static_cast<uint16_t>(offset + count - 1);
+  if ((last & pattern) != 0) merge_byte(end, static_cast<uint8_t>(last & pattern));
 }
 
 }  // namespace
 
-const gfx::RowWriter kPlanarWriter{planar_write_run};
+const gfx::RowWriter kPlanarWriter{planar_write_run, planar_write_column};
 
-// Write mode 0 from the set/reset colour on all four planes, replacing the
-// latched pixels under the bit mask. Set in full at every drawing call: the
-// mouse driver changes these registers whenever it draws its pointer.
+// Write mode 0 on all four planes, replacing the latched pixels under the
+// bit mask. Set in full at every drawing call: the mouse driver changes
+// these registers whenever it draws its pointer.
 void planar_prepare() {
   out16(kSequencer, 0x0F02);  // map mask: all planes
-  controller(1, 0x0F);        // enable set/reset on every plane
   controller(3, 0x00);        // replace, no rotation
   controller(5, 0x00);        // write mode 0, read mode 0
-  current_colour = 0xFF;
-  mask_known = false;
+  state.known = false;
+  set_enable(0x0F);  // every plane from the set/reset colour
+  set_colour(0);
+  set_mask(0xFF);
+  state.known = true;
 }
 
 void planar_write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t pattern,
                       bool opaque) {
-  const uint16_t offset = static_cast<uint16_t>(y * kVgaBytesPerRow + (x0 >> 3));
+  const uint16_t row = static_cast<uint16_t>(y);
+  const uint16_t offset = static_cast<uint16_t>((row << 6) + (row << 4) + (x0 >> 3));
+  if (x0 == x1 && pattern == 0xFF) {
+    // One pixel, as the steep parts of lines and strokes give them.
+    set_colour(colour & 0x0F);
+    merge_byte(offset, static_cast<uint8_t>(0x80 >> (x0 & 7)));
+    return;
+  }
   const uint16_t count = static_cast<uint16_t>((x1 >> 3) - (x0 >> 3) + 1);
   const uint8_t first = static_cast<uint8_t>(0xFF >> (x0 & 7));
   const uint8_t last = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
-  set_colour(colour & 0x0F);
-  write_bytes(offset, count, first, last, pattern);
+  colour &= 0x0F;
+  if (opaque && pattern != 0xFF && count > 2) {
+    // Every pixel between the end bytes takes the colour or 0: the planes
+    // of the colour take the pattern as the processor writes it, the others
+    // 0 from the set/reset, and the bytes are stored without reading them.
+    set_enable(static_cast<uint8_t>(~colour & 0x0F));
+    set_colour(0);
+    store_bytes(static_cast<uint16_t>(offset + 1), static_cast<uint16_t>(count - 2), pattern);
+    set_enable(0x0F);
+    set_colour(colour);
+    write_masked(offset, 1, first, 0xFF, pattern);
+    write_masked(static_cast<uint16_t>(offset + count - 1), 1, 0xFF, last, pattern);
+    set_colour(0);
+    const uint8_t background = static_cast<uint8_t>(~pattern);
+    write_masked(offset, 1, first, 0xFF, background);
+    write_masked(static_cast<uint16_t>(offset + count - 1), 1, 0xFF, last, background);
+    return;
+  }
+  set_colour(colour);
+  write_masked(offset, count, first, last, pattern);
   if (opaque && pattern != 0xFF) {
     set_colour(0);
-    write_bytes(offset, count, first, last, static_cast<uint8_t>(~pattern));
+    write_masked(offset, count, first, last, static_cast<uint8_t>(~pattern));
   }
+}
+
+void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour) {
+  set_colour(colour & 0x0F);
+  set_mask(static_cast<uint8_t>(0x80 >> (x & 7)));
+  const uint16_t row = static_cast<uint16_t>(y0);
+  uint32_t offset = static_cast<uint16_t>((row << 6) + (row << 4) + (x >> 3));
+  uint32_t rows = static_cast<uint16_t>(y1 - y0 + 1);
+  // Down the column under one bit mask, each byte read for the latches.
+  asm volatile(
+      "movw %2, %%gs\n"
+      "1:\n\t"
+      "movb %%gs:(%%edi), %%al\n\t"
+      "movb %%al, %%gs:(%%edi)\n\t"
+      "addw $80, %%di\n\t"
+      "loopl 1b"
+      : "+D"(offset), "+c"(rows)
+      : "r"(kVideoSegment)
+      : "eax", "memory", "cc");
 }
 
 void planar_read(uint8_t plane, uint16_t offset, uint8_t* out, uint16_t count) {
   controller(8, 0xFF);  // the bit mask as the BIOS leaves it
-  mask_known = false;
+  state.known = false;
   controller(5, 0x00);   // read mode 0
   controller(4, plane);  // read map select
   for (uint16_t i = 0; i < count; ++i)

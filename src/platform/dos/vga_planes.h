@@ -24,6 +24,9 @@ void planar_prepare();
 void planar_write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t pattern,
                       bool opaque);
 
+// Pixels y0..y1 of column x take `colour`.
+void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour);
+
 // Copy `count` bytes of one plane from `offset` on into `out`.
 void planar_read(uint8_t plane, uint16_t offset, uint8_t* out, uint16_t count);
 

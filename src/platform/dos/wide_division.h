@@ -1,5 +1,6 @@
-// 64-bit division and bit counting written out in shifts and subtractions,
-// for a 16-bit target whose compiler calls helper routines for them and has
+// 64-bit division (from the processor's 32-bit division where the divisor
+// allows, else in shifts and subtractions) and bit counting, for a 16-bit
+// target whose compiler calls helper routines for them and has
 // no runtime library to supply them (runtime_helpers.cpp gives them their
 // compiler names).
 #pragma once

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -11,14 +12,20 @@ constexpr uint8_t kDriveC = 3;
 constexpr uint8_t kDriveZ = 26;
 
 // Mounts not covered by another mount on the same place: a mount whose
-// parent sits on its own mount point hides that parent.
+// parent sits on its own mount point hides that parent. (Each mount's
+// children are looked at once: a host may have a hundred thousand mounts.)
 std::vector<const MountEntry*> visible_mounts(const std::vector<MountEntry>& table) {
+  std::unordered_map<uint32_t, std::vector<const MountEntry*>> children;
+  children.reserve(table.size());
+  for (const MountEntry& entry : table) children[entry.parent_id].push_back(&entry);
   std::vector<const MountEntry*> visible;
   for (const MountEntry& entry : table) {
-    bool covered = std::any_of(table.begin(), table.end(), [&](const MountEntry& other) {
-      return &other != &entry && other.parent_id == entry.id &&
-             other.mount_point == entry.mount_point;
-    });
+    auto found = children.find(entry.id);
+    bool covered =
+        found != children.end() &&
+        std::any_of(found->second.begin(), found->second.end(), [&entry](const MountEntry* child) {
+          return child != &entry && child->mount_point == entry.mount_point;
+        });
     if (!covered) visible.push_back(&entry);
   }
   return visible;
@@ -38,8 +45,8 @@ bool holds_path(const std::string& mount_point, const std::string& path) {
 }
 
 HostDrive drive_from(const MountEntry& entry, uint8_t number) {
-  return {number,        entry.mount_point, entry.root,
-          entry.fs_type, entry.source,      classify_filesystem(entry)};
+  return {number,       entry.mount_point,          entry.root, entry.fs_type,
+          entry.source, classify_filesystem(entry), entry.id};
 }
 
 // "/a" + "/b" = "/a/b", with "/" as the empty directory on either side.

@@ -19,6 +19,7 @@ struct HostDrive {
   std::string fs_type;
   std::string source;
   FsKind kind = FsKind::local;
+  uint32_t mount_id = 0;  // the mount's id in the mount table; 0: none known
 };
 
 class DriveMap {

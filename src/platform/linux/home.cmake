@@ -16,9 +16,8 @@ target_link_libraries(kiv_libraries INTERFACE PkgConfig::PNG PkgConfig::TOMLPP
 set(KIV_HOME_PACKAGE cmake/install.cmake)
 
 file(GLOB KIV_X86_SOURCES CONFIGURE_DEPENDS src/platform/x86/*.cpp)
-# The displays of this home; png.cpp is shared by every home.
+# The displays of this home.
 file(GLOB KIV_DISPLAY_SOURCES CONFIGURE_DEPENDS src/platform/display/*.cpp)
-list(REMOVE_ITEM KIV_DISPLAY_SOURCES ${PROJECT_SOURCE_DIR}/src/platform/display/png.cpp)
 
 add_library(${KIV_HOME_TARGET} STATIC
   ${KIV_PLATFORM_SHARED_SOURCES} ${KIV_X86_SOURCES} ${KIV_LINUX_SOURCES} ${KIV_DISPLAY_SOURCES})

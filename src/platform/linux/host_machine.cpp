@@ -54,6 +54,10 @@ HostMachine::HostMachine(HostOptions options)
       fs_calls_(options_.answer_limit),
       sector_calls_(options_.answer_limit),
       version_(parse_kernel_release(running_kernel_release())) {
+  using Query = decltype(&::statvfs);  // noexcept, as the C library declares it
+  const Query* query = options_.query_filesystem.target<Query>();
+  if (!options_.still_mounted && query && *query == &::statvfs)
+    options_.still_mounted = mount_still_at;
   // The current drive is the drive of the working directory; the program's
   // path is the executable's on its drive, so that with no drive asked for
   // the program shows its own drive first.
@@ -78,10 +82,14 @@ void HostMachine::select_drive(uint8_t drive) {
 bool HostMachine::query(const HostDrive& drive, struct statvfs& stats) {
   if (drive.mount_point.empty()) return false;
   auto call = options_.query_filesystem;
+  auto mounted = options_.still_mounted;
   std::string path = drive.mount_point;
-  auto answer = fs_calls_.run(path, [call, path] {
+  uint32_t mount_id = drive.mount_id;
+  auto answer = fs_calls_.run(path, [call, mounted, path, mount_id] {
     FsAnswer a;
     a.result = call(path.c_str(), &a.stats);
+    // Unmounted since the letters were set: the figures are the parent's.
+    if (a.result == 0 && mounted && !mounted(path.c_str(), mount_id)) a.result = -1;
     return a;
   });
   if (!answer || answer->result != 0) return false;
@@ -118,14 +126,21 @@ pc::FreeSpace HostMachine::free_space(uint8_t number) {
   std::optional<DriveSpace> space = drive_space(number);
   if (!space || space->total_blocks == 0) return {kNoSuchDrive, 0, 0, 0};
   // One sector per cluster, the block as the sector: the counts are the
-  // filesystem's own blocks, exact to the byte. The total leaves out the
-  // reserved blocks, so that total - free is what df calls used.
-  return {1, space->available_blocks, clamp32(space->block_bytes), space->total_blocks};
+  // filesystem's own blocks, exact to the byte. The total is df's Size; the
+  // reserved blocks are told apart, so that total - reserved - free is what
+  // df calls used.
+  return {1, space->available_blocks, clamp32(space->block_bytes), space->total_blocks,
+          space->reserved_blocks};
 }
 
 MemInfo HostMachine::memory_now() const {
-  MemInfo info = read_meminfo(options_.meminfo).value_or(MemInfo{});
-  return usable_memory(info, read_cgroup_memory(options_.proc_cgroup, options_.cgroup_root));
+  auto now = std::chrono::steady_clock::now();
+  if (!memory_ || now - memory_read_at_ >= options_.memory_facts_keep) {
+    MemInfo info = read_meminfo(options_.meminfo).value_or(MemInfo{});
+    memory_ = usable_memory(info, read_cgroup_memory(options_.proc_cgroup, options_.cgroup_root));
+    memory_read_at_ = now;
+  }
+  return *memory_;
 }
 
 uint64_t HostMachine::total_memory_bytes() const { return memory_now().total_bytes; }
@@ -136,11 +151,21 @@ uint64_t HostMachine::resident_bytes() const {
   return read_resident_bytes(options_.status).value_or(0);
 }
 
+// The program's size and the largest block make the free memory the
+// screen shows: together never more than the total, however odd the
+// counts the system gives (a resident size above a container's meminfo).
+uint64_t HostMachine::program_footprint() {
+  return std::min(resident_bytes(), total_memory_bytes());
+}
+
 pc::Allocation HostMachine::allocate(uint32_t paragraphs) {
   // The host hands out no DOS memory: every request is refused with the
   // largest block there is, the memory still available, in paragraphs.
   (void)paragraphs;
-  return {true, kNotEnoughMemory, available_memory_bytes() / 16};
+  MemInfo memory = memory_now();
+  uint64_t footprint = std::min(resident_bytes(), memory.total_bytes);
+  uint64_t largest = std::min(memory.available_bytes, memory.total_bytes - footprint);
+  return {true, kNotEnoughMemory, largest / 16};
 }
 
 bool HostMachine::mouse_installed() { return session().video().display() != nullptr; }

@@ -35,8 +35,17 @@ struct HostOptions {
   std::string working_directory;
   // How long a drive may take to answer before it counts as unusable.
   std::chrono::milliseconds answer_limit{2000};
+  // Memory facts read once answer every question asked within this time:
+  // the start and the first drive screen ask six times within a few
+  // milliseconds, and each later pass asks again.
+  std::chrono::milliseconds memory_facts_keep{250};
   // The filesystem query behind the drive check and the free space.
   std::function<int(const char* path, struct statvfs* out)> query_filesystem = ::statvfs;
+  // Whether the mount of that id is still the one at `path`: a drive
+  // unmounted meanwhile (umount -l) leaves its parent's directory there.
+  // Empty: the kernel is asked (mount_still_at) when the query above is the
+  // system's own statvfs; a query of made-up filesystems has nothing to ask.
+  std::function<bool(const char* path, uint32_t mount_id)> still_mounted;
 };
 
 class HostMachine : public PresentDayMachine {
@@ -76,7 +85,7 @@ class HostMachine : public PresentDayMachine {
   // A mouse driver is there when the picture is shown somewhere whose
   // pointer can reach it (a window or a terminal), not on a headless run.
   bool mouse_installed() override;
-  uint64_t program_footprint() override { return resident_bytes(); }
+  uint64_t program_footprint() override;
   std::string system_name() override;
   uint64_t system_memory_bytes() override { return total_memory_bytes(); }
   std::string mount_point(uint8_t drive) override;
@@ -101,8 +110,9 @@ class HostMachine : public PresentDayMachine {
   const HostDrive* drive_of(uint8_t number) const;
   // Ask the drive's filesystem for its figures, giving up after the limit.
   bool query(const HostDrive& drive, struct statvfs& stats);
-  // Total and available memory, within the control group's limit.
-  // The memory of this machine or of the cgroup the program runs in, read now.
+  // Total and available memory of this machine or of the cgroup the
+  // program runs in, within the group's limit: read afresh once the last
+  // reading is older than memory_facts_keep.
   MemInfo memory_now() const;
   uint64_t total_memory_bytes() const;
   uint64_t available_memory_bytes() const;
@@ -115,6 +125,8 @@ class HostMachine : public PresentDayMachine {
   uint8_t current_drive_ = 2;  // 0 = A
   pc::DosVersion version_{};
   std::string program_path_;
+  mutable std::optional<MemInfo> memory_;
+  mutable std::chrono::steady_clock::time_point memory_read_at_;
 };
 
 }  // namespace platform

@@ -9,13 +9,18 @@
 namespace platform {
 namespace {
 
-// The first number of a "Key:   123 kB" line, in bytes.
+// The first number of a "Key:   123 kB" line, in bytes; a count too large
+// for 64 bits of bytes is held at the largest.
 std::optional<uint64_t> kb_field(const std::string& line, const std::string& key) {
   if (line.compare(0, key.size(), key) != 0) return std::nullopt;
-  std::istringstream rest(line.substr(key.size()));
+  size_t start = line.find_first_not_of(" \t", key.size());
+  if (start == std::string::npos) return std::nullopt;
+  const char* end = line.data() + line.size();
   uint64_t kb = 0;
-  if (!(rest >> kb)) return std::nullopt;
-  return kb * 1024;
+  auto [ptr, ec] = std::from_chars(line.data() + start, end, kb);
+  if (ec == std::errc::result_out_of_range) return UINT64_MAX;
+  if (ec != std::errc() || (ptr != end && *ptr != ' ')) return std::nullopt;
+  return kb > UINT64_MAX / 1024 ? UINT64_MAX : kb * 1024;
 }
 
 // A cgroup value file: a number of bytes, or "max" for no limit.

@@ -1,5 +1,8 @@
 #include "platform/linux/mount_table.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -67,6 +70,22 @@ std::vector<MountEntry> read_mount_table(const std::string& path) {
     if (parse_mount_line(line, entry)) table.push_back(std::move(entry));
   }
   return table;
+}
+
+bool mount_still_at(const char* path, uint32_t mount_id) {
+#ifdef STATX_MNT_ID
+  struct statx info {};
+  if (mount_id == 0) return true;
+  // Not following a last link: a mount point is no link, and what is
+  // mounted there is what counts.
+  if (::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &info) != 0) return false;
+  if (!(info.stx_mask & STATX_MNT_ID)) return true;
+  return info.stx_mnt_id == mount_id;
+#else
+  (void)path;
+  (void)mount_id;
+  return true;
+#endif
 }
 
 }  // namespace platform

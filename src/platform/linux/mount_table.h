@@ -26,6 +26,11 @@ std::vector<MountEntry> read_mount_table(const std::string& path);
 // Parse one mountinfo line; false when it is malformed.
 bool parse_mount_line(const std::string& line, MountEntry& entry);
 
+// Whether the mount with id `mount_id` (mountinfo's first field) is the one
+// that `path` is on now: after a lazy unmount the place shows its parent's
+// directory. True where the kernel cannot tell (before Linux 5.8).
+bool mount_still_at(const char* path, uint32_t mount_id);
+
 // Undo the octal escapes the kernel writes for blanks, tabs, line feeds and
 // backslashes in paths ("\040" for a blank).
 std::string unescape_mount_field(const std::string& field);

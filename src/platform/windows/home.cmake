@@ -1,6 +1,6 @@
 # The Windows home: Windows as the machine (src/platform/windows), the
 # present-day x86 answers (src/platform/x86), a GDI window, the snapshot
-# written with zlib alone (windows/png.cpp in place of the libpng one).
+# written with zlib alone (windows/png.cpp in place of picture_file.cpp).
 # Cross-built with Debian's MinGW-w64 (cmake/mingw-w64.cmake).
 
 set(ZLIB_USE_STATIC_LIBS ON)
@@ -20,7 +20,7 @@ target_link_libraries(kiv_libraries INTERFACE ZLIB::ZLIB)
 # system's own DLLs.
 add_link_options(-static -static-libgcc -static-libstdc++ -s)
 
-list(REMOVE_ITEM KIV_PLATFORM_SHARED_SOURCES ${PROJECT_SOURCE_DIR}/src/platform/display/png.cpp)
+list(REMOVE_ITEM KIV_PLATFORM_SHARED_SOURCES ${PROJECT_SOURCE_DIR}/src/platform/picture_file.cpp)
 file(GLOB KIV_WINDOWS_SOURCES CONFIGURE_DEPENDS
   src/platform/windows/*.cpp src/platform/x86/*.cpp)
 add_library(${KIV_HOME_TARGET} STATIC ${KIV_PLATFORM_SHARED_SOURCES} ${KIV_WINDOWS_SOURCES}

@@ -1,12 +1,12 @@
 // The snapshot PNG written with zlib alone, in exactly the bytes the Linux
 // build's libpng writes: the same chunks (IHDR, PLTE, IDAT of 8192 bytes
 // each, IEND), rows unfiltered, deflated at zlib's default level.
-#include "platform/display/png.h"
-
 #include <zlib.h>
 
 #include <cstdio>
 #include <vector>
+
+#include "platform/picture_file.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/x86/clock_chains.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/monotonic.h"
 
@@ -74,30 +75,40 @@ uint64_t time_chain(Chain chain, uint64_t blocks) {
   return monotonic_ns() - start;
 }
 
+void FastestSamples::add(uint64_t rate_hz) {
+  for (uint64_t& kept : fastest_)
+    if (rate_hz > kept) std::swap(rate_hz, kept);
+}
+
+bool FastestSamples::settled() const {
+  // The third fastest within agree_ppm of the fastest; rates stay far below
+  // 2^64 / 10^6.
+  return fastest_[2] != 0 && fastest_[2] * 1'000'000 >= fastest_[0] * (1'000'000 - agree_ppm_);
+}
+
 uint64_t measure_clock_hz(Chain chain, const ClockSampling& sampling) {
   // Warm up: keep the core busy so that it runs at its working clock, and
-  // learn how many blocks fill one sample.
-  uint64_t blocks = 16, spent_ns = 0, block_ns = 0;
+  // learn how long one block takes (at best: an interrupted run says
+  // nothing about the chain).
+  uint64_t blocks = 16, spent_ns = 0, block_ns = UINT64_MAX;
   do {
     uint64_t ns = time_chain(chain, blocks);
     spent_ns += ns;
-    block_ns = std::max<uint64_t>(ns / blocks, 1);
+    block_ns = std::min(block_ns, std::max<uint64_t>(ns / blocks, 1));
     if (ns < 100'000) blocks *= 2;
   } while (spent_ns < uint64_t{sampling.warmup_us} * 1000);
   uint64_t sample_blocks = std::max<uint64_t>(uint64_t{sampling.sample_us} * 1000 / block_ns, 1);
 
   const uint64_t cycles = sample_blocks * kChainBlock * chain_cycles_per_instruction(chain);
-  uint64_t rates[kMaxSamples];
-  uint32_t timed = 0;
-  for (uint32_t i = 0; i < std::min(sampling.samples, kMaxSamples); ++i) {
+  FastestSamples samples(sampling.agree_ppm);
+  for (uint32_t taken = 1; taken <= sampling.max_samples; ++taken) {
     uint64_t ns = time_chain(chain, sample_blocks);
-    if (ns == 0) continue;
-    rates[timed++] =
-        static_cast<uint64_t>(static_cast<double>(cycles) * 1e9 / static_cast<double>(ns));
+    if (ns != 0)
+      samples.add(
+          static_cast<uint64_t>(static_cast<double>(cycles) * 1e9 / static_cast<double>(ns)));
+    if (taken >= sampling.min_samples && samples.settled()) break;
   }
-  if (timed == 0) return 0;
-  std::nth_element(rates, rates + timed / 2, rates + timed);
-  return rates[timed / 2];
+  return samples.figure();
 }
 
 }  // namespace platform

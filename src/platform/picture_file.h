@@ -1,12 +1,17 @@
 // The framebuffer as a PNG file: an indexed 4-bit image with the palette.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "platform/framebuffer.h"
 
 namespace platform {
 
+// Into an open stream (not flushed); false when libpng or the stream failed.
+bool write_png(const Framebuffer& framebuffer, std::FILE* file);
+// Into a file, whole or not at all (whole_file.h): "-" is standard output.
+bool write_png(const Framebuffer& framebuffer, const std::string& path, std::string& why);
 bool write_png(const Framebuffer& framebuffer, const std::string& path);
 // Read a PNG written by write_png back into a framebuffer (tests).
 bool read_png(const std::string& path, Framebuffer& framebuffer);

@@ -1,4 +1,4 @@
-#include "platform/display/terminal_keys.h"
+#include "platform/display/terminal_input.h"
 
 #include <array>
 #include <limits>
@@ -238,8 +238,8 @@ bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-void TerminalKeyDecoder::feed(std::string_view bytes, uint64_t now_ms,
-                              std::vector<TerminalEvent>& out) {
+void TerminalInputDecoder::feed(std::string_view bytes, uint64_t now_ms,
+                                std::vector<TerminalEvent>& out) {
   if (bytes.empty()) return;
   // What waited too long is settled before the new bytes can join it.
   flush(now_ms, out);
@@ -248,13 +248,13 @@ void TerminalKeyDecoder::feed(std::string_view bytes, uint64_t now_ms,
   decode_pending(false, out);
 }
 
-void TerminalKeyDecoder::flush(uint64_t now_ms, std::vector<TerminalEvent>& out) {
+void TerminalInputDecoder::flush(uint64_t now_ms, std::vector<TerminalEvent>& out) {
   if (pending_.empty()) return;
   uint64_t wait = pending_.size() <= 2 ? kEscapeWaitMs : kSequenceWaitMs;
   if (now_ms - last_byte_ms_ >= wait) decode_pending(true, out);
 }
 
-void TerminalKeyDecoder::decode_pending(bool forced, std::vector<TerminalEvent>& out) {
+void TerminalInputDecoder::decode_pending(bool forced, std::vector<TerminalEvent>& out) {
   std::string_view view(pending_);
   size_t pos = 0;
   while (pos < view.size()) {
@@ -265,8 +265,8 @@ void TerminalKeyDecoder::decode_pending(bool forced, std::vector<TerminalEvent>&
   pending_.erase(0, pos);
 }
 
-size_t TerminalKeyDecoder::decode_one(std::string_view bytes, bool forced,
-                                      std::vector<TerminalEvent>& out) {
+size_t TerminalInputDecoder::decode_one(std::string_view bytes, bool forced,
+                                        std::vector<TerminalEvent>& out) {
   auto first = static_cast<unsigned char>(bytes[0]);
   if (first == kEsc) {
     if (bytes.size() == 1) {
@@ -314,7 +314,7 @@ size_t TerminalKeyDecoder::decode_one(std::string_view bytes, bool forced,
   return length;
 }
 
-size_t TerminalKeyDecoder::decode_csi(std::string_view bytes, std::vector<TerminalEvent>& out) {
+size_t TerminalInputDecoder::decode_csi(std::string_view bytes, std::vector<TerminalEvent>& out) {
   size_t i = 2;
   // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
   if (i < bytes.size() && bytes[i] == '[') {
@@ -421,7 +421,7 @@ size_t TerminalKeyDecoder::decode_csi(std::string_view bytes, std::vector<Termin
   }
 }
 
-size_t TerminalKeyDecoder::decode_ss3(std::string_view bytes, std::vector<TerminalEvent>& out) {
+size_t TerminalInputDecoder::decode_ss3(std::string_view bytes, std::vector<TerminalEvent>& out) {
   size_t i = 2;
   int parameter = 0;
   while (i < bytes.size() && is_digit(static_cast<unsigned char>(bytes[i])) && i < 6)

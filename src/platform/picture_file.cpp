@@ -1,10 +1,12 @@
-#include "platform/display/png.h"
+#include "platform/picture_file.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+#include "platform/whole_file.h"
 
 namespace platform {
 namespace {
@@ -21,9 +23,7 @@ void quiet_warning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-bool write_png(const Framebuffer& framebuffer, const std::string& path) {
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
+bool write_png(const Framebuffer& framebuffer, std::FILE* file) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -38,7 +38,7 @@ bool write_png(const Framebuffer& framebuffer, const std::string& path) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file.get());
+  png_init_io(png, file);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -64,10 +64,17 @@ bool write_png(const Framebuffer& framebuffer, const std::string& path) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  // A full disk shows only when the buffered bytes go out.
-  std::FILE* written = file.release();
-  bool ok = std::fflush(written) == 0 && !std::ferror(written);
-  return std::fclose(written) == 0 && ok;
+  return !std::ferror(file);
+}
+
+bool write_png(const Framebuffer& framebuffer, const std::string& path, std::string& why) {
+  return write_whole_file(
+      path, [&framebuffer](std::FILE* file) { return write_png(framebuffer, file); }, why);
+}
+
+bool write_png(const Framebuffer& framebuffer, const std::string& path) {
+  std::string why;
+  return write_png(framebuffer, path, why);
 }
 
 bool read_png(const std::string& path, Framebuffer& framebuffer) {

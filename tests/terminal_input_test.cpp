@@ -1,7 +1,7 @@
 // The terminal's input as the program gets it: escape sequences of the
 // common terminals to BIOS key codes, SGR mouse reports to button changes,
 // query answers, and bytes split across reads.
-#include "platform/display/terminal_keys.h"
+#include "platform/display/terminal_input.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,13 @@
 namespace {
 
 using platform::TerminalEvent;
-using platform::TerminalKeyDecoder;
+using platform::TerminalInputDecoder;
 
 // Bytes read at a millisecond.
 using Read = std::pair<uint64_t, std::string>;
 
 std::vector<TerminalEvent> decode(const std::vector<Read>& reads, uint64_t flush_at) {
-  TerminalKeyDecoder decoder;
+  TerminalInputDecoder decoder;
   std::vector<TerminalEvent> events;
   for (const auto& [at, bytes] : reads) {
     decoder.flush(at, events);
@@ -58,7 +58,7 @@ struct KeyCase {
   std::vector<uint16_t> keys;
 };
 
-TEST(TerminalKeys, SequencesBecomeBiosCodes) {
+TEST(TerminalInput, SequencesBecomeBiosCodes) {
   const std::string esc = "\033";
   const std::vector<KeyCase> cases = {
       // F1 in its several forms, and the other function keys.
@@ -178,7 +178,7 @@ TEST(TerminalKeys, SequencesBecomeBiosCodes) {
 
 // xterm's modified form of each cursor key: CSI 1 ; m letter or CSI n ; m ~,
 // with m = 1 + Shift 1 + Alt 2 + Ctrl 4.
-TEST(TerminalKeys, CursorKeysWithEachModifier) {
+TEST(TerminalInput, CursorKeysWithEachModifier) {
   const char* const keys[] = {"1;%dA", "1;%dB", "1;%dD", "1;%dC", "1;%dH",
                               "1;%dF", "5;%d~", "6;%d~", "2;%d~", "3;%d~"};
   static_assert(std::size(keys) == std::size(testing_keys::kCursorKeyCodes));
@@ -198,8 +198,8 @@ TEST(TerminalKeys, CursorKeysWithEachModifier) {
   }
 }
 
-TEST(TerminalKeys, KeysComeOutInOrderAndNothingIsLeftWaiting) {
-  TerminalKeyDecoder decoder;
+TEST(TerminalInput, KeysComeOutInOrderAndNothingIsLeftWaiting) {
+  TerminalInputDecoder decoder;
   std::vector<TerminalEvent> events;
   decoder.feed("\033", 0, events);
   EXPECT_TRUE(decoder.waiting());
@@ -216,7 +216,7 @@ struct MouseCase {
   std::vector<std::array<int, 3>> reports;
 };
 
-TEST(TerminalKeys, SgrMouseReportsTrackTheButtons) {
+TEST(TerminalInput, SgrMouseReportsTrackTheButtons) {
   const std::vector<MouseCase> cases = {
       {"left click", {{0, "\033[<0;10;5M\033[<0;10;5m"}}, {{10, 5, 1}, {10, 5, 0}}},
       {"right and middle",
@@ -239,7 +239,7 @@ TEST(TerminalKeys, SgrMouseReportsTrackTheButtons) {
   }
 }
 
-TEST(TerminalKeys, QueryAnswers) {
+TEST(TerminalInput, QueryAnswers) {
   auto sixel = decode({{0, "\033[?62;4;6;22c"}}, 0);
   ASSERT_EQ(sixel.size(), 1u);
   EXPECT_EQ(sixel[0].kind, TerminalEvent::Kind::device_attributes);
@@ -256,7 +256,7 @@ TEST(TerminalKeys, QueryAnswers) {
   EXPECT_EQ(cell[0].height, 20);
 }
 
-TEST(TerminalKeys, MouseCellsMapToScreenPixels) {
+TEST(TerminalInput, MouseCellsMapToScreenPixels) {
   // A 640 by 480 picture in 133 by 50 cells, from column 14 of 160.
   platform::TerminalArea area{13, 0, 133, 50};
   struct Case {

@@ -37,7 +37,7 @@ struct TerminalEvent {
   int height = 0;
 };
 
-class TerminalKeyDecoder {
+class TerminalInputDecoder {
  public:
   static constexpr uint64_t kEscapeWaitMs = 50;
   static constexpr uint64_t kSequenceWaitMs = 500;

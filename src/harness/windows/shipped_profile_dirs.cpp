@@ -7,12 +7,12 @@
 namespace harness {
 
 // Unpacked from the zip, the profiles are in machines\ beside kiv.exe.
-std::string installed_profiles_dir() {
+std::vector<std::string> shipped_profile_dirs() {
   wchar_t buffer[MAX_PATH * 4];
   DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH * 4);
-  if (n == 0 || n >= MAX_PATH * 4) return "";
+  if (n == 0 || n >= MAX_PATH * 4) return {};
   std::filesystem::path exe(std::wstring(buffer, n));
-  return (exe.parent_path() / "machines").string();
+  return {(exe.parent_path() / "machines").string()};
 }
 
 }  // namespace harness

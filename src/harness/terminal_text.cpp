@@ -1,0 +1,58 @@
+#include "harness/terminal_text.h"
+
+#include <locale.h>
+#include <wchar.h>
+#include <wctype.h>
+
+namespace harness {
+namespace {
+
+// Runs `step` for each character of `text` decoded as UTF-8, whatever the
+// program's locale: the character (or WEOF for a byte that starts no
+// valid character) and its bytes.
+template <typename Step>
+void each_character(const std::string& text, Step step) {
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+  const locale_t before = utf8 ? uselocale(utf8) : nullptr;
+  mbstate_t state{};
+  for (size_t at = 0; at < text.size();) {
+    wchar_t ch = 0;
+    const size_t length = mbrtowc(&ch, text.data() + at, text.size() - at, &state);
+    if (length == 0 || length > text.size() - at) {  // NUL, invalid or cut short
+      state = mbstate_t{};
+      step(static_cast<wint_t>(WEOF), text.substr(at, 1));
+      ++at;
+      continue;
+    }
+    step(static_cast<wint_t>(ch), text.substr(at, length));
+    at += length;
+  }
+  if (before) uselocale(before);
+}
+
+bool printable(wint_t ch) {
+  if (ch == WEOF) return false;
+  if (ch < 0x80) return ch >= 0x20 && ch != 0x7F;
+  return iswprint(ch) != 0;
+}
+
+}  // namespace
+
+std::string terminal_safe(const std::string& text) {
+  std::string shown;
+  each_character(text, [&](wint_t ch, const std::string& bytes) {
+    shown += printable(ch) ? bytes : std::string("?");
+  });
+  return shown;
+}
+
+size_t display_width(const std::string& text) {
+  size_t width = 0;
+  each_character(text, [&](wint_t ch, const std::string&) {
+    const int columns = ch == WEOF ? 1 : wcwidth(static_cast<wchar_t>(ch));
+    width += columns < 0 ? 1 : static_cast<size_t>(columns);
+  });
+  return width;
+}
+
+}  // namespace harness
