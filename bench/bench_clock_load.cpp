@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "clock_reference.h"
-#include "platform/linux/clock_chains.h"
+#include "platform/x86/clock_chains.h"
 
 extern char** environ;
 

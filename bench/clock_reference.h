@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/linux/clock_chains.h"
+#include "platform/x86/clock_chains.h"
 
 namespace bench {
 
