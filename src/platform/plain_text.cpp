@@ -5,8 +5,10 @@
 namespace platform {
 namespace {
 
-// The length of the valid UTF-8 sequence at `at` and its code point; 0 when
-// the bytes there are no valid sequence.
+bool is_control(uint32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
+}  // namespace
+
 size_t utf8_sequence(const std::string& text, size_t at, uint32_t& code) {
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
   uint8_t lead = byte(at);
@@ -26,10 +28,6 @@ size_t utf8_sequence(const std::string& text, size_t at, uint32_t& code) {
   if (code < kLeast[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
   return length;
 }
-
-bool is_control(uint32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
-
-}  // namespace
 
 std::string ascii_text(const std::string& text) {
   std::string out;

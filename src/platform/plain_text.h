@@ -3,6 +3,8 @@
 // title, where a control character could end the title early.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -14,5 +16,9 @@ std::string ascii_text(const std::string& text);
 // Valid UTF-8 without control characters: each control character and each
 // byte that is not part of a valid sequence becomes '?'.
 std::string title_text(const std::string& text);
+
+// The length of the valid UTF-8 sequence at `at` and its code point; 0 when
+// the bytes there are no valid sequence.
+size_t utf8_sequence(const std::string& text, size_t at, uint32_t& code);
 
 }  // namespace platform
