@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control/big_figures.h"
 #include "control/run_state.h"
 #include "drive/space_figures.h"
 
@@ -151,3 +152,27 @@ TEST(DriveFigures, PercentIsExactForMountedFilesystems) {
 }
 
 }  // namespace
+
+// Sizes as df -h gives them: rounded up in powers of 1024, a decimal only
+// below 1000 and only where it carries a digit.
+TEST(DriveFigures, SizesAsDfWritesThem) {
+  constexpr uint64_t K = 1024, G = K * K * K;
+  const struct {
+    uint64_t bytes;
+    const char* text;
+  } cases[] = {
+      {0, "0"},
+      {1536, "1.5K"},
+      {1023 * K * K, "1023M"},
+      {252 * G, "252G"},
+      {252 * G + 1, "252.1G"},
+      {95 * G + 700 * K * K, "95.7G"},
+      {UINT64_MAX, "16E"},
+  };
+  for (const auto& c : cases) {
+    char text[16];
+    const char unit = kiv::size_unit(c.bytes);
+    kiv::format_size_in(c.bytes, unit, text, sizeof text);
+    EXPECT_EQ(c.bytes == 0 ? std::string(text) : text + std::string(1, unit), c.text) << c.bytes;
+  }
+}

@@ -200,9 +200,9 @@ TEST(DriveList, JsonBytesAreExactAndAgreeWithTheText) {
   };
   const Case cases[] = {
       {"16 EiB, all free", 4096, uint64_t{1} << 52, uint64_t{1} << 52, UINT64_MAX - 4095,
-       UINT64_MAX - 4095, "16383P"},
+       UINT64_MAX - 4095, "16E"},
       {"odd blocks past 2^53 bytes", 512, (uint64_t{1} << 45) + 3, 7, (uint64_t{1} << 54) + 1536,
-       3584, "16384T"},
+       3584, "16.1P"},
   };
   std::string dir = test_support::temp_dir();
   for (const Case& c : cases) {

@@ -120,7 +120,8 @@ char size_unit(uint64_t bytes) {
 void format_size_in(uint64_t bytes, char unit, char* out, int16_t size) {
   const int16_t power = unit_power(unit);
   const uint64_t tenths = ceil_in_unit(bytes, power, 10);
-  if (tenths == 0 || tenths >= 10000) {
+  // A decimal only where it carries a digit: "252G", not "252.0G".
+  if (tenths == 0 || tenths >= 10000 || tenths % 10 == 0) {
     format_decimal(static_cast<int64_t>(ceil_in_unit(bytes, power, 1)), out, size);
     return;
   }

@@ -24,8 +24,9 @@ int16_t format_product(uint64_t a, uint64_t b, char* out, int16_t size);
 void group_digits(char* text, int16_t size, char separator);
 
 // A size in bytes as a present-day system's own tools give it: in K, M, G,
-// T, P or E (powers of 1024), rounded up, with one decimal below 1000 and
-// at most four significant digits ("95.7G", "9.5T", "1023M"); 0 is "0".
+// T, P or E (powers of 1024), rounded up, with one decimal below 1000 where
+// it is not 0, at most four significant digits ("95.7G", "9.5T", "1023M",
+// "252G"); 0 is "0".
 // `size_unit` picks the unit: the smallest that keeps the figure below 1024.
 char size_unit(uint64_t bytes);
 // Write `bytes` in `unit` into `out` (without the unit).

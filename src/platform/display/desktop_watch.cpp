@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/display/quiet_stderr.h"
+
 namespace platform {
 namespace {
 
@@ -85,7 +87,7 @@ void install_handlers() {
 [[noreturn]] void leave_now(const std::string& line, bool flush) {
   if (flush) std::fflush(nullptr);
   std::string text = line + "\n";
-  ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+  ssize_t written = ::write(program_stderr(), text.data(), text.size());
   (void)written;
   ::_exit(1);
 }

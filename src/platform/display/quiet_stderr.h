@@ -17,4 +17,9 @@ class QuietStderr {
   int saved_ = -1;  // the real standard error while this lasts
 };
 
+// Where the program's own lines go while standard error is quiet (the real
+// standard error; STDERR_FILENO otherwise): a line that ends the run from
+// another thread, such as a desktop that does not answer, must be seen.
+int program_stderr();
+
 }  // namespace platform
