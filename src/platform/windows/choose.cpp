@@ -1,5 +1,6 @@
 #include "platform/display/choose.h"
 
+#include "platform/display/shown_display.h"
 #include "platform/windows/gdi_window.h"
 
 namespace platform {
@@ -22,7 +23,7 @@ DisplayOffer display_offer(const std::string& forced) {
 }
 
 std::unique_ptr<Display> make_display(DisplayKind kind) {
-  if (kind == DisplayKind::window) return make_gdi_window();
+  if (kind == DisplayKind::window) return std::make_unique<ShownDisplay>(make_gdi_window());
   return std::make_unique<NoDisplay>();
 }
 

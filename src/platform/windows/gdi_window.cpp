@@ -4,7 +4,6 @@
 #include <windowsx.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/display/window_fit.h"
 #include "platform/keycodes.h"
@@ -37,31 +36,42 @@ uint16_t bios_code_for_virtual_key(WPARAM key) {
   return 0;
 }
 
-class GdiWindow : public Display {
+// Frames at most about 60 a second, input fetched at most every
+// millisecond, as in the SDL window.
+constexpr FramePace kGdiPace{16667, 0, 0, 1000};
+
+class GdiWindow final : public DisplayBackend {
  public:
+  ~GdiWindow() override { close(); }
+  FramePace pace() const override { return kGdiPace; }
   bool open(const Framebuffer& framebuffer) override;
   void close() override;
-  void pump(const Framebuffer& framebuffer, InputSink& sink) override;
-  bool wait_for_input(int timeout_ms) override;
-  void set_pointer_visible(bool visible) override;
+  void poll(const Framebuffer& framebuffer, InputRules& input) override;
+  // WM_PAINT redraws from the picture itself: no frame is asked for.
+  bool wants_frame() const override { return false; }
+  void present(const Frame& frame) override;
+  bool wait(int timeout_ms) override;
   void set_title(const std::string& title) override;
+  // The pointer is the desktop's own arrow, shown or hidden over the
+  // picture (WM_SETCURSOR): each frame says which.
+  bool draws_pointer() const override { return true; }
+  void move_pointer(int16_t x, int16_t y) override;
 
  private:
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT handle(UINT message, WPARAM w, LPARAM l);
-  void paint(HDC dc);
+  WindowRect place_in_window() const;
+  void paint(HDC dc, const Framebuffer& fb);
   void mouse_at(LPARAM l);
+  bool pointer_over_picture() const;
 
   HWND window_ = nullptr;
+  // The picture as last polled or presented, for WM_PAINT and the mouse.
   const Framebuffer* framebuffer_ = nullptr;
-  uint64_t shown_generation_ = UINT64_MAX;  // the picture last drawn
-  InputSink* sink_ = nullptr;
-  std::vector<uint16_t> keys_;
-  bool closing_ = false;
+  // Where input goes while poll dispatches the window's messages.
+  InputRules* input_ = nullptr;
   bool pointer_visible_ = false;
-  int16_t mouse_x_ = 0, mouse_y_ = 0;
   uint16_t buttons_ = 0;
-  bool mouse_moved_ = false;
 };
 
 bool GdiWindow::open(const Framebuffer& framebuffer) {
@@ -85,6 +95,8 @@ bool GdiWindow::open(const Framebuffer& framebuffer) {
                             CW_USEDEFAULT, area.right - area.left, area.bottom - area.top, nullptr,
                             nullptr, instance, this);
   if (!window_) return false;
+  pointer_visible_ = false;
+  buttons_ = 0;
   ShowWindow(window_, SW_SHOW);
   UpdateWindow(window_);
   return true;
@@ -93,6 +105,7 @@ bool GdiWindow::open(const Framebuffer& framebuffer) {
 void GdiWindow::close() {
   if (window_) DestroyWindow(window_);
   window_ = nullptr;
+  input_ = nullptr;
 }
 
 LRESULT CALLBACK GdiWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -105,16 +118,17 @@ LRESULT CALLBACK GdiWindow::procedure(HWND window, UINT message, WPARAM w, LPARA
   return DefWindowProcW(window, message, w, l);
 }
 
-void GdiWindow::mouse_at(LPARAM l) {
+WindowRect GdiWindow::place_in_window() const {
   RECT client{};
   GetClientRect(window_, &client);
-  WindowRect place =
-      letterbox(framebuffer_->width, framebuffer_->height, client.right, client.bottom);
-  ScreenPoint p = window_to_screen(place, framebuffer_->width, framebuffer_->height,
+  return letterbox(framebuffer_->width, framebuffer_->height, client.right, client.bottom);
+}
+
+void GdiWindow::mouse_at(LPARAM l) {
+  if (!input_) return;
+  ScreenPoint p = window_to_screen(place_in_window(), framebuffer_->width, framebuffer_->height,
                                    GET_X_LPARAM(l), GET_Y_LPARAM(l));
-  mouse_x_ = static_cast<int16_t>(p.x);
-  mouse_y_ = static_cast<int16_t>(p.y);
-  mouse_moved_ = true;
+  input_->pointer(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y), buttons_);
 }
 
 LRESULT GdiWindow::handle(UINT message, WPARAM w, LPARAM l) {
@@ -122,7 +136,7 @@ LRESULT GdiWindow::handle(UINT message, WPARAM w, LPARAM l) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(window_, &ps);
-      paint(dc);
+      paint(dc, *framebuffer_);
       EndPaint(window_, &ps);
       return 0;
     }
@@ -132,18 +146,19 @@ LRESULT GdiWindow::handle(UINT message, WPARAM w, LPARAM l) {
       InvalidateRect(window_, nullptr, FALSE);
       return 0;
     case WM_CLOSE:
-      closing_ = true;
+      if (input_) input_->close();
       return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       if (uint16_t code = bios_code_for_virtual_key(w)) {
-        keys_.push_back(code);
+        if (input_) input_->key(code);
         return 0;
       }
       break;
     case WM_CHAR:
     case WM_SYSCHAR:
-      if (uint16_t code = bios_code_for_unicode(static_cast<uint32_t>(w))) keys_.push_back(code);
+      if (uint16_t code = bios_code_for_unicode(static_cast<uint32_t>(w)))
+        if (input_) input_->key(code);
       return 0;
     case WM_MOUSEMOVE:
       mouse_at(l);
@@ -178,8 +193,7 @@ LRESULT GdiWindow::handle(UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcW(window_, message, w, l);
 }
 
-void GdiWindow::paint(HDC dc) {
-  const Framebuffer& fb = *framebuffer_;
+void GdiWindow::paint(HDC dc, const Framebuffer& fb) {
   RECT client{};
   GetClientRect(window_, &client);
   WindowRect place = letterbox(fb.width, fb.height, client.right, client.bottom);
@@ -212,39 +226,59 @@ void GdiWindow::paint(HDC dc) {
                 reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
 }
 
-void GdiWindow::pump(const Framebuffer& framebuffer, InputSink& sink) {
+void GdiWindow::poll(const Framebuffer& framebuffer, InputRules& input) {
   framebuffer_ = &framebuffer;
+  input_ = &input;
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  for (uint16_t code : keys_) sink.key(code);
-  keys_.clear();
-  if (mouse_moved_) sink.mouse(mouse_x_, mouse_y_, buttons_);
-  mouse_moved_ = false;
-  if (closing_) {
-    closing_ = false;
-    sink.close_requested();
-  }
-  if (shown_generation_ != framebuffer.generation) {
-    shown_generation_ = framebuffer.generation;
-    HDC dc = GetDC(window_);
-    paint(dc);
-    ReleaseDC(window_, dc);
-  }
+  input_ = nullptr;
 }
 
-bool GdiWindow::wait_for_input(int timeout_ms) {
+bool GdiWindow::pointer_over_picture() const {
+  POINT at{};
+  if (!GetCursorPos(&at) || WindowFromPoint(at) != window_) return false;
+  ScreenToClient(window_, &at);
+  RECT client{};
+  GetClientRect(window_, &client);
+  return PtInRect(&client, at) != 0;
+}
+
+void GdiWindow::present(const Frame& frame) {
+  framebuffer_ = &frame.picture;
+  if (frame.pointer_visible != pointer_visible_) {
+    pointer_visible_ = frame.pointer_visible;
+    if (pointer_over_picture())
+      SetCursor(pointer_visible_ ? LoadCursorW(nullptr, IDC_ARROW) : nullptr);
+  }
+  // A frame for the pointer alone leaves the picture as it is.
+  if (frame.changed.empty()) return;
+  HDC dc = GetDC(window_);
+  paint(dc, frame.picture);
+  ReleaseDC(window_, dc);
+}
+
+bool GdiWindow::wait(int timeout_ms) {
   DWORD result =
       MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(timeout_ms), QS_ALLINPUT);
   return result != WAIT_TIMEOUT;
 }
 
-void GdiWindow::set_pointer_visible(bool visible) { pointer_visible_ = visible; }
-
 void GdiWindow::set_title(const std::string& title) {
   if (window_) SetWindowTextW(window_, wide_text(title).c_str());
+}
+
+// The reset moves the desktop's pointer only while it is over the window,
+// as the SDL window does.
+void GdiWindow::move_pointer(int16_t x, int16_t y) {
+  if (!window_ || !pointer_over_picture()) return;
+  ScreenPoint p =
+      screen_to_window(place_in_window(), framebuffer_->width, framebuffer_->height, x, y);
+  POINT at{p.x, p.y};
+  ClientToScreen(window_, &at);
+  SetCursorPos(at.x, at.y);
 }
 
 }  // namespace
@@ -255,7 +289,7 @@ bool gdi_window_can_open(std::string& problem) {
   return false;
 }
 
-std::unique_ptr<Display> make_gdi_window() {
+std::unique_ptr<DisplayBackend> make_gdi_window() {
   // Real pixels on a high-DPI screen (the manifest says so too).
   SetProcessDPIAware();
   return std::make_unique<GdiWindow>();

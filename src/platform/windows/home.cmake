@@ -24,7 +24,9 @@ list(REMOVE_ITEM KIV_PLATFORM_SHARED_SOURCES ${PROJECT_SOURCE_DIR}/src/platform/
 file(GLOB KIV_WINDOWS_SOURCES CONFIGURE_DEPENDS
   src/platform/windows/*.cpp src/platform/x86/*.cpp)
 add_library(${KIV_HOME_TARGET} STATIC ${KIV_PLATFORM_SHARED_SOURCES} ${KIV_WINDOWS_SOURCES}
-  src/platform/display/window_fit.cpp)
+  src/platform/display/window_fit.cpp src/platform/display/shown_display.cpp
+  src/platform/display/input_rules.cpp src/platform/display/frame_pacing.cpp
+  src/platform/display/picture_rows.cpp)
 target_compile_definitions(${KIV_HOME_TARGET} PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(${KIV_HOME_TARGET} PUBLIC gdi32 user32 psapi)
 
