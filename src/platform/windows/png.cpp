@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/picture_file.h"
-#include "platform/whole_file.h"
 
 namespace platform {
 namespace {
@@ -83,16 +82,6 @@ bool write_png(const Framebuffer& framebuffer, std::FILE* file) {
   put_chunk(out, "IEND", nullptr, 0);
 
   return std::fwrite(out.data(), 1, out.size(), file) == out.size() && !std::ferror(file);
-}
-
-bool write_png(const Framebuffer& framebuffer, const std::string& path, std::string& why) {
-  return write_whole_file(
-      path, [&framebuffer](std::FILE* file) { return write_png(framebuffer, file); }, why);
-}
-
-bool write_png(const Framebuffer& framebuffer, const std::string& path) {
-  std::string why;
-  return write_png(framebuffer, path, why);
 }
 
 }  // namespace platform
