@@ -20,9 +20,16 @@ struct StartPlace {
 // The places a run with these options touches before the program starts.
 std::vector<StartPlace> start_places(const HarnessOptions& options);
 
+// This home's working directory ("." when it cannot be named) and the
+// directory where the host's keyword file is looked for (empty: none).
+std::string working_directory();
+std::string configuration_directory();
+
 // The first place that does not answer within `limit` (each), as the line
 // to print; empty when every place answered, whether or not it exists.
 std::string unanswering_place(const std::vector<StartPlace>& places,
                               std::chrono::milliseconds limit);
+// The line that names a place that did not answer within `limit`.
+std::string unanswered_line(const StartPlace& place, std::chrono::milliseconds limit);
 
 }  // namespace harness

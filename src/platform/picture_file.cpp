@@ -6,8 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/whole_file.h"
-
 namespace platform {
 namespace {
 
@@ -65,16 +63,6 @@ bool write_png(const Framebuffer& framebuffer, std::FILE* file) {
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return !std::ferror(file);
-}
-
-bool write_png(const Framebuffer& framebuffer, const std::string& path, std::string& why) {
-  return write_whole_file(
-      path, [&framebuffer](std::FILE* file) { return write_png(framebuffer, file); }, why);
-}
-
-bool write_png(const Framebuffer& framebuffer, const std::string& path) {
-  std::string why;
-  return write_png(framebuffer, path, why);
 }
 
 bool read_png(const std::string& path, Framebuffer& framebuffer) {

@@ -24,7 +24,10 @@ exe=$PWD/kiv.exe
 cd "$work"
 version=$(wine64 "$exe" --version </dev/null 2>>wine.log | tr -d '\r')
 [[ $version == "kiv "* ]] || fail "--version printed '$version'"
-wine64 "$exe" --help </dev/null 2>>wine.log | grep -q "^Usage: kiv" || fail "--help printed no usage"
+# Read from a file: grep -q leaves a pipe early, and kiv.exe then rightly
+# reports the lost output.
+wine64 "$exe" --help </dev/null >help.txt 2>>wine.log || fail "--help ended $?"
+grep -q "^Usage: kiv" help.txt || fail "--help printed no usage"
 # From another folder: the profile is found by name beside kiv.exe.
 wine64 "$exe" --machine 486dx --headless --snapshot 486dx.png </dev/null >/dev/null 2>>wine.log ||
   fail "--machine 486dx did not run"

@@ -3,6 +3,7 @@
 // each, IEND), rows unfiltered, deflated at zlib's default level.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -58,7 +59,7 @@ bool deflate_all(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
 
 }  // namespace
 
-bool write_png(const Framebuffer& framebuffer, const std::string& path) {
+bool write_png(const Framebuffer& framebuffer, std::FILE* file) {
   std::vector<uint8_t> compressed;
   if (!deflate_all(packed_rows(framebuffer), compressed)) return false;
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -80,12 +81,7 @@ bool write_png(const Framebuffer& framebuffer, const std::string& path) {
     put_chunk(out, "IDAT", compressed.data() + at, std::min(kIdatBytes, compressed.size() - at));
   put_chunk(out, "IEND", nullptr, 0);
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-  // A full disk shows only when the buffered bytes go out.
-  ok = std::fflush(file) == 0 && ok;
-  return std::fclose(file) == 0 && ok;
+  return std::fwrite(out.data(), 1, out.size(), file) == out.size() && !std::ferror(file);
 }
 
 }  // namespace platform
