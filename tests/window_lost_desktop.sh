@@ -45,6 +45,13 @@ start_xvfb() {
   [[ -s $work/display ]] || { echo "skipped: Xvfb did not start"; exit 77; }
   DISPLAY=":$(head -n 1 "$work/display")"
   export DISPLAY
+  # The server named its display; wait until it also takes a client.
+  for _ in $(seq 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return
+    sleep 0.05
+  done
+  echo "skipped: Xvfb takes no client"
+  exit 77
 }
 
 # Milliseconds since the epoch.
