@@ -62,14 +62,7 @@ void use_host() {
                            "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
                            "2 1 0:50 / /srv/nas rw - nfs4 nas:/export rw\n");
   test_support::write_file(dir + "/meminfo", "MemTotal: 16384 kB\nMemAvailable: 8192 kB\n");
-  platform::HostOptions o;
-  o.mountinfo = dir + "/mountinfo";
-  o.meminfo = dir + "/meminfo";
-  o.status = dir + "/none";
-  o.proc_cgroup = dir + "/none";
-  o.sys_block = dir + "/none";
-  o.exe_link = dir + "/none";
-  o.working_directory = "/";
+  platform::HostOptions o = test_support::host_options_in(dir);
   o.query_filesystem = [](const char*, struct statvfs* out) {
     *out = {};
     out->f_frsize = out->f_bsize = 4096;

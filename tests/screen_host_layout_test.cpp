@@ -62,14 +62,7 @@ std::vector<std::string> draw_case(const layout_case& c) {
   test_support::write_file(dir + "/meminfo",
                            "MemTotal: " + std::to_string(c.memory_kb) +
                                " kB\nMemAvailable: " + std::to_string(c.available_kb) + " kB\n");
-  HostOptions o;
-  o.mountinfo = dir + "/mountinfo";
-  o.meminfo = dir + "/meminfo";
-  o.status = dir + "/none";
-  o.proc_cgroup = dir + "/none";
-  o.sys_block = dir + "/none";
-  o.exe_link = dir + "/none";
-  o.working_directory = "/";
+  HostOptions o = test_support::host_options_in(dir);
   o.query_filesystem = [c](const char*, struct statvfs* out) {
     *out = {};
     out->f_frsize = c.block;

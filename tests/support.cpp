@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/linux/host_machine.h"
 #include "platform/session.h"
 #include "platform/sim/profile.h"
 #include "platform/sim/sim_machine.h"
@@ -188,6 +189,18 @@ RunResult run_kiv(const std::string& profile_toml, const std::vector<std::string
   std::istringstream trace(read_file(dir + "/trace.txt"));
   for (std::string line; std::getline(trace, line);) result.trace.push_back(line);
   return result;
+}
+
+platform::HostOptions host_options_in(const std::string& dir) {
+  platform::HostOptions o;
+  o.mountinfo = dir + "/mountinfo";
+  o.meminfo = dir + "/meminfo";
+  o.status = dir + "/none";
+  o.proc_cgroup = dir + "/none";
+  o.sys_block = dir + "/none";
+  o.exe_link = dir + "/none";
+  o.working_directory = "/";
+  return o;
 }
 
 }  // namespace test_support

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+struct HostOptions;
+}
+
 namespace test_support {
 
 // Make a simulated PC from profile TOML text the machine of this process
@@ -88,5 +92,9 @@ inline std::string mouse_at(long long ms, int x, int y, int buttons) {
   return "[[input]]\nat = " + std::to_string(ms) + "\nmouse = [" + std::to_string(x) + ", " +
          std::to_string(y) + ", " + std::to_string(buttons) + "]\n";
 }
+
+// Host options that read the mount table and memory facts from `dir`
+// ("mountinfo", "meminfo") and nothing else of this machine's.
+platform::HostOptions host_options_in(const std::string& dir);
 
 }  // namespace test_support
