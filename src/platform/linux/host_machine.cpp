@@ -195,13 +195,6 @@ pc::CdromCheck HostMachine::cdrom_check() {
   return {count, first};
 }
 
-uint16_t HostMachine::windows_startup(uint16_t dx, uint16_t di) {
-  // Nobody listens to the broadcast, so nobody refuses: CX stays 0.
-  (void)dx;
-  (void)di;
-  return 0;
-}
-
 // The keyword file: in the current directory, its name in any case, then in
 // the user's configuration directory.
 std::optional<std::string> HostMachine::read_file(const char* name) {

@@ -268,12 +268,6 @@ pc::CdromCheck WindowsMachine::cdrom_check() {
   return {count, first};
 }
 
-uint16_t WindowsMachine::windows_startup(uint16_t dx, uint16_t di) {
-  (void)dx;
-  (void)di;
-  return 0;
-}
-
 // The keyword file: beside the program, then in the user's %APPDATA%\kiv.
 std::optional<std::string> WindowsMachine::read_file(const char* name) {
   for (const std::string& folder :

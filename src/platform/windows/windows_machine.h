@@ -54,16 +54,11 @@ class WindowsMachine : public PresentDayMachine {
   pc::FreeSpace free_space(uint8_t drive) override;
   pc::IoctlRemote ioctl_remote(uint8_t drive) override;
   pc::Allocation allocate(uint32_t paragraphs) override;
-  void release(uint16_t segment) override { (void)segment; }
   std::string program_path() override { return program_path_; }
   std::optional<std::string> read_file(const char* name) override;
   uint16_t equipment() override;
   pc::DiskStatus read_boot_sector(uint8_t drive, uint8_t* buffer) override;
   pc::CdromCheck cdrom_check() override;
-  uint8_t windows_real_check() override { return 0x80; }
-  uint16_t windows_enhanced_check() override { return 0x0000; }
-  uint16_t windows_startup(uint16_t dx, uint16_t di) override;
-  void windows_exit(uint16_t cx) override { (void)cx; }
   // A mouse driver is there when the picture is shown in the window.
   bool mouse_installed() override;
   uint64_t program_footprint() override;

@@ -16,6 +16,18 @@ class PresentDayMachine : public Machine {
  public:
   PresentDayMachine();
 
+  // No DOS memory arena and no Windows on DOS to ask: nothing to release,
+  // no Windows mode, and nobody listens to the start-up broadcast, so
+  // nobody refuses (CX stays 0).
+  void release(uint16_t segment) override { (void)segment; }
+  uint8_t windows_real_check() override { return 0x80; }
+  uint16_t windows_enhanced_check() override { return 0x0000; }
+  uint16_t windows_startup(uint16_t dx, uint16_t di) override {
+    (void)dx;
+    (void)di;
+    return 0;
+  }
+  void windows_exit(uint16_t cx) override { (void)cx; }
   uint32_t memory_kb() override;
   uint32_t extended_memory_kb() override;
   uint8_t cmos(uint8_t index) override;
