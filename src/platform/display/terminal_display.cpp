@@ -36,8 +36,10 @@ namespace {
 // keeps at least two thirds of the time. A picture goes out once the
 // drawing has paused 2 ms (or has gone on for a whole frame time): a screen
 // drawn in steps, like the clock's line blanked and drawn again, is sent as
-// it ends up, not half done. Input is read at every poll.
-constexpr FramePace kTerminalPace{66'000, 2'000, 3, 0};
+// it ends up, not half done. Input is fetched at most once a millisecond
+// while the program runs; between its runs the display sleeps on the
+// terminal, which wakes it as soon as something arrives.
+constexpr FramePace kTerminalPace{66'000, 2'000, 3, 1'000};
 // How long the terminal may take to answer the queries at the start.
 constexpr int kQueryWaitMs = 300;
 
