@@ -141,7 +141,7 @@ class TerminalBackend final : public DisplayBackend {
 
   void present(const Frame& frame) override {
     frame_.clear();
-    if (clear_) frame_ += "\033[0m\033[2J";
+    if (clear_) picture_->clear(frame_);
     clear_ = false;
     picture_->render(frame.picture, frame_);
     if (!frame_.empty() && !write_to_terminal(frame_)) hung_up_ = true;

@@ -241,6 +241,7 @@ TerminalPicture::TerminalPicture(char** environment)
     caps_.colours = TerminalCaps::Colours::indexed_16;
   else
     caps_.colours = TerminalCaps::Colours::two;
+  if (!terminal_colours_allowed(environment)) caps_.colours = TerminalCaps::Colours::two;
 
   caps_.utf8 = utf8_locale(environment);
   const char* term = environment_value(environment, "TERM");
@@ -314,6 +315,8 @@ void TerminalPicture::make_canvas() {
   symbols_->texts_valid = false;
   screen_->reset(columns_, rows_, caps_.colours);
 }
+
+void TerminalPicture::clear(std::string& out) { screen_->clear(out); }
 
 void TerminalPicture::render(const Framebuffer& framebuffer, std::string& out) {
   if (!chafa_->canvas) return;
@@ -498,7 +501,7 @@ void TerminalPicture::take_out_texts(const Framebuffer& framebuffer) {
 // over them, and blanks around.
 void TerminalPicture::compose(std::string& out) {
   Symbols& s = *symbols_;
-  s.screen.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), TerminalCell{});
+  s.screen.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), screen_->blank());
   for (int row = 0; row < area_.rows; ++row)
     std::copy_n(s.cells.begin() + static_cast<std::ptrdiff_t>(row * area_.columns), area_.columns,
                 s.screen.begin() +
