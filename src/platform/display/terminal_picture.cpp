@@ -403,6 +403,9 @@ void TerminalPicture::make_cells(int row, int column, int count) {
     chafa().canvas_config_unref(config);
   }
   int across = count * kCellSamples;
+  // In two colours every colour but black is ink: the dark ones (the
+  // pie's green, the bars' red) would otherwise vanish into the paper.
+  const bool two = caps_.colours == TerminalCaps::Colours::two;
   s.samples.resize(static_cast<size_t>(across) * kCellSamples * 4);
   uint8_t* out = s.samples.data();
   for (int v = row * kCellSamples; v < (row + 1) * kCellSamples; ++v) {
@@ -413,7 +416,7 @@ void TerminalPicture::make_cells(int row, int column, int count) {
       for (int y = y0; y < y1; ++y) {
         const uint8_t* line = s.picture.data() + static_cast<size_t>(y) * s.width;
         for (int x = x0; x < x1; ++x, ++n) {
-          uint32_t rgb = kPalette[line[x] & 15];
+          uint32_t rgb = two ? ((line[x] & 15) ? 0xFFFFFFu : 0u) : kPalette[line[x] & 15];
           r += rgb >> 16;
           g += rgb >> 8 & 0xFF;
           b += rgb & 0xFF;
