@@ -25,14 +25,7 @@ cleanup() {
 trap cleanup EXIT
 start_xvfb "$work" 1280x1024 || exit $?
 
-cat >"$work/pc.toml" <<'EOF_PROFILE'
-[drives.A]
-floppy = "empty"
-[drives.C]
-avail_clusters = 5000
-[drives.D]
-avail_clusters = 15000
-EOF_PROFILE
+cp "$source_dir/tests/fixtures/machines/floppy_and_two_disks.toml" "$work/pc.toml"
 # The snapshots the screens are compared with, as raw RGB.
 for letter in C D; do
   "$KIV" --machine "$work/pc.toml" --snapshot "$work/$letter.png" "$letter" >/dev/null
