@@ -7,7 +7,7 @@
 # ends the program with the terminal's modes as before
 # (tests/terminals/drive_screen_check.py). A terminal program that is not
 # installed or cannot start is skipped with a message; the test skips when
-# none can.
+# none is left.
 set -euo pipefail
 KIV=${KIV_BINARY:?KIV_BINARY names the kiv program}
 source_dir=${KIV_SOURCE_DIR:?KIV_SOURCE_DIR names the source tree}
@@ -50,6 +50,7 @@ check() {
   local status=0
   python3 "$source_dir/tests/terminals/drive_screen_check.py" "$name" "$work/$name" "$KIV" \
     "$work/pc.toml" -- "$@" || status=$?
+  ((status == 77)) && return
   ran=$((ran + 1))
   ((status == 0)) || failed=$((failed + 1))
 }
@@ -61,5 +62,5 @@ check mlterm mlterm env HOME="$work/home" mlterm --geometry 100x30+0+0 --sb=fals
 check kitty kitty env LIBGL_ALWAYS_SOFTWARE=1 XDG_CONFIG_HOME="$work/config" \
   XDG_CACHE_HOME="$work/cache" kitty --config NONE -o font_size=8 -o initial_window_width=100c \
   -o initial_window_height=30c -o remember_window_size=no
-((ran > 0)) || { echo "skipped: no terminal program is installed"; exit 77; }
+((ran > 0)) || { echo "skipped: no terminal program is installed or starts"; exit 77; }
 ((failed == 0)) || exit 1

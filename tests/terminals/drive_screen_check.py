@@ -19,7 +19,8 @@ WORK/D.rgb (640x480):
 - the letter D typed into the terminal pages to drive D (its snapshot's
   patches then show);
 - Esc ends kiv with exit code 0 and `stty -a` is as before.
-Exit status 0 when all hold, 1 with the reason otherwise.
+Exit status 0 when all hold, 1 with the reason otherwise, 77 when the
+terminal program ends before it runs anything.
 """
 
 import ctypes
@@ -40,6 +41,8 @@ SOLID_SHARE = 0.97
 MATCH_SHARE = 0.8
 # How long the drive screen may take to appear at all.
 APPEAR_LIMIT_S = 10.0
+# The exit status when the terminal program cannot start.
+SKIPPED = 77
 
 
 class XImage(ctypes.Structure):
@@ -238,9 +241,10 @@ stty -a >stty.after
     references = {letter: Picture.from_rgb(os.path.join(work, f"{letter}.rgb"))
                   for letter in "CD"}
     solid = {letter: solid_patches(ref) for letter, ref in references.items()}
-    terminal = subprocess.Popen(command + [run], cwd=work, start_new_session=True,
-                                stdin=subprocess.DEVNULL, stdout=open(os.path.join(work, "terminal.log"), "w"),
-                                stderr=subprocess.STDOUT)
+    log_path = os.path.join(work, "terminal.log")
+    with open(log_path, "w") as log:
+        terminal = subprocess.Popen(command + [run], cwd=work, start_new_session=True,
+                                    stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
 
     def fail(reason):
         print(f"FAIL: {name}: {reason}")
@@ -279,8 +283,10 @@ stty -a >stty.after
         deadline = time.monotonic() + APPEAR_LIMIT_S
         appeared = None
         while time.monotonic() < deadline:
-            if terminal.poll() is not None:
-                return fail(f"the terminal ended at once (exit code {terminal.returncode})")
+            if terminal.poll() is not None and not os.path.exists(started_file):
+                print(f"{name}: skipped, the terminal cannot start (exit code "
+                      f"{terminal.returncode}): {open(log_path, errors='replace').read()[-500:]}")
+                return SKIPPED
             if os.path.exists(started_file) and coloured_count(screen.grab()) > 40:
                 appeared = time.time()
                 break
