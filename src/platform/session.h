@@ -72,6 +72,7 @@ class Session : public InputSink {
   void check_until();
   void sleep_owed();
   int64_t sleep_batch_us() const;
+  void flush_trace();
   uint64_t next_input_us() const;
   std::unique_ptr<Machine> machine_;
   Clock clock_;
