@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -19,24 +20,18 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 [[noreturn]] void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quiet_warning(png_structp, png_const_charp) {}
 
-}  // namespace
-
-bool write_png(const Framebuffer& framebuffer, std::FILE* file) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
+// Write `height` rows of colour numbers, `width` a row, as an indexed
+// 4-bit PNG with the palette, through `png` (its output already set up).
+bool write_indexed(png_structp png, const uint8_t* pixels, int width, int height) {
+  png_infop info = png_create_info_struct(png);
+  if (!info) return false;
   // Rows packed two pixels a byte, high nibble first.
-  int width = framebuffer.width, height = framebuffer.height;
-  std::vector<png_byte> rows(static_cast<size_t>((width + 1) / 2 * height));
+  int stride = (width + 1) / 2;
+  std::vector<png_byte> row(static_cast<size_t>(stride));
   if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+    png_destroy_info_struct(png, &info);
     return false;
   }
-  png_init_io(png, file);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -48,21 +43,46 @@ bool write_png(const Framebuffer& framebuffer, std::FILE* file) {
   }
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
-  int stride = (width + 1) / 2;
   for (int y = 0; y < height; ++y) {
-    png_bytep row = &rows[static_cast<size_t>(y * stride)];
-    for (int x = 0; x < width; ++x) {
-      uint8_t colour = framebuffer.pixels[static_cast<size_t>(y * width + x)] & 0x0F;
-      if (x % 2 == 0)
-        row[x / 2] = static_cast<png_byte>(colour << 4);
-      else
-        row[x / 2] = static_cast<png_byte>(row[x / 2] | colour);
-    }
-    png_write_row(png, row);
+    const uint8_t* line = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
+    std::fill(row.begin(), row.end(), png_byte{0});
+    for (int x = 0; x < width; ++x)
+      row[static_cast<size_t>(x / 2)] |=
+          static_cast<png_byte>((line[x] & 0x0F) << (x % 2 == 0 ? 4 : 0));
+    png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return !std::ferror(file);
+  png_destroy_info_struct(png, &info);
+  return true;
+}
+
+void append_to_string(png_structp png, png_bytep data, size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), length);
+}
+void no_flush(png_structp) {}
+
+}  // namespace
+
+bool write_png(const Framebuffer& framebuffer, std::FILE* file) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
+  if (!png) return false;
+  png_init_io(png, file);
+  bool written =
+      write_indexed(png, framebuffer.pixels.data(), framebuffer.width, framebuffer.height);
+  png_destroy_write_struct(&png, nullptr);
+  return written && !std::ferror(file);
+}
+
+bool encode_png(const uint8_t* pixels, int width, int height, std::string& out) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
+  if (!png) return false;
+  png_set_write_fn(png, &out, append_to_string, no_flush);
+  bool written = write_indexed(png, pixels, width, height);
+  png_destroy_write_struct(&png, nullptr);
+  return written;
 }
 
 bool read_png(const std::string& path, Framebuffer& framebuffer) {

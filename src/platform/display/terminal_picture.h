@@ -1,5 +1,5 @@
-// The framebuffer as text a terminal draws, made with libchafa: a sixel,
-// kitty or iTerm2 image where the terminal shows images, otherwise Unicode
+// The framebuffer as text a terminal draws: a sixel or kitty image of our
+// own making, an iTerm2 image made with libchafa, otherwise Unicode
 // block symbols in true colour, 256 or 16 colours, as the terminal allows,
 // with the picture's texts written over them as characters. The picture
 // keeps the screen's 4:3 shape, fitted and centred in the terminal. With
@@ -16,6 +16,7 @@
 
 namespace platform {
 
+class TerminalImage;
 class TerminalScreen;
 struct TextCell;
 
@@ -93,6 +94,7 @@ class TerminalPicture {
   std::vector<uint8_t> rgba_;
   std::unique_ptr<Symbols> symbols_;
   std::unique_ptr<TerminalScreen> screen_;
+  std::unique_ptr<TerminalImage> image_;  // sixels and kitty's images
 };
 
 }  // namespace platform

@@ -1,0 +1,103 @@
+#include "platform/display/sixel_image.h"
+
+#include <array>
+#include <vector>
+
+#include "platform/framebuffer.h"
+
+namespace platform {
+namespace {
+
+constexpr int kBand = 6;  // pixel rows a sixel holds
+constexpr int kColours = 16;
+
+void append_number(std::string& out, int value) { out += std::to_string(value); }
+
+// `count` sixels of the same six bits.
+void append_run(std::string& out, uint8_t bits, int count) {
+  char sixel = static_cast<char>('?' + bits);
+  if (count >= 4) {
+    out += '!';
+    append_number(out, count);
+    out += sixel;
+  } else {
+    out.append(static_cast<size_t>(count), sixel);
+  }
+}
+
+// One colour's sixels along a band, the trailing empty ones left out.
+void append_line(std::string& out, const uint8_t* bits, int width) {
+  int end = width;
+  while (end > 0 && bits[end - 1] == 0) --end;
+  for (int x = 0; x < end;) {
+    int run = x + 1;
+    while (run < end && bits[run] == bits[x]) ++run;
+    append_run(out, bits[x], run - x);
+    x = run;
+  }
+}
+
+// Colour register `colour` as the palette's colour, in percent.
+void append_register(std::string& out, int colour) {
+  out += '#';
+  append_number(out, colour);
+  out += ";2";
+  for (int shift : {16, 8, 0}) {
+    out += ';';
+    append_number(out,
+                  static_cast<int>(
+                      ((kPalette[static_cast<size_t>(colour)] >> shift & 0xFF) * 100 + 127) / 255));
+  }
+}
+
+}  // namespace
+
+void append_sixels(const uint8_t* pixels, int width, int height, std::string& out) {
+  if (width <= 0 || height <= 0) return;
+  const size_t w = static_cast<size_t>(width);
+  std::array<bool, kColours> used{};
+  for (size_t i = 0; i < w * static_cast<size_t>(height); ++i) used[pixels[i] & 15] = true;
+  // Square pixels (aspect 9), unpainted pixels left as they are; the raster
+  // attributes give the aspect 1:1 and the size.
+  out += "\033P9;1q\"1;1;";
+  append_number(out, width);
+  out += ';';
+  append_number(out, height);
+  for (int colour = 0; colour < kColours; ++colour)
+    if (used[static_cast<size_t>(colour)]) append_register(out, colour);
+
+  std::vector<uint8_t> bits(w * kColours);
+  for (int top = 0; top < height; top += kBand) {
+    const int rows = std::min(kBand, height - top);
+    std::array<int, kColours> count{};
+    for (int r = 0; r < rows; ++r) {
+      const uint8_t* line = pixels + static_cast<size_t>(top + r) * w;
+      for (size_t x = 0; x < w; ++x) ++count[line[x] & 15];
+    }
+    int common = 0;
+    for (int colour = 1; colour < kColours; ++colour)
+      if (count[static_cast<size_t>(colour)] > count[static_cast<size_t>(common)]) common = colour;
+    std::fill(bits.begin(), bits.end(), uint8_t{0});
+    for (int r = 0; r < rows; ++r) {
+      const uint8_t* line = pixels + static_cast<size_t>(top + r) * w;
+      for (size_t x = 0; x < w; ++x) {
+        int colour = line[x] & 15;
+        if (colour != common)
+          bits[static_cast<size_t>(colour) * w + x] |= static_cast<uint8_t>(1 << r);
+      }
+    }
+    if (top > 0) out += '-';
+    out += '#';
+    append_number(out, common);
+    append_run(out, static_cast<uint8_t>((1 << rows) - 1), width);
+    for (int colour = 0; colour < kColours; ++colour) {
+      if (colour == common || count[static_cast<size_t>(colour)] == 0) continue;
+      out += "$#";
+      append_number(out, colour);
+      append_line(out, bits.data() + static_cast<size_t>(colour) * w, width);
+    }
+  }
+  out += "\033\\";
+}
+
+}  // namespace platform
