@@ -1,0 +1,512 @@
+// The terminal's images of our own making: sixels and kitty's PNGs decode to
+// the picture scaled to the cells' pixels, pixel for pixel, and after the
+// first image only the rows of cells whose pixels changed are sent again.
+#include "platform/display/terminal_image.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/byte_budget.h"
+#include "platform/display/kitty_image.h"
+#include "platform/display/scaled_picture.h"
+#include "platform/display/sixel_image.h"
+#include "platform/display/terminal_picture.h"
+#include "platform/framebuffer.h"
+#include "platform/picture_file.h"
+
+#ifdef KIV_HAVE_CHAFA
+#include "platform/display/chafa_library.h"
+#endif
+
+namespace {
+
+using platform::Framebuffer;
+using platform::TerminalArea;
+using platform::TerminalImage;
+
+// ---------------------------------------------------------------- decoders
+
+// A sixel image as the colour registers its pixels were painted with (-1
+// where none was), with the registers' colours in percent.
+struct Sixels {
+  int width = 0, height = 0;  // from the raster attributes
+  std::vector<int> pixels;    // width * painted rows
+  int painted_rows = 0;
+  std::vector<std::vector<int>> registers = std::vector<std::vector<int>>(256);
+  std::string intro;  // the parameters before 'q'
+  int at(int x, int y) const {
+    return y < painted_rows ? pixels[static_cast<size_t>(y * width + x)] : -1;
+  }
+};
+
+int read_number(std::string_view text, size_t& i) {
+  int value = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+    value = value * 10 + (text[i++] - '0');
+  return value;
+}
+
+std::vector<int> read_numbers(std::string_view text, size_t& i) {
+  std::vector<int> values{read_number(text, i)};
+  while (i < text.size() && text[i] == ';') values.push_back(read_number(text, ++i));
+  return values;
+}
+
+// Decode one DCS ... q ... ST; `text` starts at the ESC P.
+Sixels decode_sixels(std::string_view text) {
+  Sixels image;
+  EXPECT_EQ(text.substr(0, 2), "\033P");
+  size_t i = text.find('q');
+  image.intro = std::string(text.substr(2, i - 2));
+  ++i;
+  int x = 0, band = 0, colour = 0;
+  auto paint = [&](int bits, int count) {
+    for (int n = 0; n < count; ++n, ++x)
+      for (int r = 0; r < 6; ++r) {
+        if (!(bits >> r & 1)) continue;
+        int y = band * 6 + r;
+        EXPECT_LT(x, image.width) << "painted beyond the raster's width";
+        EXPECT_LT(y, image.height) << "painted beyond the raster's height";
+        if (x >= image.width || y >= image.height) continue;
+        image.painted_rows = std::max(image.painted_rows, y + 1);
+        image.pixels.resize(static_cast<size_t>(image.width * image.height), -1);
+        image.pixels[static_cast<size_t>(y * image.width + x)] = colour;
+      }
+  };
+  while (i < text.size() && text[i] != '\033') {
+    char c = text[i];
+    if (c == '"') {
+      std::vector<int> raster = read_numbers(text, ++i);
+      EXPECT_EQ(raster.size(), 4u);
+      EXPECT_EQ(raster[0], 1) << "square pixels";
+      EXPECT_EQ(raster[1], 1) << "square pixels";
+      image.width = raster[2];
+      image.height = raster[3];
+    } else if (c == '#') {
+      std::vector<int> values = read_numbers(text, ++i);
+      colour = values[0];
+      if (values.size() > 1) image.registers[static_cast<size_t>(colour)] = values;
+    } else if (c == '!') {
+      int count = read_number(text, ++i);
+      paint(text[i++] - '?', count);
+    } else if (c == '$') {
+      x = 0;
+      ++i;
+    } else if (c == '-') {
+      x = 0;
+      ++band;
+      ++i;
+    } else {
+      EXPECT_TRUE(c >= '?' && c <= '~') << "stray byte " << int(c);
+      paint(c - '?', 1);
+      ++i;
+    }
+  }
+  EXPECT_EQ(text.substr(i, 2), "\033\\") << "ends with ST";
+  return image;
+}
+
+int percent(uint32_t rgb, int shift) {
+  return static_cast<int>(((rgb >> shift & 0xFF) * 100 + 127) / 255);
+}
+
+// Every pixel of `pixels` (`width` by `height`) painted in its colour, the
+// registers holding the palette's colours.
+void expect_sixels_show(const Sixels& image, const std::vector<uint8_t>& pixels, int width,
+                        int height) {
+  ASSERT_EQ(image.width, width);
+  ASSERT_EQ(image.height, height);
+  ASSERT_EQ(image.painted_rows, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      int colour = pixels[static_cast<size_t>(y * width + x)];
+      ASSERT_EQ(image.at(x, y), colour) << "at " << x << "," << y;
+    }
+  for (int colour = 0; colour < 16; ++colour) {
+    const std::vector<int>& reg = image.registers[static_cast<size_t>(colour)];
+    bool used = std::find(pixels.begin(), pixels.end(), colour) != pixels.end();
+    ASSERT_EQ(!reg.empty(), used) << "register " << colour << " set only when used";
+    if (!used) continue;
+    uint32_t rgb = platform::kPalette[static_cast<size_t>(colour)];
+    EXPECT_EQ(reg,
+              (std::vector<int>{colour, 2, percent(rgb, 16), percent(rgb, 8), percent(rgb, 0)}));
+  }
+}
+
+// The picture's colour number of each pixel of a PNG (through its palette).
+std::vector<uint8_t> decode_png(std::string_view png, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  EXPECT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
+  image.format = PNG_FORMAT_RGB;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  EXPECT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  std::vector<uint8_t> colours(rgb.size() / 3);
+  for (size_t i = 0; i < colours.size(); ++i) {
+    uint32_t value = uint32_t{rgb[3 * i]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
+    auto found = std::find(platform::kPalette.begin(), platform::kPalette.end(), value);
+    EXPECT_NE(found, platform::kPalette.end());
+    colours[i] = static_cast<uint8_t>(found - platform::kPalette.begin());
+  }
+  return colours;
+}
+
+std::string decode_base64(std::string_view text) {
+  auto digit = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    return c == '+' ? 62 : 63;
+  };
+  std::string out;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    if (c == '=') break;
+    bits = bits << 6 | static_cast<uint32_t>(digit(c));
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out += static_cast<char>(bits >> count & 0xFF);
+    }
+  }
+  return out;
+}
+
+// One kitty image as sent: its keys and the data of its chunks joined.
+struct KittyImage {
+  std::string keys;
+  std::string data;
+  size_t chunks = 0;
+};
+
+// The transmissions in `text`, and the ids it deletes.
+std::vector<KittyImage> kitty_images(std::string_view text, std::vector<std::string>* deleted) {
+  std::vector<KittyImage> images;
+  bool more = false;
+  for (size_t at = text.find("\033_G"); at != std::string_view::npos;
+       at = text.find("\033_G", at + 1)) {
+    size_t end = text.find("\033\\", at);
+    std::string_view command = text.substr(at + 3, end - at - 3);
+    size_t semicolon = command.find(';');
+    std::string_view keys = command.substr(0, semicolon);
+    if (keys.starts_with("a=d")) {
+      EXPECT_FALSE(more) << "a delete inside a transmission";
+      if (deleted) deleted->emplace_back(keys);
+      continue;
+    }
+    if (!more)
+      images.push_back({std::string(keys), "", 0});
+    else
+      EXPECT_TRUE(keys == "m=1" || keys == "m=0") << "a later chunk carries only m: " << keys;
+    std::string_view data = command.substr(semicolon + 1);
+    EXPECT_LE(data.size(), platform::kKittyChunk);
+    images.back().data += data;
+    ++images.back().chunks;
+    more = keys.ends_with("m=1");
+  }
+  EXPECT_FALSE(more) << "the last chunk says more follow";
+  return images;
+}
+
+bool have_base64() {
+#ifdef KIV_HAVE_CHAFA
+  return platform::chafa_library() != nullptr;
+#else
+  return false;
+#endif
+}
+
+// ---------------------------------------------------------------- sixels
+
+std::vector<uint8_t> pattern(int width, int height, const std::string& kind) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width * height));
+  std::mt19937 random(7);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint8_t& p = pixels[static_cast<size_t>(y * width + x)];
+      if (kind == "plain") p = 9;
+      if (kind == "stripes") p = static_cast<uint8_t>((x / 3 + y) % 16);
+      if (kind == "noise") p = static_cast<uint8_t>(random() % 16);
+      if (kind == "disc") p = (x - 20) * (x - 20) + (y - 10) * (y - 10) < 81 ? 14 : 0;
+    }
+  return pixels;
+}
+
+TEST(SixelImage, DecodesToThePicturePixelForPixel) {
+  struct Case {
+    int width, height;
+    const char* kind;
+  } cases[] = {
+      {1, 1, "plain"},   {5, 6, "stripes"}, {7, 13, "stripes"}, {40, 17, "disc"},
+      {64, 50, "noise"}, {300, 6, "plain"}, {33, 1, "noise"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " + c.kind);
+    std::vector<uint8_t> pixels = pattern(c.width, c.height, c.kind);
+    std::string out;
+    platform::append_sixels(pixels.data(), c.width, c.height, out);
+    Sixels image = decode_sixels(out);
+    EXPECT_EQ(image.intro, "9;1") << "square pixels, unpainted ones kept";
+    expect_sixels_show(image, pixels, c.width, c.height);
+  }
+}
+
+TEST(SixelImage, EvenAreasTakeAFewBytesABand) {
+  // 1000 by 600 pixels of one colour: 100 bands, each one run.
+  std::vector<uint8_t> pixels(1000 * 600, 2);
+  std::string out;
+  platform::append_sixels(pixels.data(), 1000, 600, out);
+  EXPECT_LT(out.size(), 100u * 10 + 40);
+  EXPECT_NE(out.find("#2!1000~-#2!1000~"), std::string::npos);
+  // A line of another colour through it adds that colour to its band only.
+  std::fill_n(pixels.begin() + 1000 * 301, 1000, uint8_t{12});
+  std::string lined;
+  platform::append_sixels(pixels.data(), 1000, 600, lined);
+  EXPECT_NE(lined.find("#2!1000~$#12!1000A"), std::string::npos) << "row 1 of band 50";
+  EXPECT_LT(lined.size(), out.size() + 40);
+}
+
+#ifdef KIV_HAVE_CHAFA
+
+// ---------------------------------------------------------------- kitty
+
+TEST(KittyImage, ChunksDecodeToThePicture) {
+  if (!have_base64()) GTEST_SKIP() << "libchafa (and its glib) is not installed";
+  for (auto [width, height, kind] : {std::tuple{40, 17, "disc"}, std::tuple{200, 90, "noise"}}) {
+    SCOPED_TRACE(kind);
+    std::vector<uint8_t> pixels = pattern(width, height, kind);
+    std::string png, out;
+    ASSERT_TRUE(platform::encode_png(pixels.data(), width, height, png));
+    platform::append_kitty_image(png, 7, 12, 3, out);
+    std::vector<KittyImage> images = kitty_images(out, nullptr);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].keys.substr(0, images[0].keys.rfind(",m=")),
+              "a=T,f=100,q=2,C=1,i=7,c=12,r=3");
+    EXPECT_EQ(images[0].chunks, (images[0].data.size() + 4095) / 4096);
+    int w = 0, h = 0;
+    EXPECT_EQ(decode_png(decode_base64(images[0].data), w, h), pixels);
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+  }
+}
+
+// ---------------------------------------------------------------- bands
+
+// A 640x480 picture with something in every row, so that every row of cells
+// differs from its neighbours.
+Framebuffer& drive_like_picture() {
+  static Framebuffer fb;
+  fb.width = 640;
+  fb.height = 480;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      fb.pixels[static_cast<size_t>(y * 640 + x)] = static_cast<uint8_t>((x / 40 + y / 30) % 16);
+  return fb;
+}
+
+void paint_row(Framebuffer& fb, int y, uint8_t colour) {
+  std::fill_n(fb.pixels.begin() + y * 640, 640, colour);
+}
+
+// The cursor move at the start of `out`, 0-based.
+std::pair<int, int> cursor_at(std::string_view out) {
+  EXPECT_TRUE(out.starts_with("\033["));
+  size_t i = 2;
+  int row = read_number(out, i) - 1;
+  int column = read_number(out, ++i) - 1;
+  EXPECT_EQ(out[i], 'H');
+  return {column, row};
+}
+
+// The area of 8 by 6 cells of 4 by 10 pixels at column 3, row 2: an image of
+// 32 by 60 pixels, a cell row 10 pixel rows; pixel row y shows picture row
+// 8y + 4.
+constexpr TerminalArea kArea{3, 2, 8, 6};
+
+TEST(TerminalImage, SixelsSendOnlyTheRowsOfCellsThatChanged) {
+  Framebuffer& fb = drive_like_picture();
+  TerminalImage image;
+  image.fit(TerminalImage::Protocol::sixels, kArea, 4, 10, true);
+  std::string out;
+  image.render(fb, out);
+  EXPECT_EQ(cursor_at(out), (std::pair{3, 2}));
+  expect_sixels_show(decode_sixels(out.substr(out.find('H') + 1)), image.shown(), 32, 60);
+
+  out.clear();
+  image.render(fb, out);
+  EXPECT_EQ(out, "") << "nothing changed";
+
+  struct Change {
+    std::vector<int> picture_rows;  // painted anew
+    int first_cell_row, cell_rows;  // sent again
+  } changes[] = {
+      {{204}, 2, 1},       // pixel row 25: cell row 2
+      {{4}, 0, 1},         // the top row
+      {{476}, 5, 1},       // the bottom row
+      {{156, 172}, 1, 2},  // pixel rows 19 and 21: across a cell boundary
+      {{44, 420}, 0, 6},   // far apart: everything between
+  };
+  uint8_t colour = 1;
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.picture_rows[0]);
+    for (int y : change.picture_rows) paint_row(fb, y, colour);
+    ++colour;
+    out.clear();
+    image.render(fb, out);
+    EXPECT_EQ(cursor_at(out), (std::pair{3, 2 + change.first_cell_row}));
+    Sixels sent = decode_sixels(out.substr(out.find('H') + 1));
+    std::vector<uint8_t> rows(
+        image.shown().begin() + change.first_cell_row * 10 * 32,
+        image.shown().begin() + (change.first_cell_row + change.cell_rows) * 10 * 32);
+    expect_sixels_show(sent, rows, 32, change.cell_rows * 10);
+  }
+  std::vector<uint8_t> scaled;
+  platform::scale_picture(fb, 32, 60, scaled);
+  EXPECT_EQ(image.shown(), scaled);
+}
+
+TEST(TerminalImage, SixelsGoWholeWhereTheCellSizeIsNotKnown) {
+  Framebuffer& fb = drive_like_picture();
+  TerminalImage image;
+  image.fit(TerminalImage::Protocol::sixels, kArea, 4, 10, false);
+  std::string out;
+  image.render(fb, out);
+  paint_row(fb, 204, 15);
+  out.clear();
+  image.render(fb, out);
+  EXPECT_EQ(cursor_at(out), (std::pair{3, 2}));
+  expect_sixels_show(decode_sixels(out.substr(out.find('H') + 1)), image.shown(), 32, 60);
+  out.clear();
+  image.render(fb, out);
+  EXPECT_EQ(out, "");
+}
+
+TEST(TerminalImage, KittyPlacesChangedBandsOverTheImageAndKeepsFew) {
+  if (!have_base64()) GTEST_SKIP() << "libchafa (and its glib) is not installed";
+  Framebuffer& fb = drive_like_picture();
+  // 8 by 24 cells of 4 by 10 pixels: 32 by 240 pixels, a pixel row the
+  // picture's odd row below it, a cell row 20 picture rows. The cell size
+  // need not be known: kitty scales each image to its cells.
+  TerminalImage image;
+  const TerminalArea area{0, 1, 8, 24};
+  image.fit(TerminalImage::Protocol::kitty, area, 4, 10, false);
+  std::string out;
+  image.render(fb, out);
+  std::vector<KittyImage> sent = kitty_images(out, nullptr);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(cursor_at(out), (std::pair{0, 1}));
+  EXPECT_NE(sent[0].keys.find("i=1,c=8,r=24"), std::string::npos) << sent[0].keys;
+  int w = 0, h = 0;
+  EXPECT_EQ(decode_png(decode_base64(sent[0].data), w, h), image.shown());
+
+  // Cell row 3 (pixel rows 30..39, picture rows 60..79) twice: the second
+  // band replaces the first, which is deleted.
+  for (uint32_t id : {2u, 3u}) {
+    paint_row(fb, 65, static_cast<uint8_t>(id));
+    out.clear();
+    std::vector<std::string> deleted;
+    image.render(fb, out);
+    sent = kitty_images(out, &deleted);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(cursor_at(out), (std::pair{0, 4}));
+    EXPECT_NE(sent[0].keys.find("i=" + std::to_string(id) + ",c=8,r=1"), std::string::npos);
+    std::vector<uint8_t> band(image.shown().begin() + 30 * 32, image.shown().begin() + 40 * 32);
+    EXPECT_EQ(decode_png(decode_base64(sent[0].data), w, h), band);
+    EXPECT_EQ(h, 10);
+    if (id == 3)
+      EXPECT_EQ(deleted, std::vector<std::string>{"a=d,d=I,q=2,i=2"});
+    else
+      EXPECT_TRUE(deleted.empty()) << "the whole picture stays under the band";
+  }
+
+  // Bands on other rows pile up to the limit; the next goes whole and
+  // deletes every one before it.
+  size_t shown = 2;  // the whole picture and the band of cell row 3
+  for (int row = 5; shown < TerminalImage::kMaxKittyImages; ++row, ++shown) {
+    paint_row(fb, row * 20 + 1, 15);
+    out.clear();
+    image.render(fb, out);
+    ASSERT_NE(kitty_images(out, nullptr)[0].keys.find(",r=1,"), std::string::npos);
+  }
+  paint_row(fb, 471, 15);
+  out.clear();
+  std::vector<std::string> deleted;
+  image.render(fb, out);
+  sent = kitty_images(out, &deleted);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].keys.find(",c=8,r=24,"), std::string::npos) << sent[0].keys;
+  EXPECT_EQ(deleted.size(), TerminalImage::kMaxKittyImages);
+  EXPECT_EQ(decode_png(decode_base64(sent[0].data), w, h), image.shown());
+}
+
+#endif  // KIV_HAVE_CHAFA
+
+// ---------------------------------------------------------------- budget
+
+TEST(ByteBudget, ABurstGoesAtOnceAStreamAtTheRate) {
+  platform::ByteBudget budget(1000, 5000);  // 1000 bytes a second, 5000 at once
+  EXPECT_TRUE(budget.allows(0));
+  budget.spend(0, 8000);  // a large first frame still goes
+  EXPECT_FALSE(budget.allows(0));
+  EXPECT_EQ(budget.wait_ms(0), 3001);
+  EXPECT_FALSE(budget.allows(3000));
+  EXPECT_TRUE(budget.allows(3001));
+  // Long quiet fills the bucket only up to the burst.
+  EXPECT_TRUE(budget.allows(100'000));
+  budget.spend(100'000, 5000);
+  EXPECT_FALSE(budget.allows(100'000));
+  EXPECT_TRUE(budget.allows(100'001));
+  // A stream of 500-byte frames as often as allowed averages the rate.
+  uint64_t sent = 0;
+  for (uint64_t ms = 200'000; ms < 210'000; ++ms)
+    if (budget.allows(ms)) {
+      budget.spend(ms, 500);
+      sent += 500;
+    }
+  EXPECT_NEAR(static_cast<double>(sent), 10'000 + 5000, 1000);
+}
+
+#ifdef KIV_HAVE_CHAFA
+
+// ---------------------------------------------------------------- the answer
+
+// A terminal named plain "xterm" (no images in its description) that lists
+// sixels in its device attributes gets sixels.
+TEST(TerminalPicture, SixelsByTheTerminalsAnswer) {
+  if (!have_base64()) GTEST_SKIP() << "libchafa is not installed";
+  char term[] = "TERM=xterm";
+  char lang[] = "LANG=C.UTF-8";
+  char* environment[] = {term, lang, nullptr};
+  Framebuffer& fb = drive_like_picture();
+  for (bool answered : {false, true}) {
+    SCOPED_TRACE(answered);
+    platform::TerminalPicture picture(environment);
+    picture.set_cell_pixels(6, 13);
+    if (answered) picture.use_sixels();
+    picture.fit(640, 480, 80, 24);
+    std::string out;
+    picture.render(fb, out);
+    EXPECT_EQ(picture.symbols(), !answered);
+    size_t dcs = out.find("\033P9;1q\"1;1;");
+    ASSERT_EQ(dcs != std::string::npos, answered);
+    if (!answered) continue;
+    Sixels image = decode_sixels(std::string_view(out).substr(dcs));
+    EXPECT_EQ(image.width, picture.area().columns * 6);
+    EXPECT_EQ(image.height, picture.area().rows * 13);
+    EXPECT_LE(picture.area().row + picture.area().rows, 23) << "the bottom row stays free";
+  }
+}
+
+#endif  // KIV_HAVE_CHAFA
+
+}  // namespace
