@@ -1,5 +1,6 @@
 #include "platform/display/sixel_image.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -66,35 +67,52 @@ void append_sixels(const uint8_t* pixels, int width, int height, std::string& ou
   for (int colour = 0; colour < kColours; ++colour)
     if (used[static_cast<size_t>(colour)]) append_register(out, colour);
 
-  std::vector<uint8_t> bits(w * kColours);
+  // Per colour of the band: its own sixels, then those of it and every
+  // colour painted after it (which paints over the rest again).
+  std::vector<uint8_t> own(w * kColours), under(w);
+  std::string exact, covered;
   for (int top = 0; top < height; top += kBand) {
     const int rows = std::min(kBand, height - top);
     std::array<int, kColours> count{};
-    for (int r = 0; r < rows; ++r) {
-      const uint8_t* line = pixels + static_cast<size_t>(top + r) * w;
-      for (size_t x = 0; x < w; ++x) ++count[line[x] & 15];
-    }
-    int common = 0;
-    for (int colour = 1; colour < kColours; ++colour)
-      if (count[static_cast<size_t>(colour)] > count[static_cast<size_t>(common)]) common = colour;
-    std::fill(bits.begin(), bits.end(), uint8_t{0});
+    std::fill(own.begin(), own.end(), uint8_t{0});
     for (int r = 0; r < rows; ++r) {
       const uint8_t* line = pixels + static_cast<size_t>(top + r) * w;
       for (size_t x = 0; x < w; ++x) {
         int colour = line[x] & 15;
-        if (colour != common)
-          bits[static_cast<size_t>(colour) * w + x] |= static_cast<uint8_t>(1 << r);
+        ++count[static_cast<size_t>(colour)];
+        own[static_cast<size_t>(colour) * w + x] |= static_cast<uint8_t>(1 << r);
       }
     }
+    // The most common colour first, the rarest last.
+    std::array<int, kColours> order{};
+    int present = 0;
+    for (int colour = 0; colour < kColours; ++colour)
+      if (count[static_cast<size_t>(colour)] > 0) order[static_cast<size_t>(present++)] = colour;
+    std::stable_sort(order.begin(), order.begin() + present, [&](int a, int b) {
+      return count[static_cast<size_t>(a)] > count[static_cast<size_t>(b)];
+    });
     if (top > 0) out += '-';
+    // The first colour covers the whole band; each later one is sent as its
+    // own pixels or, where that is shorter, with the pixels of the colours
+    // after it, which paint over them again.
     out += '#';
-    append_number(out, common);
+    append_number(out, order[0]);
     append_run(out, static_cast<uint8_t>((1 << rows) - 1), width);
-    for (int colour = 0; colour < kColours; ++colour) {
-      if (colour == common || count[static_cast<size_t>(colour)] == 0) continue;
+    std::fill(under.begin(), under.end(), uint8_t{0});
+    std::vector<std::string> passes(static_cast<size_t>(present));
+    for (int k = present - 1; k >= 1; --k) {
+      const uint8_t* mine = own.data() + static_cast<size_t>(order[static_cast<size_t>(k)]) * w;
+      for (size_t x = 0; x < w; ++x) under[x] |= mine[x];
+      exact.clear();
+      covered.clear();
+      append_line(exact, mine, width);
+      append_line(covered, under.data(), width);
+      passes[static_cast<size_t>(k)] = covered.size() < exact.size() ? covered : exact;
+    }
+    for (int k = 1; k < present; ++k) {
       out += "$#";
-      append_number(out, colour);
-      append_line(out, bits.data() + static_cast<size_t>(colour) * w, width);
+      append_number(out, order[static_cast<size_t>(k)]);
+      out += passes[static_cast<size_t>(k)];
     }
   }
   out += "\033\\";
