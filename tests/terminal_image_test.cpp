@@ -507,6 +507,29 @@ TEST(TerminalPicture, SixelsByTheTerminalsAnswer) {
   }
 }
 
+// xterm draws no sixel image larger than its limit (1000 by 1000 pixels
+// unless set otherwise): the picture takes fewer cells, centred.
+TEST(TerminalPicture, SixelsWithinTheTerminalsLargestImage) {
+  if (!have_base64()) GTEST_SKIP() << "libchafa is not installed";
+  char term[] = "TERM=xterm";
+  char* environment[] = {term, nullptr};
+  platform::TerminalPicture picture(environment);
+  picture.set_cell_pixels(11, 22);
+  picture.use_sixels();
+  picture.set_sixel_limit(1000, 1000);
+  picture.fit(640, 480, 160, 50);
+  const TerminalArea& area = picture.area();
+  EXPECT_LE(area.columns * 11, 1000);
+  EXPECT_LE(area.rows * 22, 1000);
+  EXPECT_GE(area.columns, 88) << "as large as the limit allows";
+  EXPECT_EQ(area.column, (160 - area.columns) / 2);
+  std::string out;
+  picture.render(drive_like_picture(), out);
+  Sixels image = decode_sixels(std::string_view(out).substr(out.find("\033P")));
+  EXPECT_LE(image.width, 1000);
+  EXPECT_LE(image.height, 1000);
+}
+
 #endif  // KIV_HAVE_CHAFA
 
 }  // namespace

@@ -172,12 +172,16 @@ class TerminalBackend final : public DisplayBackend {
   }
 
  private:
-  // Ask the cell size in pixels (where the system does not tell it) and the
-  // device attributes, which say whether sixels are drawn. Every terminal
+  // Ask the cell size in pixels (where the system does not tell it), the
+  // largest sixel image and the device attributes, which say whether sixels
+  // are drawn. Every terminal
   // answers the attributes, last, so their answer ends the wait. Keys typed
   // meanwhile are kept for the first pump.
   void ask_terminal() {
-    write_to_terminal(terminal_size().cell_width > 0 ? "\033[c" : "\033[16t\033[c");
+    // The largest sixel image is asked first: the attributes' answer ends
+    // the wait, and a terminal that does not know the question ignores it.
+    write_to_terminal(terminal_size().cell_width > 0 ? "\033[?2;1S\033[c"
+                                                     : "\033[16t\033[?2;1S\033[c");
     uint64_t deadline = now_ms() + kQueryWaitMs;
     bool answered = false;
     while (!answered) {
@@ -200,6 +204,10 @@ class TerminalBackend final : public DisplayBackend {
       }
       if (event.kind == TerminalEvent::Kind::cell_size) {
         picture_->set_cell_pixels(event.width, event.height);
+        return true;
+      }
+      if (event.kind == TerminalEvent::Kind::sixel_size) {
+        picture_->set_sixel_limit(event.width, event.height);
         return true;
       }
       return false;
@@ -237,6 +245,10 @@ class TerminalBackend final : public DisplayBackend {
         }
         case TerminalEvent::Kind::cell_size:  // a late answer
           picture_->set_cell_pixels(event.width, event.height);
+          refit(framebuffer);
+          break;
+        case TerminalEvent::Kind::sixel_size:  // a late answer
+          picture_->set_sixel_limit(event.width, event.height);
           refit(framebuffer);
           break;
         case TerminalEvent::Kind::device_attributes:

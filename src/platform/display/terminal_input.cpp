@@ -387,6 +387,18 @@ size_t TerminalInputDecoder::decode_csi(std::string_view bytes, std::vector<Term
     out.push_back(event);
     return used;
   }
+  // The sixel image size a terminal allows (xterm's graphics attributes;
+  // status 0 is success).
+  if (prefix == '?' && final_byte == 'S') {
+    if (count >= 4 && value(0, 0) == 2 && value(1, 1) == 0 && value(2, 0) > 0 && value(3, 0) > 0) {
+      TerminalEvent event;
+      event.kind = TerminalEvent::Kind::sixel_size;
+      event.width = value(2, 0);
+      event.height = value(3, 0);
+      out.push_back(event);
+    }
+    return used;
+  }
   if (prefix == 0 && final_byte == 't' && count >= 3 && value(0, 0) == 6) {
     TerminalEvent event;
     event.kind = TerminalEvent::Kind::cell_size;

@@ -260,6 +260,13 @@ void TerminalPicture::use_sixels() {
   fit(width_, height_, columns_, rows_);
 }
 
+void TerminalPicture::set_sixel_limit(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  sixel_width_ = width;
+  sixel_height_ = height;
+  fit(width_, height_, columns_, rows_);
+}
+
 void TerminalPicture::set_cell_pixels(int width, int height) {
   if (width <= 0 || height <= 0) return;
   cell_width_ = width;
@@ -280,6 +287,12 @@ void TerminalPicture::fit(int width, int height, int columns, int rows) {
   int shape_height = width_ * 3 / 4;
   gint fit_columns = columns_;
   gint fit_rows = usable_rows;
+  // A terminal draws no sixel image larger than it allows (xterm: none at
+  // all), so the picture takes fewer cells there.
+  if (caps_.pixels == TerminalCaps::Pixels::sixels && sixel_width_ > 0) {
+    fit_columns = std::clamp(sixel_width_ / cell_width, 1, columns_);
+    fit_rows = std::clamp(sixel_height_ / cell_height, 1, usable_rows);
+  }
   chafa().calc_canvas_geometry(width_, shape_height, &fit_columns, &fit_rows,
                                static_cast<gfloat>(cell_width) / static_cast<gfloat>(cell_height),
                                TRUE, FALSE);

@@ -57,6 +57,8 @@ class TerminalPicture {
 
   // The terminal said it draws sixels (its answer to ESC [ c).
   void use_sixels();
+  // The largest sixel image the terminal draws, where it tells it.
+  void set_sixel_limit(int width, int height);
   // One character cell's size in pixels, where the terminal tells it.
   void set_cell_pixels(int width, int height);
   // Fit a picture of `width` by `height` pixels into a terminal of
@@ -85,6 +87,8 @@ class TerminalPicture {
   bool images_allowed_ = true;  // not inside tmux, or asked for
   int cell_width_ = 0;
   int cell_height_ = 0;
+  int sixel_width_ = 0;  // 0: no limit told
+  int sixel_height_ = 0;
   int width_ = 640;
   int height_ = 480;
   int columns_ = 80;
