@@ -1,6 +1,6 @@
 // The terminal's images of our own making: sixels and kitty's PNGs decode to
 // the picture scaled to the cells' pixels, pixel for pixel, and after the
-// first image only the rows of cells whose pixels changed are sent again.
+// first image only the box of cells whose pixels changed is sent again.
 #include "platform/display/terminal_image.h"
 
 #include <gtest/gtest.h>
@@ -254,7 +254,7 @@ TEST(SixelImage, DecodesToThePicturePixelForPixel) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " + c.kind);
     std::vector<uint8_t> pixels = pattern(c.width, c.height, c.kind);
     std::string out;
-    platform::append_sixels(pixels.data(), c.width, c.height, out);
+    platform::append_sixels(pixels.data(), c.width, c.height, c.width, out);
     Sixels image = decode_sixels(out);
     EXPECT_EQ(image.intro, "9;1") << "square pixels, unpainted ones kept";
     expect_sixels_show(image, pixels, c.width, c.height);
@@ -265,13 +265,13 @@ TEST(SixelImage, EvenAreasTakeAFewBytesABand) {
   // 1000 by 600 pixels of one colour: 100 bands, each one run.
   std::vector<uint8_t> pixels(1000 * 600, 2);
   std::string out;
-  platform::append_sixels(pixels.data(), 1000, 600, out);
+  platform::append_sixels(pixels.data(), 1000, 600, 1000, out);
   EXPECT_LT(out.size(), 100u * 10 + 40);
   EXPECT_NE(out.find("#2!1000~-#2!1000~"), std::string::npos);
   // A line of another colour through it adds that colour to its band only.
   std::fill_n(pixels.begin() + 1000 * 301, 1000, uint8_t{12});
   std::string lined;
-  platform::append_sixels(pixels.data(), 1000, 600, lined);
+  platform::append_sixels(pixels.data(), 1000, 600, 1000, lined);
   EXPECT_NE(lined.find("#2!1000~$#12!1000A"), std::string::npos) << "row 1 of band 50";
   EXPECT_LT(lined.size(), out.size() + 40);
 }
@@ -286,7 +286,7 @@ TEST(KittyImage, ChunksDecodeToThePicture) {
     SCOPED_TRACE(kind);
     std::vector<uint8_t> pixels = pattern(width, height, kind);
     std::string png, out;
-    ASSERT_TRUE(platform::encode_png(pixels.data(), width, height, png));
+    ASSERT_TRUE(platform::encode_png(pixels.data(), width, height, width, png));
     platform::append_kitty_image(png, 7, 12, 3, out);
     std::vector<KittyImage> images = kitty_images(out, nullptr);
     ASSERT_EQ(images.size(), 1u);
@@ -314,8 +314,13 @@ Framebuffer& drive_like_picture() {
   return fb;
 }
 
-void paint_row(Framebuffer& fb, int y, uint8_t colour) {
-  std::fill_n(fb.pixels.begin() + y * 640, 640, colour);
+// Give each pixel of a box of the picture another colour.
+void flip(Framebuffer& fb, int x0, int x1, int y0, int y1) {
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      uint8_t& p = fb.pixels[static_cast<size_t>(y * 640 + x)];
+      p = static_cast<uint8_t>((p + 1) & 15);
+    }
 }
 
 // The cursor move at the start of `out`, 0-based.
@@ -328,12 +333,21 @@ std::pair<int, int> cursor_at(std::string_view out) {
   return {column, row};
 }
 
+// The pixels of a box of cells of an image `width` pixels wide.
+std::vector<uint8_t> box_pixels(const std::vector<uint8_t>& image, int width,
+                                const TerminalArea& box, int cell_width, int cell_height) {
+  std::vector<uint8_t> pixels;
+  for (int y = box.row * cell_height; y < (box.row + box.rows) * cell_height; ++y)
+    for (int x = box.column * cell_width; x < (box.column + box.columns) * cell_width; ++x)
+      pixels.push_back(image[static_cast<size_t>(y * width + x)]);
+  return pixels;
+}
+
 // The area of 8 by 6 cells of 4 by 10 pixels at column 3, row 2: an image of
-// 32 by 60 pixels, a cell row 10 pixel rows; pixel row y shows picture row
-// 8y + 4.
+// 32 by 60 pixels; pixel (x, y) shows the picture's pixel (20x + 10, 8y + 4).
 constexpr TerminalArea kArea{3, 2, 8, 6};
 
-TEST(TerminalImage, SixelsSendOnlyTheRowsOfCellsThatChanged) {
+TEST(TerminalImage, SixelsSendOnlyTheCellsThatChanged) {
   Framebuffer& fb = drive_like_picture();
   TerminalImage image;
   image.fit(TerminalImage::Protocol::sixels, kArea, 4, 10, true);
@@ -347,28 +361,30 @@ TEST(TerminalImage, SixelsSendOnlyTheRowsOfCellsThatChanged) {
   EXPECT_EQ(out, "") << "nothing changed";
 
   struct Change {
-    std::vector<int> picture_rows;  // painted anew
-    int first_cell_row, cell_rows;  // sent again
+    const char* name;
+    std::vector<std::pair<int, int>> pixels;  // of the picture, changed
+    TerminalArea box;                         // the cells sent again
   } changes[] = {
-      {{204}, 2, 1},       // pixel row 25: cell row 2
-      {{4}, 0, 1},         // the top row
-      {{476}, 5, 1},       // the bottom row
-      {{156, 172}, 1, 2},  // pixel rows 19 and 21: across a cell boundary
-      {{44, 420}, 0, 6},   // far apart: everything between
+      {"one pixel", {{210, 204}}, {2, 2, 1, 1}},
+      {"the top left", {{10, 4}}, {0, 0, 1, 1}},
+      {"the bottom right", {{630, 476}}, {7, 5, 1, 1}},
+      {"across a cell boundary", {{90, 156}, {330, 172}}, {1, 1, 4, 2}},
+      {"far apart: everything between", {{10, 44}, {630, 420}}, {0, 0, 8, 6}},
+      {"a pixel no image pixel shows", {{211, 205}}, {0, 0, 0, 0}},
   };
-  uint8_t colour = 1;
   for (const Change& change : changes) {
-    SCOPED_TRACE(change.picture_rows[0]);
-    for (int y : change.picture_rows) paint_row(fb, y, colour);
-    ++colour;
+    SCOPED_TRACE(change.name);
+    for (auto [x, y] : change.pixels) flip(fb, x, x + 1, y, y + 1);
     out.clear();
     image.render(fb, out);
-    EXPECT_EQ(cursor_at(out), (std::pair{3, 2 + change.first_cell_row}));
+    if (change.box.columns == 0) {
+      EXPECT_EQ(out, "");
+      continue;
+    }
+    EXPECT_EQ(cursor_at(out), (std::pair{3 + change.box.column, 2 + change.box.row}));
     Sixels sent = decode_sixels(out.substr(out.find('H') + 1));
-    std::vector<uint8_t> rows(
-        image.shown().begin() + change.first_cell_row * 10 * 32,
-        image.shown().begin() + (change.first_cell_row + change.cell_rows) * 10 * 32);
-    expect_sixels_show(sent, rows, 32, change.cell_rows * 10);
+    expect_sixels_show(sent, box_pixels(image.shown(), 32, change.box, 4, 10),
+                       change.box.columns * 4, change.box.rows * 10);
   }
   std::vector<uint8_t> scaled;
   platform::scale_picture(fb, 32, 60, scaled);
@@ -381,7 +397,7 @@ TEST(TerminalImage, SixelsGoWholeWhereTheCellSizeIsNotKnown) {
   image.fit(TerminalImage::Protocol::sixels, kArea, 4, 10, false);
   std::string out;
   image.render(fb, out);
-  paint_row(fb, 204, 15);
+  flip(fb, 210, 211, 204, 205);
   out.clear();
   image.render(fb, out);
   EXPECT_EQ(cursor_at(out), (std::pair{3, 2}));
@@ -391,12 +407,12 @@ TEST(TerminalImage, SixelsGoWholeWhereTheCellSizeIsNotKnown) {
   EXPECT_EQ(out, "");
 }
 
-TEST(TerminalImage, KittyPlacesChangedBandsOverTheImageAndKeepsFew) {
+TEST(TerminalImage, KittyPlacesChangedCellsOverTheImageAndKeepsFewImages) {
   if (!have_base64()) GTEST_SKIP() << "libchafa (and its glib) is not installed";
   Framebuffer& fb = drive_like_picture();
-  // 8 by 24 cells of 4 by 10 pixels: 32 by 240 pixels, a pixel row the
-  // picture's odd row below it, a cell row 20 picture rows. The cell size
-  // need not be known: kitty scales each image to its cells.
+  // 8 by 24 cells of 4 by 10 pixels: 32 by 240 pixels, pixel (x, y)
+  // showing the picture's (20x + 10, 2y + 1). The cell size need not be
+  // known: kitty scales each image to its cells.
   TerminalImage image;
   const TerminalArea area{0, 1, 8, 24};
   image.fit(TerminalImage::Protocol::kitty, area, 4, 10, false);
@@ -409,36 +425,38 @@ TEST(TerminalImage, KittyPlacesChangedBandsOverTheImageAndKeepsFew) {
   int w = 0, h = 0;
   EXPECT_EQ(decode_png(decode_base64(sent[0].data), w, h), image.shown());
 
-  // Cell row 3 (pixel rows 30..39, picture rows 60..79) twice: the second
-  // band replaces the first, which is deleted.
+  // Cells 2..3 of row 3 (pixels 8..15 of rows 30..39) twice: the second
+  // image replaces the first, which is deleted.
   for (uint32_t id : {2u, 3u}) {
-    paint_row(fb, 65, static_cast<uint8_t>(id));
+    flip(fb, 170, 300, 65, 66);
     out.clear();
     std::vector<std::string> deleted;
     image.render(fb, out);
     sent = kitty_images(out, &deleted);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(cursor_at(out), (std::pair{0, 4}));
-    EXPECT_NE(sent[0].keys.find("i=" + std::to_string(id) + ",c=8,r=1"), std::string::npos);
-    std::vector<uint8_t> band(image.shown().begin() + 30 * 32, image.shown().begin() + 40 * 32);
-    EXPECT_EQ(decode_png(decode_base64(sent[0].data), w, h), band);
+    EXPECT_EQ(cursor_at(out), (std::pair{2, 4}));
+    EXPECT_NE(sent[0].keys.find("i=" + std::to_string(id) + ",c=2,r=1"), std::string::npos)
+        << sent[0].keys;
+    EXPECT_EQ(decode_png(decode_base64(sent[0].data), w, h),
+              box_pixels(image.shown(), 32, {2, 3, 2, 1}, 4, 10));
+    EXPECT_EQ(w, 8);
     EXPECT_EQ(h, 10);
     if (id == 3)
       EXPECT_EQ(deleted, std::vector<std::string>{"a=d,d=I,q=2,i=2"});
     else
-      EXPECT_TRUE(deleted.empty()) << "the whole picture stays under the band";
+      EXPECT_TRUE(deleted.empty()) << "the whole picture stays under the box";
   }
 
-  // Bands on other rows pile up to the limit; the next goes whole and
+  // Boxes on other rows pile up to the limit; the next goes whole and
   // deletes every one before it.
-  size_t shown = 2;  // the whole picture and the band of cell row 3
+  size_t shown = 2;  // the whole picture and the box on row 3
   for (int row = 5; shown < TerminalImage::kMaxKittyImages; ++row, ++shown) {
-    paint_row(fb, row * 20 + 1, 15);
+    flip(fb, 0, 640, row * 20 + 1, row * 20 + 2);
     out.clear();
     image.render(fb, out);
-    ASSERT_NE(kitty_images(out, nullptr)[0].keys.find(",r=1,"), std::string::npos);
+    ASSERT_NE(kitty_images(out, nullptr)[0].keys.find(",c=8,r=1,"), std::string::npos);
   }
-  paint_row(fb, 471, 15);
+  flip(fb, 0, 11, 471, 472);
   out.clear();
   std::vector<std::string> deleted;
   image.render(fb, out);

@@ -20,14 +20,14 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 [[noreturn]] void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quiet_warning(png_structp, png_const_charp) {}
 
-// Write `height` rows of colour numbers, `width` a row, as an indexed
-// 4-bit PNG with the palette, through `png` (its output already set up).
-bool write_indexed(png_structp png, const uint8_t* pixels, int width, int height) {
+// Write `height` rows of `width` colour numbers, each `stride` after the
+// one before, as an indexed 4-bit PNG with the palette, through `png` (its
+// output already set up).
+bool write_indexed(png_structp png, const uint8_t* pixels, int width, int height, int stride) {
   png_infop info = png_create_info_struct(png);
   if (!info) return false;
   // Rows packed two pixels a byte, high nibble first.
-  int stride = (width + 1) / 2;
-  std::vector<png_byte> row(static_cast<size_t>(stride));
+  std::vector<png_byte> row(static_cast<size_t>((width + 1) / 2));
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_info_struct(png, &info);
     return false;
@@ -44,7 +44,7 @@ bool write_indexed(png_structp png, const uint8_t* pixels, int width, int height
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
-    const uint8_t* line = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
+    const uint8_t* line = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
     std::fill(row.begin(), row.end(), png_byte{0});
     for (int x = 0; x < width; ++x)
       row[static_cast<size_t>(x / 2)] |=
@@ -69,18 +69,18 @@ bool write_png(const Framebuffer& framebuffer, std::FILE* file) {
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
   if (!png) return false;
   png_init_io(png, file);
-  bool written =
-      write_indexed(png, framebuffer.pixels.data(), framebuffer.width, framebuffer.height);
+  bool written = write_indexed(png, framebuffer.pixels.data(), framebuffer.width,
+                               framebuffer.height, framebuffer.width);
   png_destroy_write_struct(&png, nullptr);
   return written && !std::ferror(file);
 }
 
-bool encode_png(const uint8_t* pixels, int width, int height, std::string& out) {
+bool encode_png(const uint8_t* pixels, int width, int height, int stride, std::string& out) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
   if (!png) return false;
   png_set_write_fn(png, &out, append_to_string, no_flush);
-  bool written = write_indexed(png, pixels, width, height);
+  bool written = write_indexed(png, pixels, width, height, stride);
   png_destroy_write_struct(&png, nullptr);
   return written;
 }

@@ -14,9 +14,9 @@ bool write_png(const Framebuffer& framebuffer, std::FILE* file);
 // Into a file, whole or not at all (whole_file.h): "-" is standard output.
 bool write_png(const Framebuffer& framebuffer, const std::string& path, std::string& why);
 bool write_png(const Framebuffer& framebuffer, const std::string& path);
-// `height` rows of colour numbers, `width` a row, appended to `out` as the
-// same kind of PNG; false when libpng failed.
-bool encode_png(const uint8_t* pixels, int width, int height, std::string& out);
+// `height` rows of `width` colour numbers, each row `stride` after the one
+// before, appended to `out` as the same kind of PNG; false when libpng failed.
+bool encode_png(const uint8_t* pixels, int width, int height, int stride, std::string& out);
 // Read a PNG written by write_png back into a framebuffer (tests).
 bool read_png(const std::string& path, Framebuffer& framebuffer);
 

@@ -53,11 +53,12 @@ void append_register(std::string& out, int colour) {
 
 }  // namespace
 
-void append_sixels(const uint8_t* pixels, int width, int height, std::string& out) {
+void append_sixels(const uint8_t* pixels, int width, int height, int stride, std::string& out) {
   if (width <= 0 || height <= 0) return;
   const size_t w = static_cast<size_t>(width);
   std::array<bool, kColours> used{};
-  for (size_t i = 0; i < w * static_cast<size_t>(height); ++i) used[pixels[i] & 15] = true;
+  for (int y = 0; y < height; ++y)
+    for (size_t x = 0; x < w; ++x) used[pixels[static_cast<size_t>(y) * stride + x] & 15] = true;
   // Square pixels (aspect 9), unpainted pixels left as they are; the raster
   // attributes give the aspect 1:1 and the size.
   out += "\033P9;1q\"1;1;";
@@ -76,7 +77,7 @@ void append_sixels(const uint8_t* pixels, int width, int height, std::string& ou
     std::array<int, kColours> count{};
     std::fill(own.begin(), own.end(), uint8_t{0});
     for (int r = 0; r < rows; ++r) {
-      const uint8_t* line = pixels + static_cast<size_t>(top + r) * w;
+      const uint8_t* line = pixels + static_cast<size_t>(top + r) * static_cast<size_t>(stride);
       for (size_t x = 0; x < w; ++x) {
         int colour = line[x] & 15;
         ++count[static_cast<size_t>(colour)];

@@ -9,9 +9,10 @@
 
 namespace platform {
 
-// `height` rows of colour numbers (0..15), `width` a row, appended to `out`
-// as one sixel image (DCS ... ST) of square pixels, drawn from the cursor.
-// Every pixel is painted, so the image covers what was below it.
-void append_sixels(const uint8_t* pixels, int width, int height, std::string& out);
+// `height` rows of `width` colour numbers (0..15), each row `stride` after
+// the one before, appended to `out` as one sixel image (DCS ... ST) of
+// square pixels, drawn from the cursor. Every pixel is painted, so the
+// image covers what was below it.
+void append_sixels(const uint8_t* pixels, int width, int height, int stride, std::string& out);
 
 }  // namespace platform

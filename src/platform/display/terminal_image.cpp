@@ -12,74 +12,96 @@
 #include "platform/picture_file.h"
 
 namespace platform {
+namespace {
+
+bool inside(const TerminalArea& inner, const TerminalArea& outer) {
+  return inner.column >= outer.column && inner.row >= outer.row &&
+         inner.column + inner.columns <= outer.column + outer.columns &&
+         inner.row + inner.rows <= outer.row + outer.rows;
+}
+
+}  // namespace
 
 void TerminalImage::fit(Protocol protocol, const TerminalArea& area, int cell_width,
                         int cell_height, bool cells_known) {
   protocol_ = protocol;
   area_ = area;
+  cell_width_ = std::max(cell_width, 1);
   cell_height_ = std::max(cell_height, 1);
-  width_ = area.columns * std::max(cell_width, 1);
+  width_ = area.columns * cell_width_;
   height_ = area.rows * cell_height_;
-  // Kitty scales each image to the cells it is placed over, so its bands
-  // land on their rows whatever the cells' real size.
-  bands_ = cells_known || protocol == Protocol::kitty;
+  // Kitty scales each image to the cells it is placed over, so its boxes
+  // land on their cells whatever the cells' real size.
+  parts_ = cells_known || protocol == Protocol::kitty;
   shown_valid_ = false;
+}
+
+// The cells (within the area) that hold every pixel that changed since the
+// picture was last sent; false when none did.
+bool TerminalImage::changed_box(TerminalArea& box) const {
+  const size_t stride = static_cast<size_t>(width_);
+  int top = height_, bottom = 0, left = width_, right = 0;
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* now = now_.data() + static_cast<size_t>(y) * stride;
+    const uint8_t* before = shown_.data() + static_cast<size_t>(y) * stride;
+    if (std::memcmp(now, before, stride) == 0) continue;
+    top = std::min(top, y);
+    bottom = y + 1;
+    int x = 0;
+    while (now[x] == before[x]) ++x;
+    left = std::min(left, x);
+    x = width_;
+    while (now[x - 1] == before[x - 1]) --x;
+    right = std::max(right, x);
+  }
+  if (bottom == 0) return false;
+  box.column = left / cell_width_;
+  box.row = top / cell_height_;
+  box.columns = (right + cell_width_ - 1) / cell_width_ - box.column;
+  box.rows = (bottom + cell_height_ - 1) / cell_height_ - box.row;
+  return true;
 }
 
 void TerminalImage::render(const Framebuffer& framebuffer, std::string& out) {
   if (width_ <= 0 || height_ <= 0) return;
   scale_picture(framebuffer, width_, height_, now_);
-  int first = 0, end = area_.rows;
-  if (shown_valid_ && bands_) {
-    const size_t stride = static_cast<size_t>(width_);
-    int top = 0, bottom = height_;
-    while (top < bottom &&
-           std::memcmp(now_.data() + top * stride, shown_.data() + top * stride, stride) == 0)
-      ++top;
-    if (top == bottom) return;
-    while (std::memcmp(now_.data() + (bottom - 1) * stride, shown_.data() + (bottom - 1) * stride,
-                       stride) == 0)
-      --bottom;
-    first = top / cell_height_;
-    end = (bottom + cell_height_ - 1) / cell_height_;
-  } else if (shown_valid_ && now_ == shown_) {
-    return;
-  }
+  TerminalArea box{0, 0, area_.columns, area_.rows};
+  if (shown_valid_ && !(parts_ ? changed_box(box) : now_ != shown_)) return;
   if (protocol_ == Protocol::kitty)
-    send_kitty(first, end, out);
+    send_kitty(box, out);
   else
-    send_rows(first, end, out);
+    send_sixels(box, out);
   shown_.swap(now_);
   shown_valid_ = true;
 }
 
-// Rows [first, end) of cells as a sixel image drawn from their top left.
-void TerminalImage::send_rows(int first, int end, std::string& out) {
-  cursor_to(area_.column, area_.row + first, out);
-  append_sixels(now_.data() + static_cast<size_t>(first) * cell_height_ * width_, width_,
-                (end - first) * cell_height_, out);
+// The box's pixels as a sixel image drawn from its top left cell.
+void TerminalImage::send_sixels(const TerminalArea& box, std::string& out) {
+  cursor_to(area_.column + box.column, area_.row + box.row, out);
+  append_sixels(now_.data() + static_cast<size_t>(box.row) * cell_height_ * width_ +
+                    static_cast<size_t>(box.column) * cell_width_,
+                box.columns * cell_width_, box.rows * cell_height_, width_, out);
 }
 
-// Rows [first, end) of cells as a new kitty image over the ones shown; the
-// images it covers wholly are deleted after it is placed, so no gap shows.
-void TerminalImage::send_kitty(int first, int end, std::string& out) {
-  if (!shown_valid_ || placed_.size() >= kMaxKittyImages) {
-    first = 0;
-    end = area_.rows;
-  }
-  const bool whole = first == 0 && end == area_.rows;
+// The box as a new kitty image over the ones shown; the images it covers
+// wholly are deleted after it is placed, so no gap shows meanwhile.
+void TerminalImage::send_kitty(TerminalArea box, std::string& out) {
+  const TerminalArea whole{0, 0, area_.columns, area_.rows};
+  if (!shown_valid_ || placed_.size() >= kMaxKittyImages) box = whole;
   png_.clear();
-  encode_png(now_.data() + static_cast<size_t>(first) * cell_height_ * width_, width_,
-             (end - first) * cell_height_, png_);
+  encode_png(now_.data() + static_cast<size_t>(box.row) * cell_height_ * width_ +
+                 static_cast<size_t>(box.column) * cell_width_,
+             box.columns * cell_width_, box.rows * cell_height_, width_, png_);
   const uint32_t id = next_id_++;
-  cursor_to(area_.column, area_.row + first, out);
-  append_kitty_image(png_, id, area_.columns, end - first, out);
+  cursor_to(area_.column + box.column, area_.row + box.row, out);
+  append_kitty_image(png_, id, box.columns, box.rows, out);
   std::erase_if(placed_, [&](const Placed& placed) {
-    const bool covered = whole || (placed.first >= first && placed.end <= end);
+    // After a refit the old images may lie outside the new area.
+    const bool covered = inside(whole, box) || inside(placed.box, box);
     if (covered) append_kitty_delete(placed.id, out);
     return covered;
   });
-  placed_.push_back({id, first, end});
+  placed_.push_back({id, box});
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // The picture as an image the terminal draws itself (sixels, or kitty's
 // graphics protocol), scaled to the pixels of the cells it covers: sent
-// whole at first and after a refit, and after that only the rows of cells
-// whose pixels changed, placed over the same rows of the image shown.
+// whole at first and after a refit, and after that only the box of cells
+// whose pixels changed, placed over the same cells of the image shown.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +17,12 @@ class TerminalImage {
  public:
   enum class Protocol { sixels, kitty };
   // Kitty images kept on the screen at most, the whole picture's among
-  // them; one more changed band sends the picture whole again.
+  // them; one more changed box sends the picture whole again.
   static constexpr size_t kMaxKittyImages = 16;
 
   // Show the picture over `area`, a cell `cell_width` by `cell_height`
-  // pixels; `cells_known` when the terminal told that size. Where it did not,
-  // a sixel band could land a few pixels off its rows: sixels go whole.
+  // pixels; `cells_known` when the terminal told that size. Where it did
+  // not, a sixel box could land a few pixels off its cells: sixels go whole.
   void fit(Protocol protocol, const TerminalArea& area, int cell_width, int cell_height,
            bool cells_known);
   // Append what brings the terminal up to date with the framebuffer.
@@ -33,21 +33,22 @@ class TerminalImage {
   const std::vector<uint8_t>& shown() const { return shown_; }
 
  private:
-  void send_rows(int first, int end, std::string& out);
-  void send_kitty(int first, int end, std::string& out);
+  bool changed_box(TerminalArea& box) const;
+  void send_sixels(const TerminalArea& box, std::string& out);
+  void send_kitty(TerminalArea box, std::string& out);
 
-  // A kitty image on the screen, over rows [first, end) of the area.
-  struct Placed {
-    uint32_t id;
-    int first, end;
-  };
   Protocol protocol_ = Protocol::sixels;
   TerminalArea area_;
-  int cell_height_ = 1;
-  bool bands_ = false;
+  int cell_width_ = 1, cell_height_ = 1;
+  bool parts_ = false;  // changed boxes may go alone
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> now_, shown_;
   bool shown_valid_ = false;
+  // The kitty images on the screen, each over a box of cells of the area.
+  struct Placed {
+    uint32_t id;
+    TerminalArea box;
+  };
   std::vector<Placed> placed_;
   uint32_t next_id_ = 1;
   std::string png_;
