@@ -8,20 +8,18 @@ colours and in true colour, sixels (a terminal that lists them in its answer
 to the device-attributes query, as xterm -ti vt340 does), kitty's images.
 The script answers the terminal queries as that terminal would and counts
 what kiv writes: the first frame (the first burst of output), the still
-drive screen after it, then the screen savers (an arrow key starts them).
+drive screen after it (bytes a second, and a change's bytes on average: the
+clock's seconds), then the screen savers (an arrow key starts them).
 
   bench/terminal_link.py [--kiv BINARY] [--still S] [--savers S] [--modes m,...]
 """
 import argparse
-import fcntl
 import os
-import pty
-import select
-import signal
-import struct
-import subprocess
-import termios
+import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "lib"))
+from terminal_pty import KivInTerminal  # noqa: E402
 
 COLUMNS, ROWS, CELL_W, CELL_H = 160, 50, 10, 20
 MODES = {
@@ -34,93 +32,58 @@ MODES = {
 GAP = 0.03  # quiet seconds that end a burst of output
 
 
-class Session:
-    def __init__(self, kiv, profile, mode):
-        term, colorterm, self.attributes = MODES[mode]
-        self.master, slave = pty.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ,
-                    struct.pack("HHHH", ROWS, COLUMNS, COLUMNS * CELL_W, ROWS * CELL_H))
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("TMUX", "COLORTERM", "DISPLAY", "WAYLAND_DISPLAY", "KITTY_WINDOW_ID",
-                            "TERM_PROGRAM")}
-        env.update(TERM=term, LANG="C.UTF-8")
-        if colorterm:
-            env["COLORTERM"] = colorterm
-        self.process = subprocess.Popen(
-            [kiv, "--machine", profile, "--display", "terminal"], stdin=slave, stdout=slave,
-            stderr=subprocess.DEVNULL, env=env, start_new_session=True)
-        os.close(slave)
-        self.log = []  # (time, bytes)
-        self.pending = b""
+def bytes_between(log, start, end):
+    return sum(n for t, n in log if start <= t < end)
 
-    def pump(self, seconds):
-        end = time.monotonic() + seconds
-        while (left := end - time.monotonic()) > 0:
-            ready, _, _ = select.select([self.master], [], [], left)
-            if not ready:
-                continue
-            try:
-                data = os.read(self.master, 1 << 16)
-            except OSError:
-                return
-            if not data:
-                return
-            self.log.append((time.monotonic(), len(data)))
-            self.answer(data)
 
-    def answer(self, data):
-        # Queries may be split over reads: keep a short tail.
-        seen = self.pending + data
-        if b"\033[c" in seen:
-            os.write(self.master, self.attributes)
-        if b"\033[16t" in seen:
-            os.write(self.master, b"\033[6;%d;%dt" % (CELL_H, CELL_W))
-        self.pending = seen[-8:].replace(b"\033[c", b"").replace(b"\033[16t", b"")
-
-    def bytes_between(self, start, end):
-        return sum(n for t, n in self.log if start <= t < end)
-
-    def first_burst(self, start):
-        """Bytes of the first burst after the queries' answer."""
-        total, last = 0, None
-        for t, n in self.log:
-            if t < start:
-                continue
-            if last is not None and t - last > GAP and total > 1000:
-                break
-            total += n
+def bursts(log, start, end):
+    """Bursts of output (frames) between the two times."""
+    count, last = 0, None
+    for t, _ in log:
+        if start <= t < end:
+            if last is None or t - last > GAP:
+                count += 1
             last = t
-        return total
+    return count
 
-    def close(self):
-        os.write(self.master, b"\033")
-        try:
-            self.process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            os.killpg(self.process.pid, signal.SIGKILL)
-            self.process.wait()
-        os.close(self.master)
+
+def first_burst(log, start):
+    """Bytes of the first burst after the queries' answer."""
+    total, last = 0, None
+    for t, n in log:
+        if t < start:
+            continue
+        if last is not None and t - last > GAP and total > 1000:
+            break
+        total += n
+        last = t
+    return total
 
 
 def measure(kiv, profile, mode, still_s, savers_s):
-    session = Session(kiv, profile, mode)
+    term, colorterm, attributes = MODES[mode]
+    session = KivInTerminal(kiv, profile, term, attributes, COLUMNS, ROWS, CELL_W, CELL_H,
+                            colorterm)
     start = time.monotonic()
     session.pump(3)
-    first = session.first_burst(start)
+    first = first_burst(session.log, start)
     a = time.monotonic()
     session.pump(still_s)
     b = time.monotonic()
-    still = session.bytes_between(a, b) / (b - a)
-    os.write(session.master, b"\033[B")
+    still_bytes = bytes_between(session.log, a, b)
+    still = still_bytes / (b - a)
+    per_change = still_bytes / max(bursts(session.log, a, b), 1)
+    session.press(b"\033[B")
     session.pump(2)
     a = time.monotonic()
     session.pump(savers_s)
     b = time.monotonic()
-    savers = session.bytes_between(a, b) / (b - a)
+    savers = bytes_between(session.log, a, b) / (b - a)
     largest = max((n for _, n in session.log), default=0)
-    session.close()
-    print(f"{mode:13} first frame {first / 1000:6.1f} KB   still {still:7.0f} B/s   "
-          f"savers {savers / 1000:6.1f} KB/s   largest read {largest / 1000:5.1f} KB", flush=True)
+    session.finish()
+    print(f"{mode:13} first frame {first / 1000:6.1f} KB   still {still:5.0f} B/s "
+          f"({per_change:4.0f} B a change)   savers {savers / 1000:5.1f} KB/s   "
+          f"largest read {largest / 1000:5.1f} KB", flush=True)
 
 
 def main():

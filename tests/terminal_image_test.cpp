@@ -347,14 +347,19 @@ std::vector<uint8_t> box_pixels(const std::vector<uint8_t>& image, int width,
 // 32 by 60 pixels; pixel (x, y) shows the picture's pixel (20x + 10, 8y + 4).
 constexpr TerminalArea kArea{3, 2, 8, 6};
 
+// The image whole at the area's top left cell.
+void expect_whole_sixels(const TerminalImage& image, const std::string& out) {
+  EXPECT_EQ(cursor_at(out), (std::pair{3, 2}));
+  expect_sixels_show(decode_sixels(out.substr(out.find('H') + 1)), image.shown(), 32, 60);
+}
+
 TEST(TerminalImage, SixelsSendOnlyTheCellsThatChanged) {
   Framebuffer& fb = drive_like_picture();
   TerminalImage image;
   image.fit(TerminalImage::Protocol::sixels, kArea, 4, 10, true);
   std::string out;
   image.render(fb, out);
-  EXPECT_EQ(cursor_at(out), (std::pair{3, 2}));
-  expect_sixels_show(decode_sixels(out.substr(out.find('H') + 1)), image.shown(), 32, 60);
+  expect_whole_sixels(image, out);
 
   out.clear();
   image.render(fb, out);
@@ -400,8 +405,7 @@ TEST(TerminalImage, SixelsGoWholeWhereTheCellSizeIsNotKnown) {
   flip(fb, 210, 211, 204, 205);
   out.clear();
   image.render(fb, out);
-  EXPECT_EQ(cursor_at(out), (std::pair{3, 2}));
-  expect_sixels_show(decode_sixels(out.substr(out.find('H') + 1)), image.shown(), 32, 60);
+  expect_whole_sixels(image, out);
   out.clear();
   image.render(fb, out);
   EXPECT_EQ(out, "");

@@ -12,60 +12,23 @@ kiv=${KIV_BINARY:?KIV_BINARY names the kiv binary}
 source_dir=${KIV_SOURCE_DIR:?KIV_SOURCE_DIR names the source tree}
 command -v python3 >/dev/null || { echo "python3 is not installed"; exit 77; }
 
-exec python3 - "$kiv" "$source_dir/machines/486dx.toml" <<'PYTHON'
-import fcntl, os, pty, select, signal, struct, subprocess, sys, termios, time
+exec python3 - "$kiv" "$source_dir/machines/486dx.toml" "$source_dir/tests/lib" <<'PYTHON'
+import sys
 
-kiv, profile = sys.argv[1], sys.argv[2]
+kiv, profile, lib = sys.argv[1:4]
+sys.path.insert(0, lib)
+from terminal_pty import KivInTerminal
+
 COLUMNS, ROWS, CELL_W, CELL_H = 80, 24, 6, 13
+failures = []
 
 
 def run(term, attributes):
     """kiv's output until the picture is out and Esc has ended it."""
-    master, slave = pty.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ,
-                struct.pack("HHHH", ROWS, COLUMNS, COLUMNS * CELL_W, ROWS * CELL_H))
-    env = {k: v for k, v in os.environ.items()
-           if k not in ("TMUX", "COLORTERM", "DISPLAY", "WAYLAND_DISPLAY", "TERM_PROGRAM",
-                        "KITTY_WINDOW_ID")}
-    env.update(TERM=term, LANG="C.UTF-8")
-    process = subprocess.Popen([kiv, "--machine", profile, "--display", "terminal"],
-                               stdin=slave, stdout=slave, stderr=subprocess.PIPE, env=env,
-                               start_new_session=True)
-    os.close(slave)
-    out = bytearray()
-    escaped = False
-    deadline = time.monotonic() + 60
-    quiet_since = None
-    while time.monotonic() < deadline:
-        ready, _, _ = select.select([master], [], [], 0.1)
-        if ready:
-            try:
-                data = os.read(master, 1 << 16)
-            except OSError:
-                break
-            if not data:
-                break
-            if b"\033[c" in data:
-                os.write(master, attributes)
-            out += data
-            quiet_since = None
-        elif len(out) > 2000 and not escaped:
-            quiet_since = quiet_since or time.monotonic()
-            if time.monotonic() - quiet_since > 1.5:
-                os.write(master, b"\033")
-                escaped = True
-        if process.poll() is not None:
-            break
-    try:
-        code = process.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        os.killpg(process.pid, signal.SIGKILL)
-        code = process.wait()
-    os.close(master)
-    return bytes(out), code, process.stderr.read().decode(errors="replace")
-
-
-failures = []
+    session = KivInTerminal(kiv, profile, term, attributes, COLUMNS, ROWS, CELL_W, CELL_H)
+    session.pump(60, quiet=1.5)
+    code, errors = session.finish()
+    return bytes(session.output), code, errors
 
 
 def check(name, condition):
