@@ -471,6 +471,21 @@ TEST(TerminalImage, KittyPlacesChangedCellsOverTheImageAndKeepsFewImages) {
   EXPECT_EQ(decode_png(decode_base64(sent[0].data), w, h), image.shown());
 }
 
+// Large cells (a screen of high density) make a kitty image no wider than
+// twice the picture: kitty scales it to its cells.
+TEST(TerminalImage, KittyImagesAtMostTwiceThePicturesWidth) {
+  if (!have_base64()) GTEST_SKIP() << "libchafa (and its glib) is not installed";
+  TerminalImage image;
+  image.fit(TerminalImage::Protocol::kitty, {15, 0, 130, 49}, 20, 40, true);
+  EXPECT_EQ(image.width(), 130 * 9);
+  EXPECT_EQ(image.height(), 49 * 18);
+  std::string out;
+  image.render(drive_like_picture(), out);
+  EXPECT_NE(out.find(",c=130,r=49,"), std::string::npos);
+  image.fit(TerminalImage::Protocol::sixels, {15, 0, 130, 49}, 20, 40, true);
+  EXPECT_EQ(image.width(), 130 * 20) << "sixels are drawn pixel for pixel";
+}
+
 #endif  // KIV_HAVE_CHAFA
 
 // ---------------------------------------------------------------- budget

@@ -26,6 +26,14 @@ void TerminalImage::fit(Protocol protocol, const TerminalArea& area, int cell_wi
                         int cell_height, bool cells_known) {
   protocol_ = protocol;
   area_ = area;
+  // Kitty scales each image to the cells it is placed over: beyond twice
+  // the picture's width more pixels would only cost bytes (a terminal with
+  // large cells, on a screen of high density).
+  const int most = std::max(kKittyMostWidth / std::max(area.columns, 1), 1);
+  if (protocol == Protocol::kitty && cell_width > most) {
+    cell_height = std::max(cell_height * most / cell_width, 1);
+    cell_width = most;
+  }
   cell_width_ = std::max(cell_width, 1);
   cell_height_ = std::max(cell_height, 1);
   width_ = area.columns * cell_width_;

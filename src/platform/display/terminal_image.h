@@ -19,6 +19,8 @@ class TerminalImage {
   // Kitty images kept on the screen at most, the whole picture's among
   // them; one more changed box sends the picture whole again.
   static constexpr size_t kMaxKittyImages = 16;
+  // The widest kitty image sent, in pixels: twice the picture's width.
+  static constexpr int kKittyMostWidth = 1280;
 
   // Show the picture over `area`, a cell `cell_width` by `cell_height`
   // pixels; `cells_known` when the terminal told that size. Where it did
