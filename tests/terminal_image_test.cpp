@@ -544,27 +544,45 @@ TEST(TerminalPicture, SixelsByTheTerminalsAnswer) {
   }
 }
 
-// xterm draws no sixel image larger than its limit (1000 by 1000 pixels
-// unless set otherwise): the picture takes fewer cells, centred.
+// A terminal draws no sixel image larger than its limit (xterm: 1000 by
+// 1000 pixels unless set otherwise; none at all beyond): the picture takes
+// fewer cells, centred. A terminal known to draw sixels only from its
+// answer, telling no limit, is taken to have xterm's.
 TEST(TerminalPicture, SixelsWithinTheTerminalsLargestImage) {
   if (!have_base64()) GTEST_SKIP() << "libchafa is not installed";
-  char term[] = "TERM=xterm";
-  char* environment[] = {term, nullptr};
-  platform::TerminalPicture picture(environment);
-  picture.set_cell_pixels(11, 22);
-  picture.use_sixels();
-  picture.set_sixel_limit(1000, 1000);
-  picture.fit(640, 480, 160, 50);
-  const TerminalArea& area = picture.area();
-  EXPECT_LE(area.columns * 11, 1000);
-  EXPECT_LE(area.rows * 22, 1000);
-  EXPECT_GE(area.columns, 88) << "as large as the limit allows";
-  EXPECT_EQ(area.column, (160 - area.columns) / 2);
-  std::string out;
-  picture.render(drive_like_picture(), out);
-  Sixels image = decode_sixels(std::string_view(out).substr(out.find("\033P")));
-  EXPECT_LE(image.width, 1000);
-  EXPECT_LE(image.height, 1000);
+  char xterm[] = "TERM=xterm";
+  char mlterm[] = "TERM=mlterm";
+  struct Case {
+    char* term;
+    bool answered;   // sixels from the device attributes
+    int told_width;  // the limit told, 0 for none
+    int most_width, most_height;
+  } cases[] = {
+      {xterm, true, 0, 1000, 1000},
+      {xterm, true, 1200, 1200, 1000},
+      {mlterm, false, 0, 160 * 11, 49 * 22},
+      {mlterm, false, 800, 800, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " told " + std::to_string(c.told_width));
+    char* environment[] = {c.term, nullptr};
+    platform::TerminalPicture picture(environment);
+    picture.set_cell_pixels(11, 22);
+    if (c.told_width) picture.set_sixel_limit(c.told_width, 1000);
+    if (c.answered) picture.use_sixels();
+    picture.fit(640, 480, 160, 50);
+    const TerminalArea& area = picture.area();
+    EXPECT_LE(area.columns * 11, c.most_width);
+    EXPECT_LE(area.rows * 22, c.most_height);
+    EXPECT_TRUE(area.columns * 11 > c.most_width - 11 || area.rows * 22 > c.most_height - 22 - 22)
+        << "as large as the limit allows: " << area.columns << "x" << area.rows;
+    EXPECT_EQ(area.column, (160 - area.columns) / 2);
+    std::string out;
+    picture.render(drive_like_picture(), out);
+    Sixels image = decode_sixels(std::string_view(out).substr(out.find("\033P")));
+    EXPECT_EQ(image.width, area.columns * 11);
+    EXPECT_EQ(image.height, area.rows * 22);
+  }
 }
 
 #endif  // KIV_HAVE_CHAFA

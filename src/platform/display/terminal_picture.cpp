@@ -36,6 +36,9 @@ const ChafaLibrary& chafa() { return *chafa_library(); }
 // Without a size from the terminal, a cell is taken as twice as high as wide.
 constexpr int kDefaultCellWidth = 10;
 constexpr int kDefaultCellHeight = 20;
+// The largest sixel image of a terminal that says it draws sixels only in
+// its device attributes and does not tell its limit.
+constexpr int kAnsweredSixelLimit = 1000;
 
 const char* environment_value(char** environment, const char* name) {
   size_t length = std::strlen(name);
@@ -257,6 +260,13 @@ TerminalPicture::~TerminalPicture() = default;
 void TerminalPicture::use_sixels() {
   if (!images_allowed_ || caps_.pixels != TerminalCaps::Pixels::symbols) return;
   caps_.pixels = TerminalCaps::Pixels::sixels;
+  // Known by its answer alone, the terminal is most likely xterm, which
+  // draws no sixel image larger than 1000 by 1000 pixels unless set
+  // otherwise, and does not say so when asked.
+  if (sixel_width_ == 0) {
+    sixel_width_ = kAnsweredSixelLimit;
+    sixel_height_ = kAnsweredSixelLimit;
+  }
   fit(width_, height_, columns_, rows_);
 }
 
