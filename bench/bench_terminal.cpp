@@ -16,6 +16,7 @@
 
 #include "platform/display/terminal_picture.h"
 #include "platform/framebuffer.h"
+#include "platform/picture_file.h"
 
 namespace {
 
@@ -81,6 +82,34 @@ void render(benchmark::State& state, const char* term, Change change) {
       benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(state.iterations()));
 }
 
+// The first frame of the 486's drive screen (the picture in docs/screens),
+// made whole each time as after a resize.
+void first_frame(benchmark::State& state, const char* term) {
+  char term_entry[64];
+  std::snprintf(term_entry, sizeof term_entry, "TERM=%s", term);
+  char lang[] = "LANG=C.UTF-8";
+  char* environment[] = {term_entry, lang, nullptr};
+  static platform::Framebuffer fb;
+  if (!platform::read_png(KIV_SOURCE_DIR "/docs/screens/486dx.png", fb)) {
+    state.SkipWithError("docs/screens/486dx.png cannot be read");
+    return;
+  }
+  platform::TerminalPicture picture(environment);
+  picture.set_cell_pixels(10, 20);
+  std::string out;
+  for (auto _ : state) {
+    picture.fit(640, 480, 160, 50);
+    out.clear();
+    picture.render(fb, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes_per_frame"] = static_cast<double>(out.size());
+}
+
+void BM_DriveScreenSymbols(benchmark::State& s) { first_frame(s, "xterm-256color"); }
+void BM_DriveScreenSixels(benchmark::State& s) { first_frame(s, "mlterm"); }
+void BM_DriveScreenKitty(benchmark::State& s) { first_frame(s, "xterm-kitty"); }
+
 void BM_TrueColourSymbolsChanged(benchmark::State& s) {
   render(s, "xterm-256color", Change::picture);
 }
@@ -93,6 +122,9 @@ void BM_SixelsClock(benchmark::State& s) { render(s, "mlterm", Change::clock); }
 void BM_KittyChanged(benchmark::State& s) { render(s, "xterm-kitty", Change::picture); }
 void BM_KittyClock(benchmark::State& s) { render(s, "xterm-kitty", Change::clock); }
 
+BENCHMARK(BM_DriveScreenSymbols)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_DriveScreenSixels)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_DriveScreenKitty)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_TrueColourSymbolsChanged)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_TrueColourSymbolsUnchanged)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_Indexed16SymbolsChanged)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

@@ -26,15 +26,30 @@ void append_run(std::string& out, uint8_t bits, int count) {
   }
 }
 
-// One colour's sixels along a band, the trailing empty ones left out.
-void append_line(std::string& out, const uint8_t* bits, int width) {
+// One colour's sixels along a band. Each sixel must hold the colour's own
+// bits (`own`) and may hold any of `most` (those and the bits that colours
+// painted later paint over again): a run goes on while its sixel fits, and
+// a new run takes whichever of the two lasts longer. The trailing empty
+// sixels are left out.
+void append_line(std::string& out, const uint8_t* own, const uint8_t* most, int width) {
   int end = width;
-  while (end > 0 && bits[end - 1] == 0) --end;
+  while (end > 0 && own[end - 1] == 0) --end;
+  auto fits = [&](uint8_t bits, int x) {
+    return (bits & own[x]) == own[x] && (bits | most[x]) == most[x];
+  };
   for (int x = 0; x < end;) {
-    int run = x + 1;
-    while (run < end && bits[run] == bits[x]) ++run;
-    append_run(out, bits[x], run - x);
-    x = run;
+    uint8_t best = own[x];
+    int best_end = x;
+    for (uint8_t bits : {own[x], most[x]}) {
+      int run = x;
+      while (run < end && fits(bits, run)) ++run;
+      if (run > best_end) {
+        best = bits;
+        best_end = run;
+      }
+    }
+    append_run(out, best, best_end - x);
+    x = best_end;
   }
 }
 
@@ -68,10 +83,9 @@ void append_sixels(const uint8_t* pixels, int width, int height, int stride, std
   for (int colour = 0; colour < kColours; ++colour)
     if (used[static_cast<size_t>(colour)]) append_register(out, colour);
 
-  // Per colour of the band: its own sixels, then those of it and every
-  // colour painted after it (which paints over the rest again).
-  std::vector<uint8_t> own(w * kColours), under(w);
-  std::string exact, covered;
+  // Per colour of the band its own sixels; per place in the order of
+  // painting, those of that colour and of every colour painted after it.
+  std::vector<uint8_t> own(w * kColours), most(w * kColours);
   for (int top = 0; top < height; top += kBand) {
     const int rows = std::min(kBand, height - top);
     std::array<int, kColours> count{};
@@ -84,7 +98,7 @@ void append_sixels(const uint8_t* pixels, int width, int height, int stride, std
         own[static_cast<size_t>(colour) * w + x] |= static_cast<uint8_t>(1 << r);
       }
     }
-    // The most common colour first, the rarest last.
+    // The commonest colour first, the rarest last.
     std::array<int, kColours> order{};
     int present = 0;
     for (int colour = 0; colour < kColours; ++colour)
@@ -92,28 +106,22 @@ void append_sixels(const uint8_t* pixels, int width, int height, int stride, std
     std::stable_sort(order.begin(), order.begin() + present, [&](int a, int b) {
       return count[static_cast<size_t>(a)] > count[static_cast<size_t>(b)];
     });
+    auto own_of = [&](int k) {
+      return own.data() + static_cast<size_t>(order[static_cast<size_t>(k)]) * w;
+    };
+    auto most_of = [&](int k) { return most.data() + static_cast<size_t>(k) * w; };
+    std::copy_n(own_of(present - 1), w, most_of(present - 1));
+    for (int k = present - 2; k >= 1; --k)
+      for (size_t x = 0; x < w; ++x) most_of(k)[x] = own_of(k)[x] | most_of(k + 1)[x];
+    // The first colour covers the whole band, the others paint over it.
     if (top > 0) out += '-';
-    // The first colour covers the whole band; each later one is sent as its
-    // own pixels or, where that is shorter, with the pixels of the colours
-    // after it, which paint over them again.
     out += '#';
     append_number(out, order[0]);
     append_run(out, static_cast<uint8_t>((1 << rows) - 1), width);
-    std::fill(under.begin(), under.end(), uint8_t{0});
-    std::vector<std::string> passes(static_cast<size_t>(present));
-    for (int k = present - 1; k >= 1; --k) {
-      const uint8_t* mine = own.data() + static_cast<size_t>(order[static_cast<size_t>(k)]) * w;
-      for (size_t x = 0; x < w; ++x) under[x] |= mine[x];
-      exact.clear();
-      covered.clear();
-      append_line(exact, mine, width);
-      append_line(covered, under.data(), width);
-      passes[static_cast<size_t>(k)] = covered.size() < exact.size() ? covered : exact;
-    }
     for (int k = 1; k < present; ++k) {
       out += "$#";
       append_number(out, order[static_cast<size_t>(k)]);
-      out += passes[static_cast<size_t>(k)];
+      append_line(out, own_of(k), most_of(k), width);
     }
   }
   out += "\033\\";
