@@ -226,6 +226,38 @@ bool have_base64() {
 #endif
 }
 
+// ---------------------------------------------------------------- scaling
+
+// Each pixel of the image takes the picture's pixel under its middle: the
+// VGA and EGA screens both fill the image, enlarged or made smaller.
+TEST(ScaledPicture, EachPixelFromThePicturesPixelUnderItsMiddle) {
+  static Framebuffer fb;
+  struct Case {
+    int16_t picture_height;
+    int width, height;
+  } cases[] = {{480, 1300, 980}, {350, 1300, 980}, {480, 480, 299}, {350, 32, 60}, {480, 640, 480}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.picture_height) + " to " + std::to_string(c.width) + "x" +
+                 std::to_string(c.height));
+    fb.width = 640;
+    fb.height = c.picture_height;
+    for (int y = 0; y < fb.height; ++y)
+      for (int x = 0; x < 640; ++x)
+        fb.pixels[static_cast<size_t>(y * 640 + x)] = static_cast<uint8_t>((x * 7 + y * 3) % 16);
+    std::vector<uint8_t> image;
+    platform::scale_picture(fb, c.width, c.height, image);
+    ASSERT_EQ(image.size(), static_cast<size_t>(c.width * c.height));
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        // The middle of image pixel (x, y) in picture pixels.
+        int px = static_cast<int>((x + 0.5) * 640 / c.width);
+        int py = static_cast<int>((y + 0.5) * c.picture_height / c.height);
+        ASSERT_EQ(image[static_cast<size_t>(y * c.width + x)], (px * 7 + py * 3) % 16)
+            << "at " << x << "," << y;
+      }
+  }
+}
+
 // ---------------------------------------------------------------- sixels
 
 std::vector<uint8_t> pattern(int width, int height, const std::string& kind) {
