@@ -174,9 +174,8 @@ class TerminalBackend final : public DisplayBackend {
  private:
   // Ask the cell size in pixels (where the system does not tell it), the
   // largest sixel image and the device attributes, which say whether sixels
-  // are drawn. Every terminal
-  // answers the attributes, last, so their answer ends the wait. Keys typed
-  // meanwhile are kept for the first pump.
+  // are drawn. Every terminal answers the attributes, last, so their answer
+  // ends the wait. Keys typed meanwhile are kept for the first pump.
   void ask_terminal() {
     // The largest sixel image is asked first: the attributes' answer ends
     // the wait, and a terminal that does not know the question ignores it.
