@@ -5,7 +5,8 @@ kiv runs on a simulated 486 in real time inside a pseudo-terminal of
 160x50 cells of 10x20 pixels (told through the window size, so the picture
 is scaled to the cell grid), as each kind of terminal: block symbols in 256
 colours and in true colour, sixels (a terminal that lists them in its answer
-to the device-attributes query, as xterm -ti vt340 does), kitty's images.
+to the device-attributes query, as xterm -ti vt340 does; and mlterm, known
+by its name), kitty's images.
 The script answers the terminal queries as that terminal would and counts
 what kiv writes: the first frame (the first burst of output), the still
 drive screen after it (bytes a second, and a change's bytes on average: the
@@ -26,7 +27,10 @@ MODES = {
     # name: TERM, COLORTERM, answer to ESC [ c
     "symbols-256": ("xterm-256color", None, b"\033[?64;1;2;6;22c"),
     "symbols-true": ("xterm-256color", "truecolor", b"\033[?64;1;2;6;22c"),
+    # xterm -ti vt340: sixels by its answer alone, within 1000x1000 pixels
     "sixels": ("xterm", None, b"\033[?63;1;2;4;6;9;15;16;22;29c"),
+    # mlterm, known by its name: the picture as large as the cells allow
+    "sixels-mlterm": ("mlterm", None, b"\033[?63;1;2;3;4;7;29c"),
     "kitty": ("xterm-kitty", "truecolor", b"\033[?62;c"),
 }
 GAP = 0.03  # quiet seconds that end a burst of output
