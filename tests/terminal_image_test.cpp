@@ -117,27 +117,41 @@ int percent(uint32_t rgb, int shift) {
   return static_cast<int>(((rgb >> shift & 0xFF) * 100 + 127) / 255);
 }
 
-// Every pixel of `pixels` (`width` by `height`) painted in its colour, the
-// registers holding the palette's colours.
-void expect_sixels_show(const Sixels& image, const std::vector<uint8_t>& pixels, int width,
-                        int height) {
+// Painted over `before` (`width` by `height`; empty for nothing), the
+// image shows `after`: every pixel painted in its colour or left as it was
+// where that is its colour, the registers of the colours painted holding
+// the palette's colours.
+void expect_sixels_turn(const Sixels& image, const std::vector<uint8_t>& before,
+                        const std::vector<uint8_t>& after, int width, int height) {
   ASSERT_EQ(image.width, width);
   ASSERT_EQ(image.height, height);
-  ASSERT_EQ(image.painted_rows, height);
+  std::array<bool, 16> painted{};
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      int colour = pixels[static_cast<size_t>(y * width + x)];
-      ASSERT_EQ(image.at(x, y), colour) << "at " << x << "," << y;
+      size_t at = static_cast<size_t>(y * width + x);
+      int colour = image.at(x, y);
+      if (colour < 0) {
+        ASSERT_FALSE(before.empty()) << "not painted at " << x << "," << y;
+        ASSERT_EQ(before[at], after[at]) << "left as it was at " << x << "," << y;
+        continue;
+      }
+      ASSERT_EQ(colour, after[at]) << "at " << x << "," << y;
+      painted[static_cast<size_t>(colour)] = true;
     }
   for (int colour = 0; colour < 16; ++colour) {
     const std::vector<int>& reg = image.registers[static_cast<size_t>(colour)];
-    bool used = std::find(pixels.begin(), pixels.end(), colour) != pixels.end();
-    ASSERT_EQ(!reg.empty(), used) << "register " << colour << " set only when used";
+    bool used = painted[static_cast<size_t>(colour)];
+    ASSERT_EQ(!reg.empty(), used) << "register " << colour << " set only when painted";
     if (!used) continue;
     uint32_t rgb = platform::kPalette[static_cast<size_t>(colour)];
     EXPECT_EQ(reg,
               (std::vector<int>{colour, 2, percent(rgb, 16), percent(rgb, 8), percent(rgb, 0)}));
   }
+}
+
+void expect_sixels_show(const Sixels& image, const std::vector<uint8_t>& pixels, int width,
+                        int height) {
+  expect_sixels_turn(image, {}, pixels, width, height);
 }
 
 // The picture's colour number of each pixel of a PNG (through its palette).
@@ -286,7 +300,7 @@ TEST(SixelImage, DecodesToThePicturePixelForPixel) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " + c.kind);
     std::vector<uint8_t> pixels = pattern(c.width, c.height, c.kind);
     std::string out;
-    platform::append_sixels(pixels.data(), c.width, c.height, c.width, out);
+    platform::append_sixels(pixels.data(), nullptr, c.width, c.height, c.width, out);
     Sixels image = decode_sixels(out);
     EXPECT_EQ(image.intro, "9;1") << "square pixels, unpainted ones kept";
     expect_sixels_show(image, pixels, c.width, c.height);
@@ -297,18 +311,50 @@ TEST(SixelImage, EvenAreasTakeAFewBytesABand) {
   // 1000 by 600 pixels of one colour: 100 bands, each one run.
   std::vector<uint8_t> pixels(1000 * 600, 2);
   std::string out;
-  platform::append_sixels(pixels.data(), 1000, 600, 1000, out);
+  platform::append_sixels(pixels.data(), nullptr, 1000, 600, 1000, out);
   EXPECT_LT(out.size(), 100u * 10 + 40);
   EXPECT_NE(out.find("#2!1000~-#2!1000~"), std::string::npos);
   // A line of another colour through it adds that colour to its band only.
   std::fill_n(pixels.begin() + 1000 * 301, 1000, uint8_t{12});
   std::string lined;
-  platform::append_sixels(pixels.data(), 1000, 600, 1000, lined);
+  platform::append_sixels(pixels.data(), nullptr, 1000, 600, 1000, lined);
   EXPECT_NE(lined.find("#2!1000~$#12!1000A"), std::string::npos) << "row 1 of band 50";
   EXPECT_LT(lined.size(), out.size() + 40);
 }
 
 #ifdef KIV_HAVE_CHAFA
+
+// Given what the terminal shows, only the pixels that differ are painted,
+// in runs that may take in pixels already in their colour.
+TEST(SixelImage, PaintsOnlyWhatChanged) {
+  struct Case {
+    int width, height;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {40, 17, "disc", "stripes"},
+      {64, 50, "noise", "disc"},
+      {33, 7, "plain", "noise"},
+      {64, 50, "noise", "noise"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " to " + c.after);
+    std::vector<uint8_t> before = pattern(c.width, c.height, c.before);
+    std::vector<uint8_t> after = pattern(c.width, c.height, c.after);
+    std::string out;
+    platform::append_sixels(after.data(), before.data(), c.width, c.height, c.width, out);
+    expect_sixels_turn(decode_sixels(out), before, after, c.width, c.height);
+  }
+  // One pixel changed in 1000 by 600: the image says little beyond it.
+  std::vector<uint8_t> before(1000 * 600, 2), after = before;
+  after[1000 * 301 + 500] = 12;
+  std::string out;
+  platform::append_sixels(after.data(), before.data(), 1000, 600, 1000, out);
+  expect_sixels_turn(decode_sixels(out), before, after, 1000, 600);
+  EXPECT_LT(out.size(), 100u + 40 + 20);
+  EXPECT_NE(out.find("#12;2;100;33;33-"), std::string::npos) << "only colour 12";
+  EXPECT_NE(out.find("-#12!500?A-"), std::string::npos) << "in band 50 alone";
+}
 
 // ---------------------------------------------------------------- kitty
 
@@ -379,19 +425,14 @@ std::vector<uint8_t> box_pixels(const std::vector<uint8_t>& image, int width,
 // 32 by 60 pixels; pixel (x, y) shows the picture's pixel (20x + 10, 8y + 4).
 constexpr TerminalArea kArea{3, 2, 8, 6};
 
-// The image whole at the area's top left cell.
-void expect_whole_sixels(const TerminalImage& image, const std::string& out) {
-  EXPECT_EQ(cursor_at(out), (std::pair{3, 2}));
-  expect_sixels_show(decode_sixels(out.substr(out.find('H') + 1)), image.shown(), 32, 60);
-}
-
 TEST(TerminalImage, SixelsSendOnlyTheCellsThatChanged) {
   Framebuffer& fb = drive_like_picture();
   TerminalImage image;
   image.fit(TerminalImage::Protocol::sixels, kArea, 4, 10, true);
   std::string out;
   image.render(fb, out);
-  expect_whole_sixels(image, out);
+  EXPECT_EQ(cursor_at(out), (std::pair{3, 2}));
+  expect_sixels_show(decode_sixels(out.substr(out.find('H') + 1)), image.shown(), 32, 60);
 
   out.clear();
   image.render(fb, out);
@@ -412,6 +453,7 @@ TEST(TerminalImage, SixelsSendOnlyTheCellsThatChanged) {
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
     for (auto [x, y] : change.pixels) flip(fb, x, x + 1, y, y + 1);
+    const std::vector<uint8_t> before = image.shown();
     out.clear();
     image.render(fb, out);
     if (change.box.columns == 0) {
@@ -420,8 +462,9 @@ TEST(TerminalImage, SixelsSendOnlyTheCellsThatChanged) {
     }
     EXPECT_EQ(cursor_at(out), (std::pair{3 + change.box.column, 2 + change.box.row}));
     Sixels sent = decode_sixels(out.substr(out.find('H') + 1));
-    expect_sixels_show(sent, box_pixels(image.shown(), 32, change.box, 4, 10),
-                       change.box.columns * 4, change.box.rows * 10);
+    expect_sixels_turn(sent, box_pixels(before, 32, change.box, 4, 10),
+                       box_pixels(image.shown(), 32, change.box, 4, 10), change.box.columns * 4,
+                       change.box.rows * 10);
   }
   std::vector<uint8_t> scaled;
   platform::scale_picture(fb, 32, 60, scaled);
@@ -435,9 +478,11 @@ TEST(TerminalImage, SixelsGoWholeWhereTheCellSizeIsNotKnown) {
   std::string out;
   image.render(fb, out);
   flip(fb, 210, 211, 204, 205);
+  const std::vector<uint8_t> before = image.shown();
   out.clear();
   image.render(fb, out);
-  expect_whole_sixels(image, out);
+  EXPECT_EQ(cursor_at(out), (std::pair{3, 2})) << "the whole image's place";
+  expect_sixels_turn(decode_sixels(out.substr(out.find('H') + 1)), before, image.shown(), 32, 60);
   out.clear();
   image.render(fb, out);
   EXPECT_EQ(out, "");

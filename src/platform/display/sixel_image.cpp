@@ -26,11 +26,11 @@ void append_run(std::string& out, uint8_t bits, int count) {
   }
 }
 
-// One colour's sixels along a band. Each sixel must hold the colour's own
-// bits (`own`) and may hold any of `most` (those and the bits that colours
-// painted later paint over again): a run goes on while its sixel fits, and
-// a new run takes whichever of the two lasts longer. The trailing empty
-// sixels are left out.
+// One colour's sixels along a band. Each sixel must hold the bits of
+// `own` and may hold any of `most` (pixels already in the colour, and those
+// that colours painted later paint over again): a run goes on while its
+// sixel fits, and a new run takes whichever of the two lasts longer. The
+// sixels after the last one needed are left out.
 void append_line(std::string& out, const uint8_t* own, const uint8_t* most, int width) {
   int end = width;
   while (end > 0 && own[end - 1] == 0) --end;
@@ -40,7 +40,7 @@ void append_line(std::string& out, const uint8_t* own, const uint8_t* most, int 
   for (int x = 0; x < end;) {
     uint8_t best = own[x];
     int best_end = x;
-    for (uint8_t bits : {own[x], most[x]}) {
+    for (uint8_t bits : {most[x], own[x]}) {
       int run = x;
       while (run < end && fits(bits, run)) ++run;
       if (run > best_end) {
@@ -66,14 +66,99 @@ void append_register(std::string& out, int colour) {
   }
 }
 
+// The sixels of one band, worked out per colour.
+struct Band {
+  explicit Band(size_t width) : must(width * kColours), may(width * kColours), later(width) {}
+  // Per colour: the sixels it must paint (the pixels that changed) and those
+  // it may paint as well (its unchanged pixels, and every pixel a colour
+  // painted after it must paint).
+  std::vector<uint8_t> must, may;
+  std::vector<uint8_t> later;
+  std::array<bool, kColours> painted{};
+};
+
+// Append the passes of the band of `rows` rows at `pixels`, painting what
+// differs from `shown` (everything where it is nullptr); mark the colours
+// painted.
+void append_band(const uint8_t* pixels, const uint8_t* shown, int width, int rows, int stride,
+                 Band& band, std::string& out) {
+  const size_t w = static_cast<size_t>(width);
+  std::array<int, kColours> count{};
+  std::fill(band.must.begin(), band.must.end(), uint8_t{0});
+  std::fill(band.may.begin(), band.may.end(), uint8_t{0});
+  band.painted = {};
+  for (int r = 0; r < rows; ++r) {
+    const size_t line = static_cast<size_t>(r) * static_cast<size_t>(stride);
+    const auto bit = static_cast<uint8_t>(1 << r);
+    for (size_t x = 0; x < w; ++x) {
+      const size_t colour = pixels[line + x] & 15;
+      band.may[colour * w + x] |= bit;
+      if (shown && shown[line + x] == pixels[line + x]) continue;
+      ++count[colour];
+      band.must[colour * w + x] |= bit;
+    }
+  }
+  // The colours with something to paint, the commonest first: where it
+  // covers much of the band, the rarer ones paint over it.
+  std::array<int, kColours> order{};
+  int present = 0;
+  for (int colour = 0; colour < kColours; ++colour)
+    if (count[static_cast<size_t>(colour)] > 0) order[static_cast<size_t>(present++)] = colour;
+  std::stable_sort(order.begin(), order.begin() + present, [&](int a, int b) {
+    return count[static_cast<size_t>(a)] > count[static_cast<size_t>(b)];
+  });
+  std::fill(band.later.begin(), band.later.end(), uint8_t{0});
+  for (int k = present - 1; k >= 0; --k) {
+    const size_t colour = static_cast<size_t>(order[static_cast<size_t>(k)]);
+    const uint8_t* own = band.must.data() + colour * w;
+    uint8_t* allowed = band.may.data() + colour * w;
+    for (size_t x = 0; x < w; ++x) {
+      allowed[x] |= band.later[x];
+      band.later[x] |= own[x];
+    }
+  }
+  for (int k = 0; k < present; ++k) {
+    const size_t colour = static_cast<size_t>(order[static_cast<size_t>(k)]);
+    if (k > 0) out += '$';
+    out += '#';
+    append_number(out, static_cast<int>(colour));
+    append_line(out, band.must.data() + colour * w, band.may.data() + colour * w, width);
+    band.painted[colour] = true;
+  }
+}
+
 }  // namespace
 
-void append_sixels(const uint8_t* pixels, int width, int height, int stride, std::string& out) {
+void append_sixels(const uint8_t* pixels, const uint8_t* shown, int width, int height, int stride,
+                   std::string& out) {
   if (width <= 0 || height <= 0) return;
   const size_t w = static_cast<size_t>(width);
+  // Each band painted whole and, given what is shown, only where it
+  // changed: the shorter goes.
+  Band whole(w), changes(w);
+  std::string bands, painted_whole, painted_changes;
   std::array<bool, kColours> used{};
-  for (int y = 0; y < height; ++y)
-    for (size_t x = 0; x < w; ++x) used[pixels[static_cast<size_t>(y) * stride + x] & 15] = true;
+  for (int top = 0; top < height; top += kBand) {
+    const int rows = std::min(kBand, height - top);
+    const size_t first = static_cast<size_t>(top) * static_cast<size_t>(stride);
+    if (top > 0) bands += '-';
+    painted_whole.clear();
+    append_band(pixels + first, nullptr, width, rows, stride, whole, painted_whole);
+    const Band* chosen = &whole;
+    const std::string* text = &painted_whole;
+    if (shown) {
+      painted_changes.clear();
+      append_band(pixels + first, shown + first, width, rows, stride, changes, painted_changes);
+      if (painted_changes.size() < painted_whole.size()) {
+        chosen = &changes;
+        text = &painted_changes;
+      }
+    }
+    bands += *text;
+    for (int colour = 0; colour < kColours; ++colour)
+      used[static_cast<size_t>(colour)] =
+          used[static_cast<size_t>(colour)] || chosen->painted[static_cast<size_t>(colour)];
+  }
   // Square pixels (aspect 9), unpainted pixels left as they are; the raster
   // attributes give the aspect 1:1 and the size.
   out += "\033P9;1q\"1;1;";
@@ -82,48 +167,7 @@ void append_sixels(const uint8_t* pixels, int width, int height, int stride, std
   append_number(out, height);
   for (int colour = 0; colour < kColours; ++colour)
     if (used[static_cast<size_t>(colour)]) append_register(out, colour);
-
-  // Per colour of the band its own sixels; per place in the order of
-  // painting, those of that colour and of every colour painted after it.
-  std::vector<uint8_t> own(w * kColours), most(w * kColours);
-  for (int top = 0; top < height; top += kBand) {
-    const int rows = std::min(kBand, height - top);
-    std::array<int, kColours> count{};
-    std::fill(own.begin(), own.end(), uint8_t{0});
-    for (int r = 0; r < rows; ++r) {
-      const uint8_t* line = pixels + static_cast<size_t>(top + r) * static_cast<size_t>(stride);
-      for (size_t x = 0; x < w; ++x) {
-        int colour = line[x] & 15;
-        ++count[static_cast<size_t>(colour)];
-        own[static_cast<size_t>(colour) * w + x] |= static_cast<uint8_t>(1 << r);
-      }
-    }
-    // The commonest colour first, the rarest last.
-    std::array<int, kColours> order{};
-    int present = 0;
-    for (int colour = 0; colour < kColours; ++colour)
-      if (count[static_cast<size_t>(colour)] > 0) order[static_cast<size_t>(present++)] = colour;
-    std::stable_sort(order.begin(), order.begin() + present, [&](int a, int b) {
-      return count[static_cast<size_t>(a)] > count[static_cast<size_t>(b)];
-    });
-    auto own_of = [&](int k) {
-      return own.data() + static_cast<size_t>(order[static_cast<size_t>(k)]) * w;
-    };
-    auto most_of = [&](int k) { return most.data() + static_cast<size_t>(k) * w; };
-    std::copy_n(own_of(present - 1), w, most_of(present - 1));
-    for (int k = present - 2; k >= 1; --k)
-      for (size_t x = 0; x < w; ++x) most_of(k)[x] = own_of(k)[x] | most_of(k + 1)[x];
-    // The first colour covers the whole band, the others paint over it.
-    if (top > 0) out += '-';
-    out += '#';
-    append_number(out, order[0]);
-    append_run(out, static_cast<uint8_t>((1 << rows) - 1), width);
-    for (int k = 1; k < present; ++k) {
-      out += "$#";
-      append_number(out, order[static_cast<size_t>(k)]);
-      append_line(out, own_of(k), most_of(k), width);
-    }
-  }
+  out += bands;
   out += "\033\\";
 }
 

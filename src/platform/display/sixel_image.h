@@ -1,7 +1,11 @@
-// The picture as a sixel image: the colour registers of the colours it uses
-// set once, then each band of six rows painted first all in its most common
-// colour and then in each other colour it holds, with runs of one sixel
-// counted (`!count`). A 16-colour picture with large even areas stays small.
+// The picture as a sixel image: the colour registers of the colours it
+// paints set once, then each band of six rows painted in each colour it
+// holds, the commonest first, with runs of one sixel counted (`!count`); a
+// run may take in pixels already in its colour and pixels of the rarer
+// colours, painted over again after it, where that makes it longer. Given
+// the picture as the terminal shows it, only the pixels that differ are
+// painted. A 16-colour picture with large even areas stays small, and a
+// change as small as the change.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +15,10 @@ namespace platform {
 
 // `height` rows of `width` colour numbers (0..15), each row `stride` after
 // the one before, appended to `out` as one sixel image (DCS ... ST) of
-// square pixels, drawn from the cursor. Every pixel is painted, so the
-// image covers what was below it.
-void append_sixels(const uint8_t* pixels, int width, int height, int stride, std::string& out);
+// square pixels, drawn from the cursor. `shown` (laid out alike, or
+// nullptr for nothing) is what the terminal shows there: the pixels that
+// equal it are left as they are, every other pixel is painted.
+void append_sixels(const uint8_t* pixels, const uint8_t* shown, int width, int height, int stride,
+                   std::string& out);
 
 }  // namespace platform
