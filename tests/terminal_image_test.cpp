@@ -155,18 +155,27 @@ void expect_sixels_show(const Sixels& image, const std::vector<uint8_t>& pixels,
 }
 
 // The picture's colour number of each pixel of a PNG (through its palette).
+// Where a PNG is clear, kClear.
+constexpr uint8_t kClear = 255;
+
 std::vector<uint8_t> decode_png(std::string_view png, int& width, int& height) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   EXPECT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
-  image.format = PNG_FORMAT_RGB;
+  image.format = PNG_FORMAT_RGBA;
   width = static_cast<int>(image.width);
   height = static_cast<int>(image.height);
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  EXPECT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-  std::vector<uint8_t> colours(rgb.size() / 3);
+  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  EXPECT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+  std::vector<uint8_t> colours(rgba.size() / 4);
   for (size_t i = 0; i < colours.size(); ++i) {
-    uint32_t value = uint32_t{rgb[3 * i]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
+    const uint8_t* p = &rgba[4 * i];
+    if (p[3] == 0) {
+      colours[i] = kClear;
+      continue;
+    }
+    EXPECT_EQ(p[3], 255) << "opaque or clear";
+    uint32_t value = uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
     auto found = std::find(platform::kPalette.begin(), platform::kPalette.end(), value);
     EXPECT_NE(found, platform::kPalette.end());
     colours[i] = static_cast<uint8_t>(found - platform::kPalette.begin());
@@ -364,7 +373,7 @@ TEST(KittyImage, ChunksDecodeToThePicture) {
     SCOPED_TRACE(kind);
     std::vector<uint8_t> pixels = pattern(width, height, kind);
     std::string png, out;
-    ASSERT_TRUE(platform::encode_png(pixels.data(), width, height, width, png));
+    ASSERT_TRUE(platform::encode_png(pixels.data(), nullptr, width, height, width, png));
     platform::append_kitty_image(png, 7, 12, 3, out);
     std::vector<KittyImage> images = kitty_images(out, nullptr);
     ASSERT_EQ(images.size(), 1u);
@@ -528,14 +537,14 @@ TEST(TerminalImage, KittyPlacesChangedCellsOverTheImageAndKeepsFewImages) {
       EXPECT_TRUE(deleted.empty()) << "the whole picture stays under the box";
   }
 
-  // Boxes on other rows pile up to the limit; the next goes whole and
+  // Boxes on other cells pile up to the limit; the next goes whole and
   // deletes every one before it.
-  size_t shown = 2;  // the whole picture and the box on row 3
-  for (int row = 5; shown < TerminalImage::kMaxKittyImages; ++row, ++shown) {
-    flip(fb, 0, 640, row * 20 + 1, row * 20 + 2);
+  for (size_t shown = 2, cell = 0; shown < TerminalImage::kMaxKittyImages; ++shown, ++cell) {
+    int row = 5 + static_cast<int>(cell % 19), column = static_cast<int>(cell / 19);
+    flip(fb, 80 * column + 10, 80 * column + 11, 20 * row + 1, 20 * row + 2);
     out.clear();
     image.render(fb, out);
-    ASSERT_NE(kitty_images(out, nullptr)[0].keys.find(",c=8,r=1,"), std::string::npos);
+    ASSERT_NE(kitty_images(out, nullptr)[0].keys.find(",c=1,r=1,"), std::string::npos);
   }
   flip(fb, 0, 11, 471, 472);
   out.clear();
@@ -546,6 +555,37 @@ TEST(TerminalImage, KittyPlacesChangedCellsOverTheImageAndKeepsFewImages) {
   EXPECT_NE(sent[0].keys.find(",c=8,r=24,"), std::string::npos) << sent[0].keys;
   EXPECT_EQ(deleted.size(), TerminalImage::kMaxKittyImages);
   EXPECT_EQ(decode_png(decode_base64(sent[0].data), w, h), image.shown());
+}
+
+// A few pixels changed far apart in a busy picture: an image over the
+// whole picture, clear but for them (far smaller than the picture), and
+// nothing deleted, since the images below show through.
+TEST(TerminalImage, KittySendsFewChangesAsAClearImage) {
+  if (!have_base64()) GTEST_SKIP() << "libchafa (and its glib) is not installed";
+  static Framebuffer fb;
+  std::mt19937 random(3);
+  for (uint8_t& pixel : fb.pixels) pixel = static_cast<uint8_t>(random() % 16);
+  TerminalImage image;
+  image.fit(TerminalImage::Protocol::kitty, {0, 1, 8, 24}, 4, 10, true);
+  std::string out;
+  image.render(fb, out);
+  const size_t whole = out.size();
+  flip(fb, 10, 11, 1, 2);
+  flip(fb, 630, 631, 479, 480);
+  out.clear();
+  std::vector<std::string> deleted;
+  image.render(fb, out);
+  std::vector<KittyImage> sent = kitty_images(out, &deleted);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(cursor_at(out), (std::pair{0, 1}));
+  EXPECT_NE(sent[0].keys.find("i=2,c=8,r=24,"), std::string::npos) << sent[0].keys;
+  EXPECT_TRUE(deleted.empty());
+  EXPECT_LT(out.size() * 10, whole);
+  int w = 0, h = 0;
+  std::vector<uint8_t> changes = decode_png(decode_base64(sent[0].data), w, h);
+  ASSERT_EQ(changes.size(), image.shown().size());
+  for (size_t i = 0; i < changes.size(); ++i)
+    ASSERT_EQ(changes[i], i == 0 || i == changes.size() - 1 ? image.shown()[i] : kClear) << i;
 }
 
 // Large cells (a screen of high density) make a kitty image no wider than

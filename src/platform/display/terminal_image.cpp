@@ -93,24 +93,36 @@ void TerminalImage::send_sixels(const TerminalArea& box, std::string& out) {
                 box.columns * cell_width_, box.rows * cell_height_, width_, out);
 }
 
-// The box as a new kitty image over the ones shown; the images it covers
-// wholly are deleted after it is placed, so no gap shows meanwhile.
+// The box as a new kitty image over the ones shown. Opaque, it replaces the
+// images it covers wholly, deleted once it is placed so that no gap shows
+// meanwhile. Where few of its pixels changed, an image of those alone,
+// clear elsewhere, is far smaller: the images below it stay.
 void TerminalImage::send_kitty(TerminalArea box, std::string& out) {
   const TerminalArea whole{0, 0, area_.columns, area_.rows};
-  if (!shown_valid_ || placed_.size() >= kMaxKittyImages) box = whole;
+  const bool afresh = !shown_valid_ || placed_.size() >= kMaxKittyImages;
+  if (afresh) box = whole;
+  const size_t first = static_cast<size_t>(box.row) * cell_height_ * width_ +
+                       static_cast<size_t>(box.column) * cell_width_;
+  const int width = box.columns * cell_width_, height = box.rows * cell_height_;
   png_.clear();
-  encode_png(now_.data() + static_cast<size_t>(box.row) * cell_height_ * width_ +
-                 static_cast<size_t>(box.column) * cell_width_,
-             box.columns * cell_width_, box.rows * cell_height_, width_, png_);
+  encode_png(now_.data() + first, nullptr, width, height, width_, png_);
+  bool changes_only = false;
+  if (!afresh) {
+    changes_.clear();
+    encode_png(now_.data() + first, shown_.data() + first, width, height, width_, changes_);
+    changes_only = changes_.size() * 2 < png_.size();
+    if (changes_only) png_.swap(changes_);
+  }
   const uint32_t id = next_id_++;
   cursor_to(area_.column + box.column, area_.row + box.row, out);
   append_kitty_image(png_, id, box.columns, box.rows, out);
-  std::erase_if(placed_, [&](const Placed& placed) {
-    // After a refit the old images may lie outside the new area.
-    const bool covered = inside(whole, box) || inside(placed.box, box);
-    if (covered) append_kitty_delete(placed.id, out);
-    return covered;
-  });
+  if (!changes_only)
+    std::erase_if(placed_, [&](const Placed& placed) {
+      // After a refit the old images may lie outside the new area.
+      const bool covered = inside(whole, box) || inside(placed.box, box);
+      if (covered) append_kitty_delete(placed.id, out);
+      return covered;
+    });
   placed_.push_back({id, box});
 }
 

@@ -18,7 +18,7 @@ class TerminalImage {
   enum class Protocol { sixels, kitty };
   // Kitty images kept on the screen at most, the whole picture's among
   // them; one more changed box sends the picture whole again.
-  static constexpr size_t kMaxKittyImages = 16;
+  static constexpr size_t kMaxKittyImages = 32;
   // The widest kitty image sent, in pixels: twice the picture's width.
   static constexpr int kKittyMostWidth = 1280;
 
@@ -53,7 +53,7 @@ class TerminalImage {
   };
   std::vector<Placed> placed_;
   uint32_t next_id_ = 1;
-  std::string png_;
+  std::string png_, changes_;
 };
 
 }  // namespace platform
