@@ -434,13 +434,20 @@ std::vector<uint8_t> box_pixels(const std::vector<uint8_t>& image, int width,
 // 32 by 60 pixels; pixel (x, y) shows the picture's pixel (20x + 10, 8y + 4).
 constexpr TerminalArea kArea{3, 2, 8, 6};
 
-TEST(TerminalImage, SixelsSendOnlyTheCellsThatChanged) {
-  Framebuffer& fb = drive_like_picture();
-  TerminalImage image;
-  image.fit(TerminalImage::Protocol::sixels, kArea, 4, 10, true);
+// The first sixel image of the drive-like picture over kArea, whole at its
+// top left cell.
+std::string first_sixels(TerminalImage& image, bool cells_known) {
+  image.fit(TerminalImage::Protocol::sixels, kArea, 4, 10, cells_known);
   std::string out;
-  image.render(fb, out);
+  image.render(drive_like_picture(), out);
   EXPECT_EQ(cursor_at(out), (std::pair{3, 2}));
+  return out;
+}
+
+TEST(TerminalImage, SixelsSendOnlyTheCellsThatChanged) {
+  TerminalImage image;
+  std::string out = first_sixels(image, true);
+  Framebuffer& fb = drive_like_picture();
   expect_sixels_show(decode_sixels(out.substr(out.find('H') + 1)), image.shown(), 32, 60);
 
   out.clear();
@@ -481,11 +488,9 @@ TEST(TerminalImage, SixelsSendOnlyTheCellsThatChanged) {
 }
 
 TEST(TerminalImage, SixelsGoWholeWhereTheCellSizeIsNotKnown) {
-  Framebuffer& fb = drive_like_picture();
   TerminalImage image;
-  image.fit(TerminalImage::Protocol::sixels, kArea, 4, 10, false);
-  std::string out;
-  image.render(fb, out);
+  std::string out = first_sixels(image, false);
+  Framebuffer& fb = drive_like_picture();
   flip(fb, 210, 211, 204, 205);
   const std::vector<uint8_t> before = image.shown();
   out.clear();
