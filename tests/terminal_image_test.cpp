@@ -519,15 +519,20 @@ TEST(TerminalImage, KittyPlacesChangedCellsOverTheImageAndKeepsFewImages) {
   EXPECT_NE(sent[0].keys.find("i=1,c=8,r=24"), std::string::npos) << sent[0].keys;
   int w = 0, h = 0;
   EXPECT_EQ(decode_png(decode_base64(sent[0].data), w, h), image.shown());
+  // The images the next frame sends, and the ones it deletes.
+  std::vector<std::string> deleted;
+  auto next_frame = [&] {
+    out.clear();
+    deleted.clear();
+    image.render(fb, out);
+    return kitty_images(out, &deleted);
+  };
 
   // Cells 2..3 of row 3 (pixels 8..15 of rows 30..39) twice: the second
   // image replaces the first, which is deleted.
   for (uint32_t id : {2u, 3u}) {
     flip(fb, 170, 300, 65, 66);
-    out.clear();
-    std::vector<std::string> deleted;
-    image.render(fb, out);
-    sent = kitty_images(out, &deleted);
+    sent = next_frame();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(cursor_at(out), (std::pair{2, 4}));
     EXPECT_NE(sent[0].keys.find("i=" + std::to_string(id) + ",c=2,r=1"), std::string::npos)
@@ -547,15 +552,10 @@ TEST(TerminalImage, KittyPlacesChangedCellsOverTheImageAndKeepsFewImages) {
   for (size_t shown = 2, cell = 0; shown < TerminalImage::kMaxKittyImages; ++shown, ++cell) {
     int row = 5 + static_cast<int>(cell % 19), column = static_cast<int>(cell / 19);
     flip(fb, 80 * column + 10, 80 * column + 11, 20 * row + 1, 20 * row + 2);
-    out.clear();
-    image.render(fb, out);
-    ASSERT_NE(kitty_images(out, nullptr)[0].keys.find(",c=1,r=1,"), std::string::npos);
+    ASSERT_NE(next_frame()[0].keys.find(",c=1,r=1,"), std::string::npos);
   }
   flip(fb, 0, 11, 471, 472);
-  out.clear();
-  std::vector<std::string> deleted;
-  image.render(fb, out);
-  sent = kitty_images(out, &deleted);
+  sent = next_frame();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_NE(sent[0].keys.find(",c=8,r=24,"), std::string::npos) << sent[0].keys;
   EXPECT_EQ(deleted.size(), TerminalImage::kMaxKittyImages);
