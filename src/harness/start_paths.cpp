@@ -6,7 +6,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/posix/deadline_call.h"
+#include "platform/posix/deadline_helper.h"
+#include "platform/posix/path_question.h"
 
 namespace harness {
 namespace {
@@ -34,16 +35,18 @@ std::string configuration_directory() {
 
 std::string unanswering_place(const std::vector<StartPlace>& places,
                               std::chrono::milliseconds limit) {
-  platform::DeadlineCall<bool> call(limit);
+  // One helper asks every place in turn.
+  platform::DeadlineHelper<platform::PathQuestion, bool> helper(
+      limit, [](const platform::PathQuestion& question) {
+        struct stat info {};
+        ::stat(question.path, &info);  // missing or not: it answered
+        return true;
+      });
   for (const StartPlace& place : places) {
-    if (place.path.empty()) continue;
-    std::string path = place.path;
-    auto answered = call.run(path, [path] {
-      struct stat info {};
-      ::stat(path.c_str(), &info);  // missing or not: it answered
-      return true;
-    });
-    if (!answered) return unanswered_line(place, limit);
+    platform::PathQuestion question;
+    // A path too long to ask touches no filesystem.
+    if (place.path.empty() || !question.set(place.path)) continue;
+    if (!helper.ask(place.path, question)) return unanswered_line(place, limit);
   }
   return "";
 }

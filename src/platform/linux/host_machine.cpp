@@ -43,21 +43,38 @@ uint32_t clamp32(uint64_t value) {
   return static_cast<uint32_t>(std::min<uint64_t>(value, UINT32_MAX));
 }
 
+// The kernel is asked whether a drive is still mounted where its letter was
+// given when the query is the system's own statvfs; a query of made-up
+// filesystems has nothing to ask.
+HostOptions with_mount_check(HostOptions options) {
+  using Query = decltype(&::statvfs);  // noexcept, as the C library declares it
+  const Query* query = options.query_filesystem.target<Query>();
+  if (!options.still_mounted && query && *query == &::statvfs)
+    options.still_mounted = mount_still_at;
+  return options;
+}
+
 }  // namespace
 
 HostMachine::HostMachine() : HostMachine(HostOptions{}) {}
 
 HostMachine::HostMachine(HostOptions options)
-    : options_(std::move(options)),
+    : options_(with_mount_check(std::move(options))),
       floppies_(count_floppy_drives(options_.sys_block)),
       drives_(read_mount_table(options_.mountinfo), floppies_),
-      fs_calls_(options_.answer_limit),
+      fs_calls_(options_.answer_limit,
+                [call = options_.query_filesystem,
+                 mounted = options_.still_mounted](const PathQuestion& question) {
+                  FsAnswer a;
+                  a.result = call(question.path, &a.stats);
+                  // Unmounted since the letters were set: the figures are
+                  // the parent's.
+                  if (a.result == 0 && mounted && !mounted(question.path, question.mount_id))
+                    a.result = -1;
+                  return a;
+                }),
       sector_calls_(options_.answer_limit),
       version_(parse_kernel_release(running_kernel_release())) {
-  using Query = decltype(&::statvfs);  // noexcept, as the C library declares it
-  const Query* query = options_.query_filesystem.target<Query>();
-  if (!options_.still_mounted && query && *query == &::statvfs)
-    options_.still_mounted = mount_still_at;
   // The current drive is the drive of the working directory; the program's
   // path is the executable's on its drive, so that with no drive asked for
   // the program shows its own drive first.
@@ -80,18 +97,9 @@ void HostMachine::select_drive(uint8_t drive) {
 }
 
 bool HostMachine::query(const HostDrive& drive, struct statvfs& stats) {
-  if (drive.mount_point.empty()) return false;
-  auto call = options_.query_filesystem;
-  auto mounted = options_.still_mounted;
-  std::string path = drive.mount_point;
-  uint32_t mount_id = drive.mount_id;
-  auto answer = fs_calls_.run(path, [call, mounted, path, mount_id] {
-    FsAnswer a;
-    a.result = call(path.c_str(), &a.stats);
-    // Unmounted since the letters were set: the figures are the parent's.
-    if (a.result == 0 && mounted && !mounted(path.c_str(), mount_id)) a.result = -1;
-    return a;
-  });
+  PathQuestion question;
+  if (drive.mount_point.empty() || !question.set(drive.mount_point, drive.mount_id)) return false;
+  auto answer = fs_calls_.ask(drive.mount_point, question);
   if (!answer || answer->result != 0) return false;
   stats = answer->stats;
   return true;

@@ -17,6 +17,8 @@
 #include "platform/linux/drive_space.h"
 #include "platform/linux/memory_facts.h"
 #include "platform/posix/deadline_call.h"
+#include "platform/posix/deadline_helper.h"
+#include "platform/posix/path_question.h"
 #include "platform/x86/present_day_machine.h"
 
 namespace platform {
@@ -115,7 +117,8 @@ class HostMachine : public PresentDayMachine {
   HostOptions options_;
   unsigned floppies_ = 0;
   DriveMap drives_;
-  DeadlineCall<FsAnswer> fs_calls_;
+  // One helper process answers every drive's questions.
+  DeadlineHelper<PathQuestion, FsAnswer> fs_calls_;
   DeadlineCall<SectorAnswer> sector_calls_;
   uint8_t current_drive_ = 2;  // 0 = A
   pc::DosVersion version_{};
