@@ -1,6 +1,7 @@
 #include "platform/picture_file.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <memory>
@@ -37,6 +38,10 @@ bool write_png(const Framebuffer& framebuffer, std::FILE* file) {
     return false;
   }
   png_init_io(png, file);
+  // A drive screen is long runs of few colours: the fastest level packs it
+  // in a quarter of the default's time (0.7 against 3.3 ms), in a file a
+  // third larger (12.5 against 9.3 KB).
+  png_set_compression_level(png, Z_BEST_SPEED);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
