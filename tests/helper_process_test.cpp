@@ -1,0 +1,110 @@
+// One helper process answering filesystem questions in turn: every
+// question of a run from the same process, a question that never comes
+// back left behind with its helper while a new one answers the next, and a
+// helper that has ended replaced.
+#include "platform/posix/helper_process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "support.h"
+
+namespace platform {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+struct Answer {
+  int twice = 0;
+  pid_t by = 0;
+};
+
+// Answers twice the question and who answered; question 7 waits at the gate.
+HelperProcess doubling_helper(const test_support::ForkGate& gate) {
+  return HelperProcess(sizeof(int), sizeof(Answer), [gate](const void* question, void* out) {
+    int value = *static_cast<const int*>(question);
+    if (value == 7) gate.pass();
+    *static_cast<Answer*>(out) = {2 * value, getpid()};
+  });
+}
+
+std::optional<Answer> ask(HelperProcess& helper, int question, milliseconds limit,
+                          PendingChild& left_behind) {
+  Answer answer;
+  if (helper.ask(&question, &answer, limit, left_behind) != ForkedOutcome::answered)
+    return std::nullopt;
+  return answer;
+}
+
+TEST(HelperProcess, OneProcessAnswersEveryQuestionInTurn) {
+  test_support::ForkGate gate;
+  HelperProcess helper = doubling_helper(gate);
+  PendingChild none;
+  std::set<pid_t> answered_by;
+  for (int question : {1, 2, 3, 40, 500}) {
+    auto answer = ask(helper, question, milliseconds(5000), none);
+    ASSERT_TRUE(answer) << question;
+    EXPECT_EQ(answer->twice, 2 * question);
+    answered_by.insert(answer->by);
+  }
+  EXPECT_EQ(answered_by.size(), 1u);
+  EXPECT_NE(*answered_by.begin(), getpid());
+  EXPECT_EQ(helper.started(), 1u);
+}
+
+TEST(HelperProcess, AQuestionPastItsLimitLeavesTheHelperBehind) {
+  test_support::ForkGate gate;
+  HelperProcess helper = doubling_helper(gate);
+  PendingChild left_behind;
+  auto first = ask(helper, 1, milliseconds(5000), left_behind);
+  ASSERT_TRUE(first);
+
+  auto start = steady_clock::now();
+  EXPECT_FALSE(ask(helper, 7, milliseconds(200), left_behind));
+  auto waited = steady_clock::now() - start;
+  EXPECT_GE(waited, milliseconds(190));
+  EXPECT_LT(waited, milliseconds(2000));
+  EXPECT_EQ(left_behind.pid, first->by);
+  EXPECT_FALSE(pending_child_ended(left_behind));
+
+  // The next question goes to a new helper at once.
+  auto next = ask(helper, 3, milliseconds(5000), left_behind);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->twice, 6);
+  EXPECT_NE(next->by, first->by);
+  EXPECT_EQ(helper.started(), 2u);
+
+  // Once its call returns, the one left behind ends instead of answering.
+  gate.release();
+  bool ended = false;
+  for (int i = 0; i < 500 && !ended; ++i) {
+    ended = pending_child_ended(left_behind);
+    if (!ended) std::this_thread::sleep_for(milliseconds(10));
+  }
+  EXPECT_TRUE(ended);
+}
+
+TEST(HelperProcess, AHelperThatHasEndedIsReplaced) {
+  test_support::ForkGate gate;
+  HelperProcess helper = doubling_helper(gate);
+  PendingChild none;
+  auto first = ask(helper, 1, milliseconds(5000), none);
+  ASSERT_TRUE(first);
+  kill(first->by, SIGKILL);
+  siginfo_t info{};
+  waitid(P_PID, static_cast<id_t>(first->by), &info, WEXITED | WNOWAIT);  // it is gone
+  auto next = ask(helper, 2, milliseconds(5000), none);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->twice, 4);
+  EXPECT_NE(next->by, first->by);
+}
+
+}  // namespace
+}  // namespace platform
