@@ -91,6 +91,36 @@ TEST(HelperProcess, AQuestionPastItsLimitLeavesTheHelperBehind) {
   EXPECT_TRUE(ended);
 }
 
+// Questions asked at once are answered in turn, each within the limit from
+// the one before: the answers before a stuck one arrive, the stuck one
+// leaves the helper behind after one limit.
+TEST(HelperProcess, QuestionsAskedAtOnceAreAnsweredInTurn) {
+  test_support::ForkGate gate;
+  HelperProcess helper = doubling_helper(gate);
+  const int questions[] = {1, 2, 7, 3};
+  Answer answers[4];
+  ForkedOutcome outcome = ForkedOutcome::answered;
+  PendingChild left_behind;
+  auto start = steady_clock::now();
+  size_t got = helper.ask_in_turn(questions, answers, 4, milliseconds(200), outcome, left_behind);
+  auto waited = steady_clock::now() - start;
+  ASSERT_EQ(got, 2u);
+  EXPECT_EQ(answers[0].twice, 2);
+  EXPECT_EQ(answers[1].twice, 4);
+  EXPECT_EQ(outcome, ForkedOutcome::late);
+  EXPECT_EQ(left_behind.pid, answers[0].by);
+  EXPECT_GE(waited, milliseconds(190));
+  EXPECT_LT(waited, milliseconds(2000));
+  gate.release();
+
+  got = helper.ask_in_turn(questions + 3, answers, 1, milliseconds(5000), outcome, left_behind);
+  EXPECT_EQ(got, 1u);
+  EXPECT_EQ(outcome, ForkedOutcome::answered);
+  EXPECT_EQ(answers[0].twice, 6);
+  for (int i = 0; i < 500 && !pending_child_ended(left_behind); ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+}
+
 TEST(HelperProcess, AHelperThatHasEndedIsReplaced) {
   test_support::ForkGate gate;
   HelperProcess helper = doubling_helper(gate);

@@ -48,7 +48,7 @@ int fail(const std::string& line) {
 }
 
 // Print the drive list of the machine of this run.
-int print_drives(const HarnessOptions& options, const Machine& machine) {
+int print_drives(const HarnessOptions& options, Machine& machine) {
   std::vector<DriveRow> rows = list_drives(machine);
   std::string text = options.json ? drive_list_json(rows) : drive_list_text(rows);
   std::fputs(text.c_str(), stdout);

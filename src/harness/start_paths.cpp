@@ -35,19 +35,25 @@ std::string configuration_directory() {
 
 std::string unanswering_place(const std::vector<StartPlace>& places,
                               std::chrono::milliseconds limit) {
-  // One helper asks every place in turn.
+  // One helper is asked every place at once and answers them in turn.
   platform::DeadlineHelper<platform::PathQuestion, bool> helper(
       limit, [](const platform::PathQuestion& question) {
         struct stat info {};
         ::stat(question.path, &info);  // missing or not: it answered
         return true;
       });
+  std::vector<std::pair<std::string, platform::PathQuestion>> questions;
+  std::vector<const StartPlace*> asked;
   for (const StartPlace& place : places) {
     platform::PathQuestion question;
     // A path too long to ask touches no filesystem.
     if (place.path.empty() || !question.set(place.path)) continue;
-    if (!helper.ask(place.path, question)) return unanswered_line(place, limit);
+    questions.emplace_back(place.path, question);
+    asked.push_back(&place);
   }
+  std::vector<std::optional<bool>> answered = helper.ask_in_turn(questions);
+  for (size_t i = 0; i < answered.size(); ++i)
+    if (!answered[i]) return unanswered_line(*asked[i], limit);
   return "";
 }
 

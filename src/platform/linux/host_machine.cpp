@@ -60,19 +60,21 @@ HostMachine::HostMachine() : HostMachine(HostOptions{}) {}
 
 HostMachine::HostMachine(HostOptions options)
     : options_(with_mount_check(std::move(options))),
+      fs_calls_(
+          options_.answer_limit,
+          [call = options_.query_filesystem,
+           mounted = options_.still_mounted](const PathQuestion& question) {
+            FsAnswer a;
+            a.result = call(question.path, &a.stats);
+            // Unmounted since the letters were set: the figures are
+            // the parent's.
+            if (a.result == 0 && mounted && !mounted(question.path, question.mount_id))
+              a.result = -1;
+            return a;
+          },
+          HelperStart::at_once),
       floppies_(count_floppy_drives(options_.sys_block)),
       drives_(read_mount_table(options_.mountinfo), floppies_),
-      fs_calls_(options_.answer_limit,
-                [call = options_.query_filesystem,
-                 mounted = options_.still_mounted](const PathQuestion& question) {
-                  FsAnswer a;
-                  a.result = call(question.path, &a.stats);
-                  // Unmounted since the letters were set: the figures are
-                  // the parent's.
-                  if (a.result == 0 && mounted && !mounted(question.path, question.mount_id))
-                    a.result = -1;
-                  return a;
-                }),
       sector_calls_(options_.answer_limit),
       version_(parse_kernel_release(running_kernel_release())) {
   // The current drive is the drive of the working directory; the program's
@@ -99,10 +101,33 @@ void HostMachine::select_drive(uint8_t drive) {
 bool HostMachine::query(const HostDrive& drive, struct statvfs& stats) {
   PathQuestion question;
   if (drive.mount_point.empty() || !question.set(drive.mount_point, drive.mount_id)) return false;
-  auto answer = fs_calls_.ask(drive.mount_point, question);
+  std::optional<FsAnswer> answer;
+  auto surveyed = surveyed_.find(drive.number);
+  if (surveyed != surveyed_.end() &&
+      std::chrono::steady_clock::now() - surveyed_at_ < options_.drive_survey_keep)
+    answer = surveyed->second;
+  else
+    answer = fs_calls_.ask(drive.mount_point, question);
   if (!answer || answer->result != 0) return false;
   stats = answer->stats;
   return true;
+}
+
+void HostMachine::survey_drives() {
+  std::vector<std::pair<std::string, PathQuestion>> questions;
+  std::vector<uint8_t> numbers;
+  for (const HostDrive& drive : drives_.drives()) {
+    PathQuestion question;
+    if (drive.mount_point.empty() || !question.set(drive.mount_point, drive.mount_id)) continue;
+    questions.emplace_back(drive.mount_point, question);
+    numbers.push_back(drive.number);
+  }
+  std::vector<std::optional<FsAnswer>> answers = fs_calls_.ask_in_turn(questions);
+  // A drive not answered is asked again, or given up at once while stuck.
+  surveyed_.clear();
+  for (size_t i = 0; i < answers.size(); ++i)
+    if (answers[i]) surveyed_[numbers[i]] = *answers[i];
+  surveyed_at_ = std::chrono::steady_clock::now();
 }
 
 bool HostMachine::not_answering(uint8_t number) const {

@@ -6,10 +6,13 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/posix/helper_process.h"
 #include "platform/posix/stuck_places.h"
@@ -24,22 +27,46 @@ class DeadlineHelper {
 
  public:
   // `answer` runs in the helper, so it may block for ever.
-  DeadlineHelper(std::chrono::milliseconds limit, std::function<Answer(const Question&)> answer)
+  DeadlineHelper(std::chrono::milliseconds limit, std::function<Answer(const Question&)> answer,
+                 HelperStart start = HelperStart::when_asked)
       : limit_(limit),
         helper_(sizeof(Question), sizeof(Answer), [answer](const void* question, void* out) {
           *static_cast<Answer*>(out) = answer(*static_cast<const Question*>(question));
-        }) {}
+        }) {
+    if (start == HelperStart::at_once) helper_.start();
+  }
 
   // The answer for `place`, or nothing when it did not come within the
   // limit (or an earlier question there is still stuck).
   std::optional<Answer> ask(const std::string& place, const Question& question) {
-    if (stuck_.stuck(place)) return std::nullopt;
-    Answer answer{};
-    PendingChild left_behind;
-    auto outcome = helper_.ask(&question, &answer, limit_, left_behind);
-    if (outcome == ForkedOutcome::late) stuck_.leave(place, left_behind);
-    if (outcome != ForkedOutcome::answered) return std::nullopt;
-    return answer;
+    return ask_in_turn({{place, question}})[0];
+  }
+
+  // The answers to questions for several places, asked all at once and
+  // answered in turn, each within the limit from the one before. A place
+  // past it keeps the helper stuck there and the rest go to a new one; a
+  // place still stuck from before is not asked.
+  std::vector<std::optional<Answer>> ask_in_turn(
+      const std::vector<std::pair<std::string, Question>>& questions) {
+    std::vector<std::optional<Answer>> answers(questions.size());
+    std::vector<size_t> waiting;
+    for (size_t i = 0; i < questions.size(); ++i)
+      if (!stuck_.stuck(questions[i].first)) waiting.push_back(i);
+    while (!waiting.empty()) {
+      std::vector<Question> asked;
+      for (size_t i : waiting) asked.push_back(questions[i].second);
+      std::vector<Slot> given(asked.size());
+      ForkedOutcome outcome = ForkedOutcome::answered;
+      PendingChild left_behind;
+      size_t got = helper_.ask_in_turn(asked.data(), given.data(), asked.size(), limit_, outcome,
+                                       left_behind);
+      for (size_t k = 0; k < got; ++k) answers[waiting[k]] = given[k].answer;
+      if (got == waiting.size()) break;
+      // The one not answered gets nothing; those after it are asked again.
+      if (outcome == ForkedOutcome::late) stuck_.leave(questions[waiting[got]].first, left_behind);
+      waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(got) + 1);
+    }
+    return answers;
   }
 
   // True while the helper stuck at `place` is still running.
@@ -48,6 +75,12 @@ class DeadlineHelper {
   unsigned started() const { return helper_.started(); }
 
  private:
+  // An answer in a plain array (as no std::vector<bool> would be).
+  struct Slot {
+    Answer answer;
+  };
+  static_assert(sizeof(Slot) == sizeof(Answer));
+
   std::chrono::milliseconds limit_;
   HelperProcess helper_;
   StuckPlaces stuck_;

@@ -17,6 +17,10 @@
 
 namespace platform {
 
+// When the helper is forked: at the first question, or as soon as it is
+// made, so that it is ready by the time the owner asks.
+enum class HelperStart { when_asked, at_once };
+
 class HelperProcess {
  public:
   // Runs in the helper: reads the question's bytes, fills the answer's.
@@ -35,13 +39,25 @@ class HelperProcess {
   // no helper to be had or it ended without answering.
   ForkedOutcome ask(const void* question, void* answer, std::chrono::milliseconds limit,
                     PendingChild& left_behind);
+  // Ask `count` questions at once, laid out one after another at
+  // `questions`; the helper answers them in turn into `answers`. Each answer
+  // is waited for at most `limit` from the one before. The number answered;
+  // when it falls short, `outcome` says why the next one was not, as for
+  // ask() (the helper left behind was working on that one).
+  size_t ask_in_turn(const void* questions, void* answers, size_t count,
+                     std::chrono::milliseconds limit, ForkedOutcome& outcome,
+                     PendingChild& left_behind);
   // How many helpers have been started (for counting what a pass costs).
   unsigned started() const { return started_; }
+  // Fork the helper now (false when none can be had); it is also forked at
+  // the first question.
+  bool start();
 
  private:
-  bool start();
   void end();
-  bool send_question(const void* question);
+  // 1: sent; 0: the socket is full for now; -1: the helper has gone.
+  int send_question(const void* question);
+  void leave_behind(PendingChild& left_behind);
 
   size_t question_size_, answer_size_;
   Answerer answerer_;
