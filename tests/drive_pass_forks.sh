@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The filesystems are asked through one helper process: a drive list forks
-# one child whatever the number of drives, and a snapshot one more, for the
-# places its start touches.
+# The filesystems are asked through one helper process for the run: a drive
+# list forks one child whatever the number of drives, and so does a snapshot,
+# whose start asks the same helper about the places it touches.
 set -uo pipefail
 KIV=${KIV_BINARY:?KIV_BINARY names the kiv program}
 command -v strace >/dev/null || { echo "skipped: no strace"; exit 77; }
@@ -16,11 +16,14 @@ check() {
   local most=$1
   shift
   strace -f -qq -e trace=fork,vfork,clone,clone3 -e signal=none -o "$work/calls.log" \
-    "$KIV" "$@" >/dev/null 2>"$work/err.log" || {
-    echo "FAIL: kiv $* ended with an error: $(cat "$work/err.log")"
+    "$KIV" "$@" >/dev/null 2>"$work/err.log"
+  local code=$?
+  # 124: a headless run that reached its --until.
+  if ((code != 0 && code != 124)); then
+    echo "FAIL: kiv $* ended with $code: $(cat "$work/err.log")"
     status=1
     return
-  }
+  fi
   local forks
   forks=$(grep -cE '^[0-9]+ +(fork|vfork|clone|clone3)\(' "$work/calls.log")
   if ((forks > most)); then
@@ -31,6 +34,7 @@ check() {
 }
 check 1 --drives
 check 1 --drives --json
-check 2 --snapshot "$work/shot.png"
-((status == 0)) && echo "one child per drive pass"
+check 1 --snapshot "$work/shot.png"
+check 1 --headless --until 500 --trace "$work/run.trace"
+((status == 0)) && echo "one child per run"
 exit $status

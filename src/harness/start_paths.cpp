@@ -6,8 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/posix/deadline_helper.h"
-#include "platform/posix/path_question.h"
+#include "platform/linux/host_filesystems.h"
 
 namespace harness {
 namespace {
@@ -35,23 +34,20 @@ std::string configuration_directory() {
 
 std::string unanswering_place(const std::vector<StartPlace>& places,
                               std::chrono::milliseconds limit) {
-  // One helper is asked every place at once and answers them in turn.
-  platform::DeadlineHelper<platform::PathQuestion, bool> helper(
-      limit, [](const platform::PathQuestion& question) {
-        struct stat info {};
-        ::stat(question.path, &info);  // missing or not: it answered
-        return true;
-      });
-  std::vector<std::pair<std::string, platform::PathQuestion>> questions;
+  // The run's filesystem helper is asked every place at once and answers
+  // them in turn; the drives are asked of it later.
+  std::vector<std::pair<std::string, platform::FsQuestion>> questions;
   std::vector<const StartPlace*> asked;
   for (const StartPlace& place : places) {
-    platform::PathQuestion question;
+    platform::FsQuestion question;
+    question.kind = platform::FsQuestion::Kind::reach;
     // A path too long to ask touches no filesystem.
-    if (place.path.empty() || !question.set(place.path)) continue;
+    if (place.path.empty() || !question.place.set(place.path)) continue;
     questions.emplace_back(place.path, question);
     asked.push_back(&place);
   }
-  std::vector<std::optional<bool>> answered = helper.ask_in_turn(questions);
+  std::vector<std::optional<platform::FsAnswer>> answered =
+      platform::host_filesystems().ask_in_turn(questions, limit);
   for (size_t i = 0; i < answered.size(); ++i)
     if (!answered[i]) return unanswered_line(*asked[i], limit);
   return "";

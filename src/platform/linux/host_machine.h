@@ -11,15 +11,15 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/linux/drive_map.h"
 #include "platform/linux/drive_space.h"
+#include "platform/linux/host_filesystems.h"
 #include "platform/linux/memory_facts.h"
 #include "platform/posix/deadline_call.h"
-#include "platform/posix/deadline_helper.h"
-#include "platform/posix/path_question.h"
 #include "platform/x86/present_day_machine.h"
 
 namespace platform {
@@ -102,10 +102,6 @@ class HostMachine : public PresentDayMachine {
                                             std::string& error) override;
 
  private:
-  struct FsAnswer {
-    int result = -1;
-    struct statvfs stats {};
-  };
   struct SectorAnswer {
     uint8_t status = 0x80;
     uint8_t sector[512] = {};
@@ -122,9 +118,11 @@ class HostMachine : public PresentDayMachine {
   uint64_t available_memory_bytes() const;
 
   HostOptions options_;
-  // One helper process answers every drive's questions. It is started
+  // One helper process answers every drive's questions: the run's own for
+  // the system's statvfs, else one for the query handed in. It is started
   // first, so that it gets going while the mount table is read.
-  DeadlineHelper<PathQuestion, FsAnswer> fs_calls_;
+  std::unique_ptr<FsHelper> own_fs_calls_;
+  FsHelper& fs_calls_;
   unsigned floppies_ = 0;
   DriveMap drives_;
   DeadlineCall<SectorAnswer> sector_calls_;

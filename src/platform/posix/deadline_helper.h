@@ -27,27 +27,28 @@ class DeadlineHelper {
 
  public:
   // `answer` runs in the helper, so it may block for ever.
-  DeadlineHelper(std::chrono::milliseconds limit, std::function<Answer(const Question&)> answer,
-                 HelperStart start = HelperStart::when_asked)
-      : limit_(limit),
-        helper_(sizeof(Question), sizeof(Answer), [answer](const void* question, void* out) {
+  explicit DeadlineHelper(std::function<Answer(const Question&)> answer)
+      : helper_(sizeof(Question), sizeof(Answer), [answer](const void* question, void* out) {
           *static_cast<Answer*>(out) = answer(*static_cast<const Question*>(question));
-        }) {
-    if (start == HelperStart::at_once) helper_.start();
-  }
+        }) {}
 
-  // The answer for `place`, or nothing when it did not come within the
-  // limit (or an earlier question there is still stuck).
-  std::optional<Answer> ask(const std::string& place, const Question& question) {
-    return ask_in_turn({{place, question}})[0];
+  // Fork the helper now, so that it is ready by the time it is asked.
+  void start() { helper_.start(); }
+
+  // The answer for `place`, or nothing when it did not come within `limit`
+  // (or an earlier question there is still stuck).
+  std::optional<Answer> ask(const std::string& place, const Question& question,
+                            std::chrono::milliseconds limit) {
+    return ask_in_turn({{place, question}}, limit)[0];
   }
 
   // The answers to questions for several places, asked all at once and
-  // answered in turn, each within the limit from the one before. A place
+  // answered in turn, each within `limit` from the one before. A place
   // past it keeps the helper stuck there and the rest go to a new one; a
   // place still stuck from before is not asked.
   std::vector<std::optional<Answer>> ask_in_turn(
-      const std::vector<std::pair<std::string, Question>>& questions) {
+      const std::vector<std::pair<std::string, Question>>& questions,
+      std::chrono::milliseconds limit) {
     std::vector<std::optional<Answer>> answers(questions.size());
     std::vector<size_t> waiting;
     for (size_t i = 0; i < questions.size(); ++i)
@@ -58,7 +59,7 @@ class DeadlineHelper {
       std::vector<Slot> given(asked.size());
       ForkedOutcome outcome = ForkedOutcome::answered;
       PendingChild left_behind;
-      size_t got = helper_.ask_in_turn(asked.data(), given.data(), asked.size(), limit_, outcome,
+      size_t got = helper_.ask_in_turn(asked.data(), given.data(), asked.size(), limit, outcome,
                                        left_behind);
       for (size_t k = 0; k < got; ++k) answers[waiting[k]] = given[k].answer;
       if (got == waiting.size()) break;
@@ -81,7 +82,6 @@ class DeadlineHelper {
   };
   static_assert(sizeof(Slot) == sizeof(Answer));
 
-  std::chrono::milliseconds limit_;
   HelperProcess helper_;
   StuckPlaces stuck_;
 };

@@ -17,10 +17,6 @@
 
 namespace platform {
 
-// When the helper is forked: at the first question, or as soon as it is
-// made, so that it is ready by the time the owner asks.
-enum class HelperStart { when_asked, at_once };
-
 class HelperProcess {
  public:
   // Runs in the helper: reads the question's bytes, fills the answer's.
