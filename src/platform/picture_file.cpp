@@ -30,9 +30,9 @@ bool write_png(const Framebuffer& framebuffer, std::FILE* file) {
     png_destroy_write_struct(&png, nullptr);
     return false;
   }
-  // Rows packed two pixels a byte, high nibble first.
+  // Rows packed two pixels a byte, high nibble first, one at a time.
   int width = framebuffer.width, height = framebuffer.height;
-  std::vector<png_byte> rows(static_cast<size_t>((width + 1) / 2 * height));
+  std::vector<png_byte> row_bytes(static_cast<size_t>((width + 1) / 2));
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
@@ -53,9 +53,8 @@ bool write_png(const Framebuffer& framebuffer, std::FILE* file) {
   }
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
-  int stride = (width + 1) / 2;
   for (int y = 0; y < height; ++y) {
-    png_bytep row = &rows[static_cast<size_t>(y * stride)];
+    png_bytep row = row_bytes.data();
     for (int x = 0; x < width; ++x) {
       uint8_t colour = framebuffer.pixels[static_cast<size_t>(y * width + x)] & 0x0F;
       if (x % 2 == 0)

@@ -38,7 +38,8 @@ class Video {
   // The picture's memory is taken when it is first drawn into or shown: a
   // run that draws nothing (a drive list) never touches it.
   Framebuffer& picture() const {
-    if (!framebuffer_) framebuffer_ = std::make_unique<Framebuffer>();
+    // Its own initialisers clear it; make_unique would clear it twice.
+    if (!framebuffer_) framebuffer_.reset(new Framebuffer);
     return *framebuffer_;
   }
   mutable std::unique_ptr<Framebuffer> framebuffer_;
