@@ -43,6 +43,23 @@ std::optional<Answer> ask(HelperProcess& helper, int question, milliseconds limi
   return answer;
 }
 
+// A doubling helper that has answered its first question (1).
+struct Answering {
+  test_support::ForkGate gate;
+  HelperProcess helper = doubling_helper(gate);
+  PendingChild left_behind;
+  Answer first = ask(helper, 1, milliseconds(5000), left_behind).value_or(Answer{});
+};
+
+// True once the helper left behind has ended (within 5 s).
+bool ends(PendingChild& left_behind) {
+  for (int i = 0; i < 500; ++i) {
+    if (pending_child_ended(left_behind)) return true;
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  return false;
+}
+
 TEST(HelperProcess, OneProcessAnswersEveryQuestionInTurn) {
   test_support::ForkGate gate;
   HelperProcess helper = doubling_helper(gate);
@@ -60,35 +77,27 @@ TEST(HelperProcess, OneProcessAnswersEveryQuestionInTurn) {
 }
 
 TEST(HelperProcess, AQuestionPastItsLimitLeavesTheHelperBehind) {
-  test_support::ForkGate gate;
-  HelperProcess helper = doubling_helper(gate);
-  PendingChild left_behind;
-  auto first = ask(helper, 1, milliseconds(5000), left_behind);
-  ASSERT_TRUE(first);
-
+  Answering a;
+  ASSERT_NE(a.first.by, 0);
   auto start = steady_clock::now();
-  EXPECT_FALSE(ask(helper, 7, milliseconds(200), left_behind));
+  EXPECT_FALSE(ask(a.helper, 7, milliseconds(200), a.left_behind));
   auto waited = steady_clock::now() - start;
   EXPECT_GE(waited, milliseconds(190));
   EXPECT_LT(waited, milliseconds(2000));
-  EXPECT_EQ(left_behind.pid, first->by);
-  EXPECT_FALSE(pending_child_ended(left_behind));
+  EXPECT_EQ(a.left_behind.pid, a.first.by);
+  EXPECT_FALSE(pending_child_ended(a.left_behind));
 
   // The next question goes to a new helper at once.
-  auto next = ask(helper, 3, milliseconds(5000), left_behind);
+  PendingChild none;
+  auto next = ask(a.helper, 3, milliseconds(5000), none);
   ASSERT_TRUE(next);
   EXPECT_EQ(next->twice, 6);
-  EXPECT_NE(next->by, first->by);
-  EXPECT_EQ(helper.started(), 2u);
+  EXPECT_NE(next->by, a.first.by);
+  EXPECT_EQ(a.helper.started(), 2u);
 
   // Once its call returns, the one left behind ends instead of answering.
-  gate.release();
-  bool ended = false;
-  for (int i = 0; i < 500 && !ended; ++i) {
-    ended = pending_child_ended(left_behind);
-    if (!ended) std::this_thread::sleep_for(milliseconds(10));
-  }
-  EXPECT_TRUE(ended);
+  a.gate.release();
+  EXPECT_TRUE(ends(a.left_behind));
 }
 
 // Questions asked at once are answered in turn, each within the limit from
@@ -117,23 +126,19 @@ TEST(HelperProcess, QuestionsAskedAtOnceAreAnsweredInTurn) {
   EXPECT_EQ(got, 1u);
   EXPECT_EQ(outcome, ForkedOutcome::answered);
   EXPECT_EQ(answers[0].twice, 6);
-  for (int i = 0; i < 500 && !pending_child_ended(left_behind); ++i)
-    std::this_thread::sleep_for(milliseconds(10));
+  EXPECT_TRUE(ends(left_behind));
 }
 
 TEST(HelperProcess, AHelperThatHasEndedIsReplaced) {
-  test_support::ForkGate gate;
-  HelperProcess helper = doubling_helper(gate);
-  PendingChild none;
-  auto first = ask(helper, 1, milliseconds(5000), none);
-  ASSERT_TRUE(first);
-  kill(first->by, SIGKILL);
+  Answering a;
+  ASSERT_NE(a.first.by, 0);
+  kill(a.first.by, SIGKILL);
   siginfo_t info{};
-  waitid(P_PID, static_cast<id_t>(first->by), &info, WEXITED | WNOWAIT);  // it is gone
-  auto next = ask(helper, 2, milliseconds(5000), none);
+  waitid(P_PID, static_cast<id_t>(a.first.by), &info, WEXITED | WNOWAIT);  // it is gone
+  auto next = ask(a.helper, 2, milliseconds(5000), a.left_behind);
   ASSERT_TRUE(next);
   EXPECT_EQ(next->twice, 4);
-  EXPECT_NE(next->by, first->by);
+  EXPECT_NE(next->by, a.first.by);
 }
 
 }  // namespace
