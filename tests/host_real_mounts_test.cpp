@@ -30,6 +30,7 @@
 #include "drive/space_figures.h"
 #include "harness/drive_list.h"
 #include "platform/linux/host_machine.h"
+#include "platform/session.h"
 #include "support.h"
 
 namespace platform {
@@ -310,6 +311,57 @@ TEST(HostRealMounts, HungFuseMountGivesUpAfterAboutTwoSeconds) {
     // Ending the connection lets the stuck worker go.
     umount2(dir.c_str(), MNT_DETACH);
     close(fd);
+    return failure;
+  }));
+}
+
+// A drive list with a hung FUSE mount before a good ext2 one: the hung one
+// costs the limit once and is not answering, the good one after it is
+// answered by a new helper without a second wait.
+TEST(HostRealMounts, HungMountAmongGoodOnesInTheDriveList) {
+  if (!is_root() || access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "needs root and FUSE";
+  if (std::system("command -v mkfs.ext2 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mkfs.ext2";
+  std::string dir = test_support::temp_dir();
+  report(in_private_mounts([&]() -> std::string {
+    std::string stuck = dir + "/a-stuck", good = dir + "/b-good", image = dir + "/good.img";
+    mkdir(stuck.c_str(), 0755);
+    std::string make = "truncate -s 2M " + image + " && mkfs.ext2 -q -F " + image +
+                       " >/dev/null 2>&1 && mkdir -p " + good;
+    if (std::system(make.c_str()) != 0) return std::string(kSkip) + "cannot make an ext2 image";
+    if (std::system(("mount -o loop " + image + " " + good + " 2>/dev/null").c_str()) != 0)
+      return std::string(kSkip) + "no loop mounts here";
+    int fd = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+    if (fd < 0) return std::string(kSkip) + "cannot open the FUSE device";
+    std::string options = "fd=" + std::to_string(fd) + ",rootmode=40000,user_id=0,group_id=0";
+    if (mount("kivhang", stuck.c_str(), "fuse.kivhang", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+      return std::string(kSkip) + "FUSE mounts not allowed here";
+
+    std::string failure;
+    {
+      HostOptions o;
+      o.answer_limit = milliseconds(1000);
+      start_session(std::make_unique<HostMachine>(o));
+      auto& host = dynamic_cast<HostMachine&>(machine());
+      if (!drive_at(host, stuck) || !drive_at(host, good))
+        failure = std::string(kSkip) + "no drive letters left for the mounts";
+      auto start = steady_clock::now();
+      std::vector<harness::DriveRow> rows = harness::list_drives(host);
+      auto took = std::chrono::duration_cast<milliseconds>(steady_clock::now() - start).count();
+      for (const harness::DriveRow& row : rows) {
+        if (!failure.empty()) break;
+        if (row.drive.mount_point == stuck && (row.usable || !row.drive.not_answering))
+          failure = "the hung drive was answered";
+        if (row.drive.mount_point == good && (!row.usable || row.drive.not_answering))
+          failure = "the good drive after the hung one was not answered";
+      }
+      if (failure.empty() && (took < 900 || took > 1900))
+        failure = "the list took " + std::to_string(took) + " ms";
+      set_session(nullptr);
+    }
+    // Ending the connection lets the stuck helper go.
+    umount2(stuck.c_str(), MNT_DETACH);
+    close(fd);
+    umount2(good.c_str(), MNT_DETACH);
     return failure;
   }));
 }
