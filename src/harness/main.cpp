@@ -100,7 +100,10 @@ int main(int argc, char** argv) {
 
   if (options->list_drives) {
     Session& run = start_session(std::move(the_machine));
-    return print_drives(*options, run.machine());
+    // All is written and flushed: the system takes the memory back and ends
+    // the helper process sooner than the destructors would, each page they
+    // write copied first from the one the helper still shares.
+    std::_Exit(print_drives(*options, run.machine()));
   }
 
   // The drive asked for as the machine takes it: this host wants a drive it
