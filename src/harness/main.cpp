@@ -154,5 +154,7 @@ int main(int argc, char** argv) {
   trace().printf_event("exit %d pending=%d", code, run.keyboard().size());
   code = trace().finish(code);
   run.video().close();
-  return finish_standard_output(code);
+  // The trace, the display and the output are finished: the system takes
+  // the memory back and ends the helper process without destructors.
+  std::_Exit(finish_standard_output(code));
 }
