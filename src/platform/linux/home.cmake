@@ -18,7 +18,10 @@ target_link_libraries(kiv_libraries INTERFACE PkgConfig::PNG nlohmann_json::nloh
 # The C++ library is linked into the program: binding its thousands of
 # symbols at every start costs more than the program's own work in a
 # drive list.
-set(KIV_HOME_PROGRAM_LINK_OPTIONS -static-libstdc++ -static-libgcc)
+# (A sanitizer build keeps the shared one its runtime expects.)
+if(NOT KIV_SANITIZE)
+  set(KIV_HOME_PROGRAM_LINK_OPTIONS -static-libstdc++ -static-libgcc)
+endif()
 set(KIV_HOME_PACKAGE cmake/install.cmake)
 
 file(GLOB KIV_X86_SOURCES CONFIGURE_DEPENDS src/platform/x86/*.cpp)
