@@ -89,6 +89,25 @@ void report(const std::string& text) {
 
 bool is_root() { return geteuid() == 0; }
 
+// Mount at `dir` a FUSE filesystem with nobody reading its device: every
+// request waits for ever, the first one being the daemon's own start-up
+// handshake. The device's descriptor (closing it ends the mount's
+// connection), or -1 with `skip` saying why it cannot be made here.
+int mount_hung_fuse(const std::string& dir, std::string& skip) {
+  int fd = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    skip = std::string(kSkip) + "cannot open the FUSE device";
+    return -1;
+  }
+  std::string options = "fd=" + std::to_string(fd) + ",rootmode=40000,user_id=0,group_id=0";
+  if (mount("kivhang", dir.c_str(), "fuse.kivhang", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+    close(fd);
+    skip = std::string(kSkip) + "FUSE mounts not allowed here";
+    return -1;
+  }
+  return fd;
+}
+
 // The drive whose mount point is `dir`, or 0.
 uint8_t drive_at(const HostMachine& host, const std::string& dir) {
   for (const HostDrive& d : host.drive_map().drives())
@@ -280,13 +299,9 @@ TEST(HostRealMounts, HungFuseMountGivesUpAfterAboutTwoSeconds) {
   if (!is_root() || access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "needs root and FUSE";
   std::string dir = test_support::temp_dir();
   report(in_private_mounts([&]() -> std::string {
-    // A FUSE mount with nobody reading its device: every request waits for
-    // ever, the first one being the daemon's own start-up handshake.
-    int fd = open("/dev/fuse", O_RDWR | O_CLOEXEC);
-    if (fd < 0) return std::string(kSkip) + "cannot open the FUSE device";
-    std::string options = "fd=" + std::to_string(fd) + ",rootmode=40000,user_id=0,group_id=0";
-    if (mount("kivhang", dir.c_str(), "fuse.kivhang", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
-      return std::string(kSkip) + "FUSE mounts not allowed here";
+    std::string skip;
+    int fd = mount_hung_fuse(dir, skip);
+    if (fd < 0) return skip;
 
     std::string failure;
     {
@@ -330,11 +345,9 @@ TEST(HostRealMounts, HungMountAmongGoodOnesInTheDriveList) {
     if (std::system(make.c_str()) != 0) return std::string(kSkip) + "cannot make an ext2 image";
     if (std::system(("mount -o loop " + image + " " + good + " 2>/dev/null").c_str()) != 0)
       return std::string(kSkip) + "no loop mounts here";
-    int fd = open("/dev/fuse", O_RDWR | O_CLOEXEC);
-    if (fd < 0) return std::string(kSkip) + "cannot open the FUSE device";
-    std::string options = "fd=" + std::to_string(fd) + ",rootmode=40000,user_id=0,group_id=0";
-    if (mount("kivhang", stuck.c_str(), "fuse.kivhang", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
-      return std::string(kSkip) + "FUSE mounts not allowed here";
+    std::string skip;
+    int fd = mount_hung_fuse(stuck, skip);
+    if (fd < 0) return skip;
 
     std::string failure;
     {
@@ -377,11 +390,9 @@ TEST(HostRealMounts, StartPathOnAHungMountIsNamed) {
   report(in_private_mounts([&]() -> std::string {
     std::string mnt = dir + "/stuck";
     mkdir(mnt.c_str(), 0755);
-    int fd = open("/dev/fuse", O_RDWR | O_CLOEXEC);
-    if (fd < 0) return std::string(kSkip) + "cannot open the FUSE device";
-    std::string options = "fd=" + std::to_string(fd) + ",rootmode=40000,user_id=0,group_id=0";
-    if (mount("kivhang", mnt.c_str(), "fuse.kivhang", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
-      return std::string(kSkip) + "FUSE mounts not allowed here";
+    std::string skip;
+    int fd = mount_hung_fuse(mnt, skip);
+    if (fd < 0) return skip;
     struct Case {
       const char* option;
       const char* what;
