@@ -1,6 +1,6 @@
 // The rules every display keeps above its back end: the mouse driver's
 // (a release held for the shortest click, what a reset means, order kept),
-// frame pacing, and which rows a back end is told changed.
+// frame pacing, and what a back end is told changed.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -174,8 +174,10 @@ class FakeBackend : public platform::DisplayBackend {
   void poll(const platform::Framebuffer&, InputRules&) override {}
   bool wants_frame() const override { return false; }
   void present(const platform::Frame& frame) override {
-    std::string line =
-        "rows " + std::to_string(frame.changed.first) + "-" + std::to_string(frame.changed.end);
+    std::string line = "changed";
+    for (const platform::PictureArea& a : frame.changed)
+      line += " " + std::to_string(a.left) + "," + std::to_string(a.top) + "-" +
+              std::to_string(a.right) + "," + std::to_string(a.bottom);
     if (frame.pointer_visible)
       line += " pointer " + std::to_string(frame.pointer_x) + "," + std::to_string(frame.pointer_y);
     log_.push_back(line);
@@ -209,10 +211,12 @@ TEST(ShownDisplay, TellsTheBackEndWhatChanged) {
     display.pump(*picture, sink);
     display.warp_pointer(100, 50);
     display.pump(*picture, sink);
-    std::vector<std::string> expected = {"title KIV", "rows 0-480", "rows 10-13"};
-    if (draws_pointer) expected.push_back("rows 0-0 pointer 320,240");
+    // Two pixels far apart are two rectangles of one pixel each.
+    std::vector<std::string> expected = {"title KIV", "changed 0,0-640,480",
+                                         "changed 5,10-6,11 600,12-601,13"};
+    if (draws_pointer) expected.push_back("changed pointer 320,240");
     expected.push_back("move 100,50");
-    if (draws_pointer) expected.push_back("rows 0-0 pointer 100,50");
+    if (draws_pointer) expected.push_back("changed pointer 100,50");
     EXPECT_EQ(log, expected) << (draws_pointer ? "a window" : "a terminal");
     EXPECT_EQ(sink.lines, std::vector<std::string>{"mouse 100,50 0"});
   }
