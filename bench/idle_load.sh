@@ -88,7 +88,7 @@ sleep 3
 python3 - "$work/keys.trace" "$kiv_pid" <<'EOF'
 import ctypes, os, random, signal, subprocess, sys, time
 trace, pid = sys.argv[1], int(sys.argv[2])
-window = subprocess.run(["xdotool", "search", "--name", "^KIV$"], capture_output=True,
+window = subprocess.run(["xdotool", "search", "--name", "^KIV( - .*)?$"], capture_output=True,
                         text=True).stdout.split()[0]
 subprocess.run(["xdotool", "windowfocus", "--sync", window])
 # The keys go straight to the X server (XTest) from this process, so that

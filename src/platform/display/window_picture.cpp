@@ -51,8 +51,10 @@ WindowRect expand_picture(const uint8_t* picture, int picture_w, int picture_h,
   const int right = first_target(area.right, place.w, picture_w);
   const int width = right - left;
 
-  // Which picture column each window column shows.
-  std::vector<uint16_t> column(static_cast<size_t>(width));
+  // Which picture column each window column shows (kept from frame to
+  // frame, so that a frame allocates nothing).
+  static thread_local std::vector<uint16_t> column;
+  column.resize(static_cast<size_t>(width));
   for (int t = 0; t < width; ++t)
     column[t] = static_cast<uint16_t>(source_of(left + t, place.w, picture_w));
 
