@@ -164,16 +164,21 @@ TEST(DisplayFramePacing, FramesDueByThePace) {
   }
 }
 
-// A back end that records what it is asked to do.
-class FakeBackend : public platform::DisplayBackend {
+// A back end with no pace of its own, no input and nothing to ask for.
+class PlainBackend : public platform::DisplayBackend {
  public:
-  explicit FakeBackend(std::vector<std::string>& log, bool pointer)
-      : log_(log), pointer_(pointer) {}
   platform::FramePace pace() const override { return {0, 0, 0, 0}; }
   bool open(const platform::Framebuffer&) override { return true; }
   void close() override {}
   void poll(const platform::Framebuffer&, InputRules&) override {}
   bool wants_frame() const override { return false; }
+};
+
+// A back end that records what it is asked to do.
+class FakeBackend : public PlainBackend {
+ public:
+  explicit FakeBackend(std::vector<std::string>& log, bool pointer)
+      : log_(log), pointer_(pointer) {}
   void present(const platform::Frame& frame) override {
     std::string line = "changed";
     for (const platform::PictureArea& a : frame.changed)
@@ -225,14 +230,9 @@ TEST(ShownDisplay, TellsTheBackEndWhatChanged) {
 
 // A back end that keeps its own copy of the picture from the changed
 // rectangles alone, as a window does.
-class CopyingBackend : public platform::DisplayBackend {
+class CopyingBackend : public PlainBackend {
  public:
   explicit CopyingBackend(std::vector<uint8_t>& copy) : copy_(copy) {}
-  platform::FramePace pace() const override { return {0, 0, 0, 0}; }
-  bool open(const platform::Framebuffer&) override { return true; }
-  void close() override {}
-  void poll(const platform::Framebuffer&, InputRules&) override {}
-  bool wants_frame() const override { return false; }
   void present(const platform::Frame& frame) override {
     const platform::Framebuffer& picture = frame.picture;
     copy_.resize(picture.pixels.size());
