@@ -10,6 +10,10 @@
   dos_pc.py conform EXE DIR               KIV.EXE's conformance run (KIVCONFORM):
                                          every line of its CONFORM.TXT must pass
                                          or be skipped on purpose
+  dos_pc.py calls EXE DIR CYCLES KEYS     a timed run (VGA) that also times each kind
+                                         of graphics call (KIVCALLTIMES): per
+                                         stretch between clock marks (key code 0),
+                                         the calls' count and ms by kind
   dos_pc.py png DIR PNG                   the screen the DOS run left, as PNG
   dos_pc.py check EXE KIV DIR ADAPTER KEYS [ARG [soft]]
                                           all of these, and the simulated PC
@@ -39,7 +43,7 @@ PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
 
 
 def run(exe, directory, adapter, keys, argument="", arithmetic="x87", cycles="fixed 200000",
-        timed=False, conformance=False):
+        timed=False, conformance=False, call_times=False):
     drive_c = os.path.join(directory, "c")
     drive_d = os.path.join(directory, "d")
     os.makedirs(drive_c, exist_ok=True)
@@ -55,6 +59,8 @@ def run(exe, directory, adapter, keys, argument="", arithmetic="x87", cycles="fi
             bat.write("set KIVCONFORM=1\n")
         if timed:
             bat.write("set KIVTIMED=1\n")
+        if call_times:
+            bat.write("set KIVCALLTIMES=1\n")
         bat.write("@echo off\nset KIVTEST=%s\nKIV.EXE %s\nif errorlevel 1 goto failed\n"
                   "echo 0 > RC.TXT\ngoto done\n:failed\necho 1 > RC.TXT\n:done\n"
                   "cd > CWD.TXT\n" % (keys, argument))
@@ -345,6 +351,30 @@ def pace(exe, kiv, directory, adapter, cycles, argument, sim_keys, start_ms, end
     return measured, expected, first_screen
 
 
+def call_times(exe, directory, cycles, keys):
+    """The time of each kind of graphics call between the clock marks."""
+    run(exe, directory, "vga", keys, "", "x87", cycles, timed=True, call_times=True)
+    stretches = []
+    for key, values in answers(directory):
+        if key == "clock":
+            stretches.append((int(values[0]), int(values[1]), []))
+        elif key == "calls" and stretches:
+            stretches[-1][2].append((values[0], int(values[1]), int(values[2])))
+    return stretches
+
+
+def print_call_times(stretches):
+    for i in range(1, len(stretches)):
+        _, before, _ = stretches[i - 1]
+        waited, clock, calls = stretches[i]
+        whole = (clock - before) / TIMER_CLOCKS_PER_MS
+        drawn = sum(c for _, _, c in calls) / TIMER_CLOCKS_PER_MS
+        print("up to %d ms of waiting: %.1f ms, %.1f ms of it in graphics calls" % (
+            waited, whole, drawn))
+        for name, count, clocks in sorted(calls, key=lambda c: -c[2]):
+            print("  %-16s %5d calls %8.1f ms" % (name, count, clocks / TIMER_CLOCKS_PER_MS))
+
+
 if __name__ == "__main__":
     command = sys.argv[1]
     if command == "run":
@@ -369,6 +399,8 @@ if __name__ == "__main__":
                   os.path.basename(sys.argv[4]), measured, sys.argv[9], sys.argv[10], expected,
                   100 * (measured / expected - 1), first_screen), file=sys.stderr)
         print("%.0f %.0f %.0f" % (measured, expected, first_screen))
+    elif command == "calls":
+        print_call_times(call_times(*sys.argv[2:6]))
     elif command == "png":
         planes_png(sys.argv[2], sys.argv[3])
     else:

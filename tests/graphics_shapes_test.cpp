@@ -3,6 +3,7 @@
 // shape exactly where the screen ends and change nothing else.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -350,6 +351,63 @@ TEST(GraphicsRowWriter, LinesGoToTheWriterInRowsAndColumns) {
         for (int32_t y = run.y0; y <= run.y1; ++y)
           for (int32_t x = run.x0; x <= run.x1; ++x) written.surface().row(y)[x] = 3;
       EXPECT_EQ(written.picture(), direct.picture());
+    }
+  }
+}
+
+// The plain Bresenham loop, one pixel a step from the first end: every line
+// must have exactly its pixels, on any surface, clipped or not.
+std::vector<std::pair<int32_t, int32_t>> bresenham(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  std::vector<std::pair<int32_t, int32_t>> pixels;
+  const int32_t dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+  const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  for (int32_t err = dx - dy;;) {
+    pixels.emplace_back(x0, y0);
+    if (x0 == x1 && y0 == y1) return pixels;
+    const int32_t e2 = 2 * err;
+    if (e2 > -dy) err -= dy, x0 += sx;
+    if (e2 < dx) err += dx, y0 += sy;
+  }
+}
+
+TEST(GraphicsRowWriter, EveryLineHasThePlainLoopsPixels) {
+  const gfx::RowWriter rows_only{note_run};
+  const gfx::RowWriter with_columns{note_run, note_column};
+  // From a few starts (inside, on an edge, beyond it) to every end in and
+  // around a 16 x 12 surface.
+  const std::pair<int32_t, int32_t> starts[] = {{0, 0},  {7, 5},  {15, 11},
+                                                {3, 11}, {-4, 6}, {9, -7}};
+  for (auto [x0, y0] : starts) {
+    for (int32_t y1 = -3; y1 < 15; ++y1) {
+      for (int32_t x1 = -3; x1 < 19; ++x1) {
+        SCOPED_TRACE(testing::Message() << x0 << "," << y0 << " - " << x1 << "," << y1);
+        Canvas expected(16, 12);
+        uint32_t expected_count = 0;
+        for (auto [x, y] : bresenham(x0, y0, x1, y1)) {
+          if (x < 0 || y < 0 || x >= 16 || y >= 12) continue;
+          expected.surface().row(y)[x] = 6;
+          ++expected_count;
+        }
+        Canvas direct(16, 12);
+        EXPECT_EQ(gfx::draw_line(direct.surface(), x0, y0, x1, y1, 6), expected_count);
+        EXPECT_EQ(direct.picture(), expected.picture());
+        EXPECT_TRUE(direct.guard_intact());
+        for (const gfx::RowWriter* writer : {&rows_only, &with_columns}) {
+          line_runs.clear();
+          gfx::Surface through = direct.surface();
+          through.pixels = nullptr;
+          through.writer = writer;
+          EXPECT_EQ(gfx::draw_line(through, x0, y0, x1, y1, 6), expected_count);
+          Canvas written(16, 12);
+          for (const LineRun& run : line_runs)
+            for (int32_t y = run.y0; y <= run.y1; ++y)
+              for (int32_t x = run.x0; x <= run.x1; ++x) {
+                EXPECT_NE(written.at(x, y), 6) << "written twice: " << x << "," << y;
+                written.surface().row(y)[x] = 6;
+              }
+          EXPECT_EQ(written.picture(), expected.picture());
+        }
+      }
     }
   }
 }

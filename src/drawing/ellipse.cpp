@@ -30,8 +30,14 @@ namespace {
 
 bool EllipseRows::inside(int64_t x, int64_t dy) const {
   // 4 x^2 B^2 + 4 y^2 A^2 <= A^2 B^2 with A = 2rx + 1, B = 2ry + 1. Below
-  // 2^14 every term stays under 2^61; the largest radii need 2^66.
-  if (narrow_) return 4 * x * x * b2_ + 4 * dy * dy * a2_ <= a2_ * b2_;
+  // 2^14 every square stays under 2^30, so each product is one 32 x 32-bit
+  // multiplication and the sum stays under 2^61; the largest radii need 2^66.
+  if (narrow_) {
+    auto product = [](uint32_t a, int64_t b) { return uint64_t{a} * static_cast<uint32_t>(b); };
+    const uint32_t x32 = static_cast<uint32_t>(x), dy32 = static_cast<uint32_t>(dy);
+    return 4 * (product(x32 * x32, b2_) + product(dy32 * dy32, a2_)) <=
+           product(static_cast<uint32_t>(a2_), b2_);
+  }
   return inside_wide(x, dy, a2_, b2_);
 }
 

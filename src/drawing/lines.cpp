@@ -79,9 +79,81 @@ uint32_t draw_hline(const Surface& surface, int32_t y, int32_t x0, int32_t x1, u
   return static_cast<uint32_t>(x1 - x0 + 1);
 }
 
+namespace {
+
+// One row's run of a line, a..b in either order, on the surface.
+void line_row(const Surface& surface, int32_t y, int32_t a, int32_t b, uint8_t colour) {
+  if (a > b) std::swap(a, b);
+  if (surface.writer)
+    surface.writer->write_run(y, a, b, colour, 0xFF, true);
+  else
+    __builtin_memset(surface.row(y) + a, colour, static_cast<unsigned>(b - a + 1));
+}
+
+// One column's run, a..b in either order, on the surface.
+void line_column(const Surface& surface, int32_t x, int32_t a, int32_t b, uint8_t colour) {
+  if (a > b) std::swap(a, b);
+  if (surface.writer && surface.writer->write_column) {
+    surface.writer->write_column(x, a, b, colour);
+    return;
+  }
+  for (int32_t y = a; y <= b; ++y) line_row(surface, y, x, x, colour);
+}
+
+// A line with both ends on the surface: the steps of the loop in draw_line
+// below, handed out a run at a time. On a line that runs further across than
+// down every step moves one column across (2 * err stays above -dy there),
+// so a row's run ends where a step also moves down; on a steeper line every
+// step moves one row down (2 * err stays below dx), and a column's run ends
+// where a step also moves across. The pixels are exactly the loop's.
+uint32_t draw_inside(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                     uint8_t colour) {
+  const int32_t dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;
+  const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int32_t err = dx - dy;
+  if (dx >= dy) {
+    int32_t start = x0;
+    for (int32_t n = dx; n > 0; --n) {
+      const bool down = 2 * err < dx;
+      err -= dy;
+      if (down) {
+        err += dx;
+        line_row(surface, y0, start, x0, colour);
+        y0 += sy;
+        start = x0 + sx;
+      }
+      x0 += sx;
+    }
+    line_row(surface, y0, start, x0, colour);
+    return static_cast<uint32_t>(dx + 1);
+  }
+  int32_t start = y0;
+  for (int32_t n = dy; n > 0; --n) {
+    const bool across = 2 * err > -dy;
+    err += dx;
+    if (across) {
+      err -= dy;
+      line_column(surface, x0, start, y0, colour);
+      x0 += sx;
+      start = y0 + sy;
+    }
+    y0 += sy;
+  }
+  line_column(surface, x0, start, y0, colour);
+  return static_cast<uint32_t>(dy + 1);
+}
+
+}  // namespace
+
 uint32_t draw_line(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                    uint8_t colour) {
   if (y0 == y1) return draw_hline(surface, y0, x0, x1, colour);
+  // Both ends on the surface, the usual case, in four comparisons.
+  const uint32_t width = static_cast<uint32_t>(surface.width),
+                 height = static_cast<uint32_t>(surface.height);
+  if (static_cast<uint32_t>(x0) < width && static_cast<uint32_t>(x1) < width &&
+      static_cast<uint32_t>(y0) < height && static_cast<uint32_t>(y1) < height)
+    return draw_inside(surface, x0, y0, x1, y1, colour);
   // Nothing to do when the line lies wholly beyond one edge.
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= surface.width && x1 >= surface.width) ||
       (y0 >= surface.height && y1 >= surface.height))
@@ -93,12 +165,10 @@ uint32_t draw_line(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, i
   int32_t sx = x0 < x1 ? 1 : -1;
   int32_t sy = y0 < y1 ? 1 : -1;
   int32_t err = dx - dy;
-  // With both ends on the surface every pixel is.
-  bool inside = surface.contains(x0, y0) && surface.contains(x1, y1);
   uint32_t written = 0;
   LineRuns runs(surface, colour);
   for (;;) {
-    if (inside || surface.contains(x0, y0)) {
+    if (surface.contains(x0, y0)) {
       runs.add(x0, y0);
       ++written;
     }

@@ -1,6 +1,7 @@
 // The record a test run keeps: the answers of the services as text lines and
 // the screen's four planes, for a test on the host to rebuild the same
 // machine as a simulated PC and compare the pictures.
+#include "platform/dos/call_times.h"
 #include "platform/dos/dos_machine.h"
 #include "platform/dos/pit_clock.h"
 #include "platform/dos/real_mode.h"
@@ -143,12 +144,15 @@ void start_recording_if_asked() {
   // A test of the arithmetic a PC without a coprocessor uses.
   if (from_environment("KIVNOFPU", script, sizeof script)) software_arithmetic_asked = true;
   timed = from_environment("KIVTIMED", script, sizeof script);
+  if (timed && from_environment("KIVCALLTIMES", script, sizeof script)) measure_call_times();
 }
 
 namespace {
 // The timer's clock in a timed run, beside the waiting so far.
 void note_clock() {
-  if (timed) record("clock", {waited_ms, static_cast<int64_t>(timer_clocks())});
+  if (!timed) return;
+  record("clock", {waited_ms, static_cast<int64_t>(timer_clocks())});
+  record_call_times();
 }
 }  // namespace
 
@@ -174,8 +178,16 @@ bool conformance_asked() {
 bool timing() { return timed; }
 
 void record(const char* name, std::initializer_list<int64_t> values) {
+  record_named(name, nullptr, values);
+}
+
+void record_named(const char* name, const char* word, std::initializer_list<int64_t> values) {
   if (!asked) return;
   for (const char* c = name; *c; ++c) append(*c);
+  if (word) {
+    append(' ');
+    for (const char* c = word; *c; ++c) append(*c);
+  }
   for (int64_t value : values) {
     append(' ');
     append_number(value);
