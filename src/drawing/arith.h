@@ -6,8 +6,9 @@
 
 namespace gfx {
 
-// a / b rounded toward minus infinity, in 32 bits; b > 0.
-constexpr int32_t floor_div32(int32_t a, int32_t b) {
+// a / b rounded toward minus infinity, in 32 bits; b > 0. Inline wherever
+// it is used: a handful of instructions, fewer than a call.
+[[gnu::always_inline]] constexpr int32_t floor_div32(int32_t a, int32_t b) {
   const int32_t q = a / b;
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }
@@ -26,7 +27,9 @@ constexpr int64_t floor_div(int64_t a, int64_t b) {
 constexpr int64_t round_div(int64_t a, int64_t b) { return floor_div(2 * a + b, 2 * b); }
 
 // The same in 32 bits, for operands with 2a + b and 2b in range.
-constexpr int32_t round_div32(int32_t a, int32_t b) { return floor_div32(2 * a + b, 2 * b); }
+[[gnu::always_inline]] constexpr int32_t round_div32(int32_t a, int32_t b) {
+  return floor_div32(2 * a + b, 2 * b);
+}
 
 // An unsigned 128-bit number in two halves: compilers for 16- and 32-bit
 // processors have no 128-bit integer type.

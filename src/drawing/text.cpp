@@ -40,8 +40,8 @@ const StrokeFont* stroke_font(const TextStyle& style) {
 struct Scale {
   int64_t num_x, den_x, num_y, den_y;
   bool narrow;
-  int32_t x(int32_t units) const { return scaled(units, num_x, den_x); }
-  int32_t y(int32_t units) const { return scaled(units, num_y, den_y); }
+  [[gnu::always_inline]] int32_t x(int32_t units) const { return scaled(units, num_x, den_x); }
+  [[gnu::always_inline]] int32_t y(int32_t units) const { return scaled(units, num_y, den_y); }
   // Every point of every stroke goes through here: the narrow case stays
   // inline, a few instructions.
   [[gnu::always_inline]] int32_t scaled(int32_t units, int64_t num, int64_t den) const {
