@@ -156,6 +156,31 @@ TEST(GraphicsPie, RowRunsHoldExactlyThePixelsTheSweepHolds) {
   }
 }
 
+TEST(GraphicsPie, RowsBeyondTheSweepsBoundsHoldNoPixel) {
+  // A slice's rows are looked at only between these bounds: every row with
+  // a pixel of the sweep must lie between them, for every start and span.
+  for (int radius : {0, 1, 2, 5, 40, 119, 300}) {
+    gfx::EllipseRows disc(radius, radius);
+    for (int start = 0; start < 360; start += radius < 100 ? 1 : 7) {
+      for (int span : {1, 2, 4, 30, 89, 90, 91, 179, 180, 181, 269, 271, 359, 360}) {
+        gfx::Sweep sweep = gfx::make_sweep(start, start + span);
+        gfx::RowBounds bounds = gfx::sweep_rows(sweep, radius);
+        ASSERT_LE(bounds.top, 0);
+        ASSERT_GE(bounds.bottom, 0);
+        for (int dy = -radius; dy <= radius; ++dy) {
+          if (dy >= bounds.top && dy <= bounds.bottom) continue;
+          ASSERT_EQ(gfx::pie_row(sweep, dy, disc.half_width(dy)).count, 0)
+              << "radius " << radius << ", " << start << ".." << start + span << ", row " << dy;
+        }
+      }
+    }
+  }
+  // The bounds leave out most rows of a thin slice near the x axis.
+  gfx::RowBounds thin = gfx::sweep_rows(gfx::make_sweep(356, 360), 40);
+  EXPECT_GE(thin.top, -2);
+  EXPECT_LE(thin.bottom, 5);
+}
+
 TEST(GraphicsPie, SliceStaysOnItsSideOfItsEdges) {
   // A thin slice from 45 to 50 degrees: every filled pixel lies between the
   // two directions, up and to the right of the centre.

@@ -42,7 +42,24 @@ void add_either(RowRuns& runs, RowSpan a, RowSpan b) {
   add_segment(runs, b.lo, b.hi);
 }
 
+// Whether the sweep reaches the direction `degrees` (0..359).
+bool reaches(const Sweep& sweep, int32_t degrees) {
+  return sweep.whole() || reduce_degrees(degrees - sweep.start) <= sweep.end - sweep.start;
+}
+
 }  // namespace
+
+// A pixel at distance rho <= radius + 1/2 in direction t lies rho sin t
+// above the centre, and t lies in the sweep but for the rounding of its
+// edges (far below a row): the largest and smallest sine over the sweep
+// bound its rows.
+RowBounds sweep_rows(const Sweep& sweep, int32_t radius) {
+  const int64_t reach = int64_t{radius} + 1;
+  const int32_t high = reaches(sweep, 90) ? kUnit : std::max(sweep.first.dir.s, sweep.last.dir.s);
+  const int32_t low = reaches(sweep, 270) ? -kUnit : std::min(sweep.first.dir.s, sweep.last.dir.s);
+  return {std::min<int64_t>(0, -floor_div(reach * high + kUnit - 1, kUnit) - 1),
+          std::max<int64_t>(0, -floor_div(reach * low, kUnit) + 1)};
+}
 
 RowRuns pie_row(const Sweep& sweep, int32_t dy, int32_t half_width) {
   RowRuns runs;
@@ -93,7 +110,9 @@ uint32_t pie_slice(const Surface& surface, const State& state, int32_t x, int32_
   // its outline (the arc, in the drawing colour): every pixel written once.
   if (!sweep.empty) {
     EllipseRows rows(radius, radius);
+    const RowBounds bounds = sweep_rows(sweep, radius);
     for_each_row_outward(y, radius, surface.height, [&](int32_t dy, int32_t row, int32_t sign) {
+      if (sign * dy < bounds.top || sign * dy > bounds.bottom) return;
       EllipseRows::Run run = rows.outline_run(dy);
       RowRuns runs = pie_row(sweep, sign * dy, run.outer);
       for (int32_t i = 0; i < runs.count; ++i)

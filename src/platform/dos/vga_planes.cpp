@@ -26,19 +26,19 @@ void controller(uint8_t index, uint8_t value) {
   out16(kGraphicsController, static_cast<uint16_t>(value << 8 | index));
 }
 
-void set_colour(uint8_t colour) {
+[[gnu::always_inline]] inline void set_colour(uint8_t colour) {
   if (state.known && colour == state.colour) return;
   controller(0, colour);
   state.colour = colour;
 }
 
-void set_enable(uint8_t enable) {
+[[gnu::always_inline]] inline void set_enable(uint8_t enable) {
   if (state.known && enable == state.enable) return;
   controller(1, enable);
   state.enable = enable;
 }
 
-void set_mask(uint8_t mask) {
+[[gnu::always_inline]] inline void set_mask(uint8_t mask) {
   if (state.known && mask == state.mask) return;
   controller(8, mask);
   state.mask = mask;
@@ -135,6 +135,14 @@ void planar_write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t
   const uint8_t first = static_cast<uint8_t>(0xFF >> (x0 & 7));
   const uint8_t last = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
   colour &= 0x0F;
+  if (count == 1 && (pattern == 0xFF || !opaque)) {
+    // Within one byte, as most runs of strokes and lines are: one merge.
+    set_enable(0x0F);
+    set_colour(colour);
+    const uint8_t mask = static_cast<uint8_t>(first & last & pattern);
+    if (mask != 0) merge_byte(offset, mask);
+    return;
+  }
   if (opaque && pattern != 0xFF) {
     // Every pixel takes the colour or 0: the planes of the colour take the
     // pattern as the processor writes it, the others 0 from the set/reset.
