@@ -417,6 +417,9 @@ TEST(GraphicsRowWriter, EveryLineHasThePlainLoopsPixels) {
 TEST(GraphicsRowWriter, ShapesCountTheSamePixelsEitherWay) {
   const gfx::RowWriter writer{write_run};
   gfx::State s = hatch();
+  // Filled in the drawing colour itself, as a wiping black ellipse is.
+  gfx::State own = hatch();
+  gfx::set_fill_style(own, gfx::kSolidFill, 14);
   using Count = std::function<uint32_t(const gfx::Surface&)>;
   const struct {
     const char* name;
@@ -431,6 +434,10 @@ TEST(GraphicsRowWriter, ShapesCountTheSamePixelsEitherWay) {
       {"slice beyond a half-turn",
        [s](auto& f) { return gfx::pie_slice(f, s, 11, 12, 100, 350, 11); }},
       {"whole disc", [s](auto& f) { return gfx::pie_slice(f, s, 11, 12, 0, 360, 9); }},
+      {"ellipse in its own colour",
+       [own](auto& f) { return gfx::fill_ellipse(f, own, 12, 11, 9, 6); }},
+      {"slice in its own colour",
+       [own](auto& f) { return gfx::pie_slice(f, own, 11, 12, 100, 350, 11); }},
   };
   for (const auto& c : cases) {
     Canvas direct(24, 24), written(24, 24);

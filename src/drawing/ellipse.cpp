@@ -93,7 +93,10 @@ void set_pixels(uint8_t* out, uint8_t colour, int32_t n) {
 // The same, through the surface's clipping and its writer.
 uint32_t draw_row_part_clipped(const Surface& surface, const State& state, int32_t row, int32_t x,
                                int32_t a, int32_t b, EllipseRows::Run run) {
-  if (run.inner == 0) return draw_hline(surface, row, x + a, x + b, state.colour);
+  // A fill of the drawing colour itself (a wiping black disc) makes the row
+  // one run, outline and all.
+  if (run.inner == 0 || (state.fill.uniform && uniform_colour(state.fill) == state.colour))
+    return draw_hline(surface, row, x + a, x + b, state.colour);
   uint32_t written = 0;
   int32_t fill_a = std::max(a, 1 - run.inner), fill_b = std::min(b, run.inner - 1);
   if (fill_a <= fill_b) written += fill_span(surface, state.fill, row, x + fill_a, x + fill_b);

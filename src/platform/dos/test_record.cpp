@@ -3,6 +3,7 @@
 // machine as a simulated PC and compare the pictures.
 #include "platform/dos/call_times.h"
 #include "platform/dos/dos_machine.h"
+#include "platform/dos/frame_times.h"
 #include "platform/dos/pit_clock.h"
 #include "platform/dos/real_mode.h"
 #include "platform/dos/vga_planes.h"
@@ -145,6 +146,7 @@ void start_recording_if_asked() {
   if (from_environment("KIVNOFPU", script, sizeof script)) software_arithmetic_asked = true;
   timed = from_environment("KIVTIMED", script, sizeof script);
   if (timed && from_environment("KIVCALLTIMES", script, sizeof script)) measure_call_times();
+  if (timed && from_environment("KIVFRAMES", script, sizeof script)) measure_frames();
 }
 
 namespace {
@@ -202,6 +204,7 @@ void note_graphics_mode(bool ega) {
 
 void before_leaving_graphics(int16_t screen_height) {
   if (!asked) return;
+  end_frames();
   // The mouse pointer is taken off the screen so that only the program's
   // own pixels are read.
   Registers r;
