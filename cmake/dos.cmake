@@ -6,6 +6,11 @@
 # Before the link, every service of the table must have its DOS answer
 # (cmake/dos_services_check.sh).
 
+option(KIV_BUILD_DOS "Build KIV.EXE for DOS where a 16-bit compiler is installed" ON)
+if(NOT KIV_BUILD_DOS)
+  return()
+endif()
+
 include(CheckCXXSourceCompiles)
 set(CMAKE_REQUIRED_FLAGS "-m16 -ffreestanding")
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
