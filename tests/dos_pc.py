@@ -64,6 +64,7 @@ def run(exe, directory, adapter, keys, argument="", arithmetic="x87", cycles="fi
     for stale in ("ANSWERS.TXT", "PLANES.BIN", "RC.TXT", "CWD.TXT", "CONFORM.TXT", "FRAMES.TXT"):
         if os.path.exists(os.path.join(drive_c, stale)):
             os.remove(os.path.join(drive_c, stale))
+    longest_ms = max([int(entry.split(":")[0]) for entry in keys.split(",") if entry] or [0])
     with open(os.path.join(drive_c, "RUN.BAT"), "w", newline="\r\n") as bat:
         if arithmetic == "soft":
             bat.write("set KIVNOFPU=1\n")
@@ -90,8 +91,9 @@ def run(exe, directory, adapter, keys, argument="", arithmetic="x87", cycles="fi
                   % (machine, cycles, drive_c, drive_d))
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     with open(os.path.join(directory, "dosbox.log"), "w") as log:
+        # At cycles=fixed 10000 DOSBox keeps about the emulated PC's pace.
         subprocess.run(["dosbox", "-conf", conf, "-exit"], env=env, stdout=log,
-                       stderr=subprocess.STDOUT, timeout=120, check=False)
+                       stderr=subprocess.STDOUT, timeout=120 + longest_ms // 500, check=False)
 
 
 def answers(directory):

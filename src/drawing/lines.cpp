@@ -81,13 +81,16 @@ uint32_t draw_hline(const Surface& surface, int32_t y, int32_t x0, int32_t x1, u
 
 namespace {
 
-// One row's run of a line, a..b in either order, on the surface.
+// One row's run of a line, a..b in either order, on the surface. A line's
+// runs in memory are a few pixels: stored one by one, cheaper than a call.
 void line_row(const Surface& surface, int32_t y, int32_t a, int32_t b, uint8_t colour) {
   if (a > b) std::swap(a, b);
-  if (surface.writer)
+  if (surface.writer) {
     surface.writer->write_run(y, a, b, colour, 0xFF, true);
-  else
-    __builtin_memset(surface.row(y) + a, colour, static_cast<unsigned>(b - a + 1));
+    return;
+  }
+  uint8_t* out = surface.row(y);
+  for (int32_t x = a; x <= b; ++x) out[x] = colour;
 }
 
 // One column's run, a..b in either order, on the surface.
