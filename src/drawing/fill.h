@@ -26,6 +26,10 @@ struct Fill {
   bool uniform = false;
 };
 
+// A row of eight pixels' bits (most significant leftmost) as a mask of
+// eight bytes, byte i (lowest first) 0xFF where column i's bit is set.
+uint64_t row_mask(uint8_t bits);
+
 // The single colour of a uniform fill.
 constexpr uint8_t uniform_colour(const Fill& fill) { return fill.bits[0] == 0 ? 0 : fill.colour; }
 

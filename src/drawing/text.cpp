@@ -1,10 +1,10 @@
 #include "drawing/text.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 
 #include "drawing/arith.h"
+#include "drawing/fill.h"
 #include "drawing/fonts.h"
 #include "drawing/lines.h"
 
@@ -12,15 +12,6 @@ namespace gfx {
 namespace {
 
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
-
-// A glyph row as a mask of eight pixels, byte i (lowest first) for column i.
-constexpr std::array<uint64_t, 256> kRowMasks = [] {
-  std::array<uint64_t, 256> masks{};
-  for (uint32_t bits = 0; bits < 256; ++bits)
-    for (uint32_t i = 0; i < 8; ++i)
-      if (bits & (0x80u >> i)) masks[bits] |= uint64_t{0xFF} << (8 * i);
-  return masks;
-}();
 
 // ---- scales -----------------------------------------------------------------
 
@@ -121,7 +112,7 @@ uint32_t draw_bitmap_char(const Surface& surface, const Frame& frame, int32_t pe
     uint64_t ink = 0x0101010101010101ull * colour;
     for (int32_t r = 0; r < 8; ++r) {
       uint8_t* out = surface.row(frame.y + r) + frame.x + pen;
-      uint64_t mask = kRowMasks[rows[r]], pixels;
+      uint64_t mask = row_mask(rows[r]), pixels;
       __builtin_memcpy(&pixels, out, 8);
       pixels = (pixels & ~mask) | (ink & mask);
       __builtin_memcpy(out, &pixels, 8);
