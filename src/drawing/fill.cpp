@@ -25,13 +25,13 @@ constexpr uint8_t kPatterns[12][8] = {
 
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
-constexpr std::array<uint64_t, 256> kRowMasks = [] {
+constexpr std::array<uint64_t, 256> make_row_masks() {
   std::array<uint64_t, 256> masks{};
   for (uint32_t bits = 0; bits < 256; ++bits)
     for (uint32_t i = 0; i < 8; ++i)
       if (bits & (0x80u >> i)) masks[bits] |= uint64_t{0xFF} << (8 * i);
   return masks;
-}();
+}
 
 void prepare_rows(Fill& fill) {
   bool all_set = true, all_clear = true;
@@ -58,7 +58,7 @@ void write_pattern(uint8_t* out, uint64_t word, int32_t x0, int32_t n) {
 
 }  // namespace
 
-uint64_t row_mask(uint8_t bits) { return kRowMasks[bits]; }
+constexpr std::array<uint64_t, 256> kRowMasks = make_row_masks();
 
 const uint8_t* numbered_pattern(int16_t style) { return kPatterns[style]; }
 

@@ -83,8 +83,7 @@ namespace {
 
 // One row's run of a line, a..b in either order, on the surface. A line's
 // runs in memory are a few pixels: stored one by one, cheaper than a call.
-[[gnu::noinline]] void line_row(const Surface& surface, int32_t y, int32_t a, int32_t b,
-                                uint8_t colour) {
+void line_row(const Surface& surface, int32_t y, int32_t a, int32_t b, uint8_t colour) {
   if (a > b) std::swap(a, b);
   if (surface.writer) {
     surface.writer->write_run(y, a, b, colour, 0xFF, true);
