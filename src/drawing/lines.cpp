@@ -103,46 +103,43 @@ void line_column(const Surface& surface, int32_t x, int32_t a, int32_t b, uint8_
   for (int32_t y = a; y <= b; ++y) line_row(surface, y, x, x, colour);
 }
 
-// A line with both ends on the surface: the steps of the loop in draw_line
-// below, handed out a run at a time. On a line that runs further across than
-// down every step moves one column across (2 * err stays above -dy there),
-// so a row's run ends where a step also moves down; on a steeper line every
-// step moves one row down (2 * err stays below dx), and a column's run ends
-// where a step also moves across. The pixels are exactly the loop's.
+// The steps of the loop in draw_line below along the axis the line runs
+// further along, handed out a run at a time: there every step moves one
+// along that axis (twice the error, turned to count along it, stays above
+// minus the other distance), and one along the other axis too when twice the
+// error falls below this axis's distance; a run ends at such a step.
+// `run(minor, from, to)` takes each. The pixels are exactly the loop's.
+template <class Run>
+void walk_runs(int32_t major, int32_t minor, int32_t major_steps, int32_t minor_steps,
+               int32_t major_sign, int32_t minor_sign, Run run) {
+  int32_t err = major_steps - minor_steps, start = major;
+  for (int32_t n = major_steps; n > 0; --n) {
+    const bool sideways = 2 * err < major_steps;
+    err -= minor_steps;
+    if (sideways) {
+      err += major_steps;
+      run(minor, start, major);
+      minor += minor_sign;
+      start = major + major_sign;
+    }
+    major += major_sign;
+  }
+  run(minor, start, major);
+}
+
+// A line with both ends on the surface, run by run: rows for a line that
+// runs further across than down, columns for a steeper one.
 uint32_t draw_inside(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                      uint8_t colour) {
   const int32_t dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;
   const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  int32_t err = dx - dy;
   if (dx >= dy) {
-    int32_t start = x0;
-    for (int32_t n = dx; n > 0; --n) {
-      const bool down = 2 * err < dx;
-      err -= dy;
-      if (down) {
-        err += dx;
-        line_row(surface, y0, start, x0, colour);
-        y0 += sy;
-        start = x0 + sx;
-      }
-      x0 += sx;
-    }
-    line_row(surface, y0, start, x0, colour);
+    walk_runs(x0, y0, dx, dy, sx, sy,
+              [&](int32_t y, int32_t a, int32_t b) { line_row(surface, y, a, b, colour); });
     return static_cast<uint32_t>(dx + 1);
   }
-  int32_t start = y0;
-  for (int32_t n = dy; n > 0; --n) {
-    const bool across = 2 * err > -dy;
-    err += dx;
-    if (across) {
-      err -= dy;
-      line_column(surface, x0, start, y0, colour);
-      x0 += sx;
-      start = y0 + sy;
-    }
-    y0 += sy;
-  }
-  line_column(surface, x0, start, y0, colour);
+  walk_runs(y0, x0, dy, dx, sy, sx,
+            [&](int32_t x, int32_t a, int32_t b) { line_column(surface, x, a, b, colour); });
   return static_cast<uint32_t>(dy + 1);
 }
 

@@ -63,6 +63,10 @@ void before_leaving_graphics(int16_t screen_height);
 bool conformance_asked();
 int run_conformance();
 
+// The decimal digits of `value` into `out` (room for 20), most significant
+// first; their count.
+uint16_t decimal_digits(uint64_t value, char* out);
+
 // ---- files -------------------------------------------------------------------
 // DOS handles; 0 when the call failed.
 uint16_t file_create(const char* name);

@@ -24,13 +24,9 @@ class Line {
   }
   Line& number(uint64_t value) {
     char digits[20];
-    int count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value != 0);
+    const uint16_t count = decimal_digits(value, digits);
     space();
-    while (count > 0 && length_ < kLast) text_[length_++] = digits[--count];
+    for (uint16_t i = 0; i < count && length_ < kLast; ++i) text_[length_++] = digits[i];
     return *this;
   }
   void write() {

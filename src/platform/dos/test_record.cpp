@@ -49,13 +49,9 @@ void append(char c) {
 void append_number(int64_t value) {
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   char digits[20];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  const uint16_t count = decimal_digits(magnitude, digits);
   if (value < 0) append('-');
-  while (count > 0) append(digits[--count]);
+  for (uint16_t i = 0; i < count; ++i) append(digits[i]);
 }
 
 // The keys of the test script: at `at_ms` of waiting, `code` enters the
@@ -136,6 +132,17 @@ void write_planes(int16_t screen_height) {
 }
 
 }  // namespace
+
+uint16_t decimal_digits(uint64_t value, char* out) {
+  char reversed[20];
+  uint16_t count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (uint16_t i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+  return count;
+}
 
 void start_recording_if_asked() {
   char script[128];
