@@ -191,6 +191,12 @@ std::vector<ClipCase> clipped_shapes(const gfx::State& s) {
        [s](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 2, dy + 3, 30, 300, 12); }},
       {"pie over the bottom",
        [s](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 12, dy + 20, 200, 340, 20); }},
+      {"ellipse with its centre above the surface",
+       [s](auto& f, int dx, int dy) { gfx::fill_ellipse(f, s, dx + 12, dy - 5, 8, 9); }},
+      {"pie with its centre below the surface",
+       [s](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 10, dy + 28, 20, 160, 12); }},
+      {"pie with its centre right of the surface",
+       [s](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 30, dy + 12, 100, 260, 10); }},
       {"polygon over three edges",
        [s](auto& f, int dx, int dy) {
          const int16_t p[] = {static_cast<int16_t>(dx - 10), static_cast<int16_t>(dy + 5),

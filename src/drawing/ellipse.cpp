@@ -139,6 +139,8 @@ uint32_t fill_ellipse(const Surface& surface, const State& state, int32_t x, int
                       int32_t ry) {
   rx = rx < 0 ? -rx : rx;
   ry = ry < 0 ? -ry : ry;
+  // Wholly left or right of the surface: no row has a pixel on it.
+  if (int64_t{x} + rx < 0 || int64_t{x} - rx >= surface.width) return 0;
   EllipseRows rows(rx, ry);
   uint32_t written = 0;
   for_each_row_outward(y, ry, surface.height, [&](int32_t dy, int32_t row, int32_t) {

@@ -124,7 +124,9 @@ uint32_t pie_slice(const Surface& surface, const State& state, int32_t x, int32_
   uint32_t written = 0;
   // Row by row, the slice's runs split into the disc's inside (the fill) and
   // its outline (the arc, in the drawing colour): every pixel written once.
-  if (!sweep.empty) {
+  // A disc wholly left or right of the surface has no row on it.
+  const bool beside = int64_t{x} + radius < 0 || int64_t{x} - radius >= surface.width;
+  if (!sweep.empty && !beside) {
     EllipseRows rows(radius, radius);
     const RowBounds bounds = sweep_rows(sweep, radius);
     for_each_row_outward(y, radius, surface.height, [&](int32_t dy, int32_t row, int32_t sign) {
