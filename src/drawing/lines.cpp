@@ -14,50 +14,6 @@ void plot(const Surface& surface, int32_t x, int32_t y, uint8_t colour) {
     surface.row(y)[x] = colour;
 }
 
-// The pixels of a line, handed to a row writer in runs: the pixels a line
-// puts side by side on one row in one call, and those it puts one above the
-// other in one column in one call where the writer takes columns.
-class LineRuns {
- public:
-  LineRuns(const Surface& surface, uint8_t colour) : surface_(surface), colour_(colour) {}
-  ~LineRuns() { flush(); }
-
-  void add(int32_t x, int32_t y) {
-    if (!surface_.writer) {
-      surface_.row(y)[x] = colour_;
-      return;
-    }
-    if (open_ && y0_ == y1_ && y == y0_ && (x == x1_ + 1 || x == x0_ - 1)) {
-      (x > x1_ ? x1_ : x0_) = x;
-      return;
-    }
-    if (open_ && surface_.writer->write_column && x0_ == x1_ && x == x0_ &&
-        (y == y1_ + 1 || y == y0_ - 1)) {
-      (y > y1_ ? y1_ : y0_) = y;
-      return;
-    }
-    flush();
-    open_ = true;
-    x0_ = x1_ = x;
-    y0_ = y1_ = y;
-  }
-
- private:
-  void flush() {
-    if (!open_) return;
-    if (y0_ == y1_)
-      surface_.writer->write_run(y0_, x0_, x1_, colour_, 0xFF, true);
-    else
-      surface_.writer->write_column(x0_, y0_, y1_, colour_);
-    open_ = false;
-  }
-
-  const Surface& surface_;
-  uint8_t colour_;
-  bool open_ = false;
-  int32_t x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
-};
-
 }  // namespace
 
 uint32_t put_pixel(const Surface& surface, int32_t x, int32_t y, uint8_t colour) {
@@ -127,19 +83,41 @@ void walk_runs(int32_t major, int32_t minor, int32_t major_steps, int32_t minor_
   run(minor, start, major);
 }
 
-// A line with both ends on the surface, run by run: rows for a line that
-// runs further across than down, columns for a steeper one.
-uint32_t draw_inside(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                     uint8_t colour) {
+// A line run by run: rows for a line that runs further across than down,
+// columns for a steeper one. With `clip` each run is cut to the surface,
+// which leaves exactly the pixels of the loop that tests every pixel; the
+// pixels written.
+template <bool clip>
+uint32_t draw_runs(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                   uint8_t colour) {
   const int32_t dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;
   const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  uint32_t written = 0;
+  // The part of a..b (either order) within 0..end - 1, counted; false when
+  // none is.
+  auto cut = [&](int32_t& a, int32_t& b, int32_t end) {
+    if (a > b) std::swap(a, b);
+    a = std::max(a, 0);
+    b = std::min(b, end - 1);
+    if (a > b) return false;
+    written += static_cast<uint32_t>(b - a + 1);
+    return true;
+  };
   if (dx >= dy) {
-    walk_runs(x0, y0, dx, dy, sx, sy,
-              [&](int32_t y, int32_t a, int32_t b) { line_row(surface, y, a, b, colour); });
+    walk_runs(x0, y0, dx, dy, sx, sy, [&](int32_t y, int32_t a, int32_t b) {
+      if constexpr (!clip) return line_row(surface, y, a, b, colour);
+      if (y >= 0 && y < surface.height && cut(a, b, surface.width))
+        line_row(surface, y, a, b, colour);
+    });
+    if constexpr (clip) return written;
     return static_cast<uint32_t>(dx + 1);
   }
-  walk_runs(y0, x0, dy, dx, sy, sx,
-            [&](int32_t x, int32_t a, int32_t b) { line_column(surface, x, a, b, colour); });
+  walk_runs(y0, x0, dy, dx, sy, sx, [&](int32_t x, int32_t a, int32_t b) {
+    if constexpr (!clip) return line_column(surface, x, a, b, colour);
+    if (x >= 0 && x < surface.width && cut(a, b, surface.height))
+      line_column(surface, x, a, b, colour);
+  });
+  if constexpr (clip) return written;
   return static_cast<uint32_t>(dy + 1);
 }
 
@@ -151,39 +129,16 @@ uint32_t draw_line(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, i
   // Both ends on the surface, the usual case, in four comparisons.
   const uint32_t width = static_cast<uint32_t>(surface.width),
                  height = static_cast<uint32_t>(surface.height);
-  if (static_cast<uint32_t>(x0) < width && static_cast<uint32_t>(x1) < width &&
-      static_cast<uint32_t>(y0) < height && static_cast<uint32_t>(y1) < height)
-    return draw_inside(surface, x0, y0, x1, y1, colour);
+  const bool inside = static_cast<uint32_t>(x0) < width && static_cast<uint32_t>(x1) < width &&
+                      static_cast<uint32_t>(y0) < height && static_cast<uint32_t>(y1) < height;
+  if (inside) return draw_runs<false>(surface, x0, y0, x1, y1, colour);
   // Nothing to do when the line lies wholly beyond one edge.
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= surface.width && x1 >= surface.width) ||
       (y0 >= surface.height && y1 >= surface.height))
     return 0;
-  // Bresenham, stepping from the first end so that a line and its clipped
+  // Stepped from the first end all the same, so that a line and its clipped
   // part have the same pixels.
-  int32_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
-  int32_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
-  int32_t sx = x0 < x1 ? 1 : -1;
-  int32_t sy = y0 < y1 ? 1 : -1;
-  int32_t err = dx - dy;
-  uint32_t written = 0;
-  LineRuns runs(surface, colour);
-  for (;;) {
-    if (surface.contains(x0, y0)) {
-      runs.add(x0, y0);
-      ++written;
-    }
-    if (x0 == x1 && y0 == y1) break;
-    int32_t e2 = 2 * err;
-    if (e2 > -dy) {
-      err -= dy;
-      x0 += sx;
-    }
-    if (e2 < dx) {
-      err += dx;
-      y0 += sy;
-    }
-  }
-  return written;
+  return draw_runs<true>(surface, x0, y0, x1, y1, colour);
 }
 
 }  // namespace gfx
