@@ -3,8 +3,11 @@
 // processes keep both cores of a small machine occupied, and right after
 // each run the careful reference is measured. Counters: the runs below their
 // reference by more than 5 %, the worst gap, each side's spread (largest
-// minus smallest, over the median) and their ratio; then what one
-// measurement costs in processor time under the same load.
+// minus smallest, over the median) and their ratio; how far the reference's
+// own ten chains lay apart (the processor's rate moving while it was taken)
+// in a typical run and in the runs more than 5 % low; why runs gave no
+// figure; then what one measurement costs in processor time under the same
+// load.
 //
 //   KIV_BINARY=build/kiv build/bench/bench_clock_load
 //
@@ -68,10 +71,17 @@ class BusyLoad {
   pid_t pids_[2] = {};
 };
 
-// Run kiv for a snapshot and give the clock rate its trace shows; 0 when
-// it failed.
-uint64_t kiv_clock_hz(const std::string& kiv, const fs::path& scratch) {
+// What one run of kiv gave.
+struct KivRun {
+  uint64_t hz = 0;           // the clock in its trace; 0 when none
+  bool exited_ok = false;    // exit status 0
+  bool timed_ticks = false;  // a timed run counted ticks, so no clock was asked
+};
+
+// Run kiv for a snapshot and read the clock rate its trace shows.
+KivRun kiv_clock(const std::string& kiv, const fs::path& scratch) {
   std::string png = (scratch / "first.png").string(), trace = (scratch / "trace.txt").string();
+  fs::remove(trace);
   const char* argv[] = {kiv.c_str(), "--snapshot", png.c_str(), "--trace", trace.c_str(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -81,15 +91,20 @@ uint64_t kiv_clock_hz(const std::string& kiv, const fs::path& scratch) {
   int failed = posix_spawn(&pid, kiv.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
-  if (failed || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return 0;
+  KivRun run;
+  run.exited_ok =
+      !failed && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   std::ifstream in(trace);
-  const std::string key = "clock -> hz=";
+  const std::string clock = "clock -> hz=", ticks = "ticks=";
   for (std::string line; std::getline(in, line);) {
-    size_t at = line.find(key);
-    if (at != std::string::npos) return std::strtoull(line.c_str() + at + key.size(), nullptr, 10);
+    if (size_t at = line.find(clock); at != std::string::npos)
+      run.hz = std::strtoull(line.c_str() + at + clock.size(), nullptr, 10);
+    else if (line.find(" timer ") != std::string::npos &&
+             (at = line.find(ticks)) != std::string::npos)
+      run.timed_ticks |= std::strtoul(line.c_str() + at + ticks.size(), nullptr, 10) != 0;
   }
-  return 0;
+  if (!run.exited_ok) run.hz = 0;
+  return run;
 }
 
 double median(std::vector<double> values) {
@@ -120,20 +135,27 @@ void BM_KivClockUnderLoad(benchmark::State& state) {
       fs::temp_directory_path() / ("kiv-clock-load-" + std::to_string(getpid()));
   fs::create_directories(scratch);
   const int runs = runs_wanted();
-  std::vector<double> figures, references, gaps;
-  int failed = 0;
+  std::vector<double> figures, references, gaps, ref_chain_spreads, low_ref_chain_spreads;
+  int failed = 0, failed_exit = 0, timed_ticks = 0;
   for (auto _ : state) {
     BusyLoad load;
     for (int i = 0; i < runs; ++i) {
-      uint64_t hz = kiv_clock_hz(kiv, scratch);
-      double reference = static_cast<double>(bench::reference_clock_hz()) / 1e6;
-      if (hz == 0) {
+      const KivRun run = kiv_clock(kiv, scratch);
+      const bench::ReferenceChains chains = bench::reference_chains();
+      const double reference = static_cast<double>(chains.fastest_hz) / 1e6;
+      if (run.hz == 0) {
         ++failed;
+        failed_exit += !run.exited_ok;
+        timed_ticks += run.timed_ticks;
         continue;
       }
-      figures.push_back(static_cast<double>(hz) / 1e6);
+      figures.push_back(static_cast<double>(run.hz) / 1e6);
       references.push_back(reference);
       gaps.push_back((figures.back() / reference - 1) * 100);
+      ref_chain_spreads.push_back(
+          (1 - static_cast<double>(chains.slowest_hz) / static_cast<double>(chains.fastest_hz)) *
+          100);
+      if (gaps.back() < -5) low_ref_chain_spreads.push_back(ref_chain_spreads.back());
     }
   }
   fs::remove_all(scratch);
@@ -144,6 +166,11 @@ void BM_KivClockUnderLoad(benchmark::State& state) {
   double worst = *std::min_element(gaps.begin(), gaps.end());
   state.counters["runs"] = static_cast<double>(figures.size());
   state.counters["runs_failed"] = failed;
+  state.counters["runs_failed_exit"] = failed_exit;
+  state.counters["runs_failed_timed_ticks"] = timed_ticks;
+  state.counters["ref_chains_spread_pct_median"] = median(ref_chain_spreads);
+  if (!low_ref_chain_spreads.empty())
+    state.counters["ref_chains_spread_pct_in_low_runs"] = median(low_ref_chain_spreads);
   state.counters["runs_over_5pct_low"] =
       static_cast<double>(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g < -5; }));
   state.counters["worst_gap_pct"] = worst;

@@ -28,18 +28,31 @@ inline uint64_t imul_chain_cpu_ns(uint64_t blocks) {
   return thread_cpu_ns() - before;
 }
 
-inline uint64_t reference_clock_hz() {
+// The fastest and the slowest of the ten chains, in Hz: how far the
+// processor's own rate moved while the reference was taken.
+struct ReferenceChains {
+  uint64_t fastest_hz = 0, slowest_hz = 0;
+};
+
+inline ReferenceChains reference_chains() {
   using platform::Chain;
   // Size a 10 ms chain by the quickest of a few 1 ms runs.
   uint64_t block_ns = UINT64_MAX;
   for (int i = 0; i < 5; ++i)
     block_ns = std::min(block_ns, std::max<uint64_t>(imul_chain_cpu_ns(1000) / 1000, 1));
   const uint64_t blocks = std::max<uint64_t>(10'000'000 / block_ns, 1);
-  uint64_t least_ns = UINT64_MAX;
-  for (int i = 0; i < 10; ++i) least_ns = std::min(least_ns, imul_chain_cpu_ns(blocks));
+  uint64_t least_ns = UINT64_MAX, most_ns = 0;
+  for (int i = 0; i < 10; ++i) {
+    const uint64_t ns = std::max<uint64_t>(imul_chain_cpu_ns(blocks), 1);
+    least_ns = std::min(least_ns, ns);
+    most_ns = std::max(most_ns, ns);
+  }
   const double cycles = static_cast<double>(blocks * platform::kChainBlock *
                                             platform::chain_cycles_per_instruction(Chain::imul));
-  return static_cast<uint64_t>(cycles * 1e9 / static_cast<double>(least_ns));
+  return {static_cast<uint64_t>(cycles * 1e9 / static_cast<double>(least_ns)),
+          static_cast<uint64_t>(cycles * 1e9 / static_cast<double>(most_ns))};
 }
+
+inline uint64_t reference_clock_hz() { return reference_chains().fastest_hz; }
 
 }  // namespace bench

@@ -2,7 +2,9 @@
 # What KIV costs the machine while it shows a still drive screen and while
 # its savers run, in a window on a virtual X server (Xvfb): processor time
 # from /proc/PID/stat and wake-ups (context switches) from /proc/PID/status,
-# each over a stretch of SECONDS, after the screen has settled. Then how
+# each over a stretch of SECONDS, after the screen has settled; and the X
+# server's processor time over the same stretch (what showing the frames
+# costs it). Then how
 # late the program reads keys typed at random moments into the still drive
 # screen: the spread of (read in the trace - typed), an upper bound on the
 # delay beyond the shortest one.
@@ -59,15 +61,18 @@ measure() {
   kiv_pid=$!
   sleep 3
   read -r cpu0 sw0 < <(sample "$kiv_pid")
+  read -r xcpu0 _ < <(sample "$xvfb_pid")
   sleep "$SECONDS_MEASURED"
   read -r cpu1 sw1 < <(sample "$kiv_pid")
+  read -r xcpu1 _ < <(sample "$xvfb_pid")
   kill "$kiv_pid" 2>/dev/null
   wait "$kiv_pid" 2>/dev/null || true
   kiv_pid=""
   python3 -c "
 cpu = ($cpu1 - $cpu0) / $SECONDS_MEASURED * 100
 wake = ($sw1 - $sw0) / $SECONDS_MEASURED
-print(f'$name: {cpu:5.2f} % of a core, {wake:6.0f} wake-ups a second')"
+x = ($xcpu1 - $xcpu0) / $SECONDS_MEASURED * 100
+print(f'$name: {cpu:5.2f} % of a core, {wake:6.0f} wake-ups a second; X server {x:5.2f} %')"
 }
 
 echo "over $SECONDS_MEASURED s, a window of 1280x960 on Xvfb:"
@@ -83,7 +88,7 @@ sleep 3
 python3 - "$work/keys.trace" "$kiv_pid" <<'EOF'
 import ctypes, os, random, signal, subprocess, sys, time
 trace, pid = sys.argv[1], int(sys.argv[2])
-window = subprocess.run(["xdotool", "search", "--name", "^KIV$"], capture_output=True,
+window = subprocess.run(["xdotool", "search", "--name", "^KIV( - .*)?$"], capture_output=True,
                         text=True).stdout.split()[0]
 subprocess.run(["xdotool", "windowfocus", "--sync", window])
 # The keys go straight to the X server (XTest) from this process, so that

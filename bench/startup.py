@@ -10,6 +10,7 @@ snapshot run maps.
 """
 import argparse
 import os
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -40,11 +41,17 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=40)
     parser.add_argument("--kiv", default=os.path.join(here, "..", "build", "kiv"))
+    parser.add_argument("--drives", action="store_true", help="time kiv --drives")
+    parser.add_argument("--other", help="the command to compare with")
     args = parser.parse_args()
 
     other = ["duf"] if shutil.which("duf") else ["df", "-h"]
+    if args.other:
+        other = shlex.split(args.other)
     with tempfile.TemporaryDirectory() as folder:
         kiv = [args.kiv, "--snapshot", os.path.join(folder, "screen.png")]
+        if args.drives:
+            kiv = [args.kiv, "--drives"]
         kiv_ms, other_ms = [], []
         for _ in range(args.runs):
             kiv_ms.append(wall_ms(kiv))
@@ -54,10 +61,10 @@ def main():
     kiv_median = statistics.median(kiv_ms)
     other_median = statistics.median(other_ms)
     print(f"runs: {args.runs} of each, in turn")
-    print(f"kiv --snapshot  median {kiv_median:7.2f} ms  (min {min(kiv_ms):.2f})")
+    print(f"{'kiv ' + kiv[1]:15} median {kiv_median:7.2f} ms  (min {min(kiv_ms):.2f})")
     print(f"{' '.join(other):15} median {other_median:7.2f} ms  (min {min(other_ms):.2f})")
     print(f"ratio of medians: {kiv_median / other_median:.2f}x")
-    print(f"libraries the snapshot run loads: {len(libraries)}")
+    print(f"libraries the kiv run loads: {len(libraries)}")
     print("  " + " ".join(libraries))
     display = [name for name in libraries if name.startswith(("libSDL", "libX", "libwayland", "libchafa"))]
     print(f"display libraries among them: {' '.join(display) if display else 'none'}")

@@ -1,8 +1,9 @@
 // The rules every display keeps above its back end: the mouse driver's
 // (a release held for the shortest click, what a reset means, order kept),
-// frame pacing, and which rows a back end is told changed.
+// frame pacing, and what a back end is told changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,19 +164,26 @@ TEST(DisplayFramePacing, FramesDueByThePace) {
   }
 }
 
-// A back end that records what it is asked to do.
-class FakeBackend : public platform::DisplayBackend {
+// A back end with no pace of its own, no input and nothing to ask for.
+class PlainBackend : public platform::DisplayBackend {
  public:
-  explicit FakeBackend(std::vector<std::string>& log, bool pointer)
-      : log_(log), pointer_(pointer) {}
   platform::FramePace pace() const override { return {0, 0, 0, 0}; }
   bool open(const platform::Framebuffer&) override { return true; }
   void close() override {}
   void poll(const platform::Framebuffer&, InputRules&) override {}
   bool wants_frame() const override { return false; }
+};
+
+// A back end that records what it is asked to do.
+class FakeBackend : public PlainBackend {
+ public:
+  explicit FakeBackend(std::vector<std::string>& log, bool pointer)
+      : log_(log), pointer_(pointer) {}
   void present(const platform::Frame& frame) override {
-    std::string line =
-        "rows " + std::to_string(frame.changed.first) + "-" + std::to_string(frame.changed.end);
+    std::string line = "changed";
+    for (const platform::PictureArea& a : frame.changed)
+      line += " " + std::to_string(a.left) + "," + std::to_string(a.top) + "-" +
+              std::to_string(a.right) + "," + std::to_string(a.bottom);
     if (frame.pointer_visible)
       line += " pointer " + std::to_string(frame.pointer_x) + "," + std::to_string(frame.pointer_y);
     log_.push_back(line);
@@ -209,12 +217,62 @@ TEST(ShownDisplay, TellsTheBackEndWhatChanged) {
     display.pump(*picture, sink);
     display.warp_pointer(100, 50);
     display.pump(*picture, sink);
-    std::vector<std::string> expected = {"title KIV", "rows 0-480", "rows 10-13"};
-    if (draws_pointer) expected.push_back("rows 0-0 pointer 320,240");
+    // Two pixels far apart are two rectangles of one pixel each.
+    std::vector<std::string> expected = {"title KIV", "changed 0,0-640,480",
+                                         "changed 5,10-6,11 600,12-601,13"};
+    if (draws_pointer) expected.push_back("changed pointer 320,240");
     expected.push_back("move 100,50");
-    if (draws_pointer) expected.push_back("rows 0-0 pointer 100,50");
+    if (draws_pointer) expected.push_back("changed pointer 100,50");
     EXPECT_EQ(log, expected) << (draws_pointer ? "a window" : "a terminal");
     EXPECT_EQ(sink.lines, std::vector<std::string>{"mouse 100,50 0"});
+  }
+}
+
+// A back end that keeps its own copy of the picture from the changed
+// rectangles alone, as a window does.
+class CopyingBackend : public PlainBackend {
+ public:
+  explicit CopyingBackend(std::vector<uint8_t>& copy) : copy_(copy) {}
+  void present(const platform::Frame& frame) override {
+    const platform::Framebuffer& picture = frame.picture;
+    copy_.resize(picture.pixels.size());
+    for (const platform::PictureArea& a : frame.changed)
+      for (int y = a.top; y < a.bottom; ++y)
+        for (int x = a.left; x < a.right; ++x)
+          copy_[y * picture.width + x] = picture.pixels[y * picture.width + x];
+  }
+
+ private:
+  std::vector<uint8_t>& copy_;
+};
+
+TEST(ShownDisplay, TheChangedRectanglesAloneKeepACopyOfThePicture) {
+  // Frames of scattered pixels, runs and blocks, drawn by a fixed generator:
+  // after each one the copy made from the changed rectangles is the picture.
+  std::vector<uint8_t> copy;
+  platform::ShownDisplay display(std::make_unique<CopyingBackend>(copy));
+  auto picture = std::make_unique<platform::Framebuffer>();
+  Record sink;
+  ASSERT_TRUE(display.open(*picture));
+  uint32_t seed = 2024;
+  auto next = [&seed](uint32_t below) {
+    seed = seed * 1664525 + 1013904223;
+    return (seed >> 8) % below;
+  };
+  for (int frame = 0; frame < 200; ++frame) {
+    const int shapes = 1 + static_cast<int>(next(12));
+    for (int i = 0; i < shapes; ++i) {
+      const int x = static_cast<int>(next(640)), y = static_cast<int>(next(480));
+      const int w = 1 + static_cast<int>(next(frame % 3 ? 4 : 120));
+      const int h = 1 + static_cast<int>(next(frame % 3 ? 4 : 90));
+      const auto colour = static_cast<uint8_t>(next(16));
+      for (int yy = y; yy < std::min(y + h, 480); ++yy)
+        for (int xx = x; xx < std::min(x + w, 640); ++xx) picture->pixels[yy * 640 + xx] = colour;
+    }
+    ++picture->generation;
+    display.pump(*picture, sink);
+    ASSERT_EQ(copy.size(), picture->pixels.size());
+    ASSERT_TRUE(std::equal(copy.begin(), copy.end(), picture->pixels.begin())) << "frame " << frame;
   }
 }
 

@@ -2,9 +2,13 @@
 // path), the drive list of a simulated PC, and the keyword file's place.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,7 @@ namespace {
 
 using namespace harness;
 using std::chrono::milliseconds;
+using std::chrono::steady_clock;
 
 // C is the root; D a disk mounted at `dir`/disk; `dir`/tmp a tmpfs (no drive).
 DriveMap map_with_disk_at(const std::string& dir) {
@@ -142,10 +147,28 @@ std::string fixture(const std::string& name) {
   return std::string(KIV_SOURCE_DIR) + "/tests/fixtures/host/" + name;
 }
 
-// A mount that hangs is listed as not answering once its time limit has
-// passed, and the list goes on with the other drives.
-TEST(DriveList, HostMountThatHangsIsNotAnswering) {
-  test_support::ForkGate gate;
+// The processes that answered a test's filesystem queries: each query, run
+// in a helper process, notes its process id (plain C calls, as in a child).
+struct Answerers {
+  std::string file = test_support::temp_dir() + "/answerers";
+  void note() const {
+    if (std::FILE* notes = std::fopen(file.c_str(), "a")) {
+      std::fprintf(notes, "%d\n", static_cast<int>(getpid()));
+      std::fclose(notes);
+    }
+  }
+  std::set<int> pids() const {
+    std::set<int> seen;
+    std::istringstream lines(test_support::read_file(file));
+    for (int pid; lines >> pid;) seen.insert(pid);
+    return seen;
+  }
+};
+
+// The desktop fixture, each drive 1000 blocks of 4 KiB, a quarter free;
+// `/mnt/nas` waits at `gate`.
+HostOptions desktop_with(const test_support::ForkGate& gate, const Answerers& answerers,
+                         milliseconds limit) {
   std::string dir = test_support::temp_dir();
   HostOptions o;
   o.mountinfo = fixture("desktop.mountinfo");
@@ -153,9 +176,9 @@ TEST(DriveList, HostMountThatHangsIsNotAnswering) {
   o.sys_block = dir + "/block";
   o.exe_link = dir + "/exe";
   o.working_directory = "/home/u";
-  // Long enough for every answering drive's child to start under load.
-  o.answer_limit = milliseconds(1000);
-  o.query_filesystem = [gate](const char* path, struct statvfs* out) {
+  o.answer_limit = limit;
+  o.query_filesystem = [gate, answerers](const char* path, struct statvfs* out) {
+    answerers.note();
     *out = {};
     out->f_frsize = 4096;
     out->f_blocks = 1000;
@@ -164,9 +187,38 @@ TEST(DriveList, HostMountThatHangsIsNotAnswering) {
     if (std::string(path) == "/mnt/nas") gate.pass();
     return 0;
   };
-  start_session(std::make_unique<HostMachine>(o));
-  auto& host = dynamic_cast<HostMachine&>(machine());
-  std::vector<DriveRow> rows = list_drives(host);
+  return o;
+}
+
+// A whole drive list, every drive checked and measured, is answered by one
+// helper process.
+TEST(DriveList, HostPassAsksOneHelperProcess) {
+  test_support::ForkGate gate;
+  gate.release();  // the NAS answers too
+  Answerers answerers;
+  start_session(std::make_unique<HostMachine>(desktop_with(gate, answerers, milliseconds(5000))));
+  std::vector<DriveRow> rows = list_drives(machine());
+  set_session(nullptr);
+  size_t usable = 0;
+  for (const DriveRow& row : rows) usable += row.usable;
+  EXPECT_GE(usable, 5u);
+  std::set<int> pids = answerers.pids();
+  EXPECT_EQ(pids.size(), 1u);
+  EXPECT_EQ(pids.count(static_cast<int>(getpid())), 0u);
+}
+
+// A mount that hangs is listed as not answering once its time limit has
+// passed, and the list goes on with the other drives: they are answered by
+// one new helper, without waiting again.
+TEST(DriveList, HostMountThatHangsIsNotAnswering) {
+  test_support::ForkGate gate;
+  Answerers answerers;
+  // Long enough for a helper to start under load.
+  const milliseconds limit(1000);
+  start_session(std::make_unique<HostMachine>(desktop_with(gate, answerers, limit)));
+  auto start = steady_clock::now();
+  std::vector<DriveRow> rows = list_drives(machine());
+  auto took = steady_clock::now() - start;
   auto list = nlohmann::json::parse(drive_list_json(rows));
   gate.release();
   int hung = 0;
@@ -182,6 +234,10 @@ TEST(DriveList, HostMountThatHangsIsNotAnswering) {
     }
   }
   EXPECT_EQ(hung, 1);
+  EXPECT_GE(took, limit);
+  EXPECT_LT(took, 2 * limit);
+  // The helper stuck at the NAS and the one that answered the rest.
+  EXPECT_EQ(answerers.pids().size(), 2u);
   EXPECT_NE(drive_list_text(rows).find("K:     /mnt/nas"), std::string::npos);
   EXPECT_NE(drive_list_text(rows).find("remote, not answering"), std::string::npos);
   set_session(nullptr);

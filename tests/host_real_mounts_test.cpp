@@ -30,6 +30,7 @@
 #include "drive/space_figures.h"
 #include "harness/drive_list.h"
 #include "platform/linux/host_machine.h"
+#include "platform/session.h"
 #include "support.h"
 
 namespace platform {
@@ -87,6 +88,25 @@ void report(const std::string& text) {
 }
 
 bool is_root() { return geteuid() == 0; }
+
+// Mount at `dir` a FUSE filesystem with nobody reading its device: every
+// request waits for ever, the first one being the daemon's own start-up
+// handshake. The device's descriptor (closing it ends the mount's
+// connection), or -1 with `skip` saying why it cannot be made here.
+int mount_hung_fuse(const std::string& dir, std::string& skip) {
+  int fd = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    skip = std::string(kSkip) + "cannot open the FUSE device";
+    return -1;
+  }
+  std::string options = "fd=" + std::to_string(fd) + ",rootmode=40000,user_id=0,group_id=0";
+  if (mount("kivhang", dir.c_str(), "fuse.kivhang", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+    close(fd);
+    skip = std::string(kSkip) + "FUSE mounts not allowed here";
+    return -1;
+  }
+  return fd;
+}
 
 // The drive whose mount point is `dir`, or 0.
 uint8_t drive_at(const HostMachine& host, const std::string& dir) {
@@ -279,13 +299,9 @@ TEST(HostRealMounts, HungFuseMountGivesUpAfterAboutTwoSeconds) {
   if (!is_root() || access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "needs root and FUSE";
   std::string dir = test_support::temp_dir();
   report(in_private_mounts([&]() -> std::string {
-    // A FUSE mount with nobody reading its device: every request waits for
-    // ever, the first one being the daemon's own start-up handshake.
-    int fd = open("/dev/fuse", O_RDWR | O_CLOEXEC);
-    if (fd < 0) return std::string(kSkip) + "cannot open the FUSE device";
-    std::string options = "fd=" + std::to_string(fd) + ",rootmode=40000,user_id=0,group_id=0";
-    if (mount("kivhang", dir.c_str(), "fuse.kivhang", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
-      return std::string(kSkip) + "FUSE mounts not allowed here";
+    std::string skip;
+    int fd = mount_hung_fuse(dir, skip);
+    if (fd < 0) return skip;
 
     std::string failure;
     {
@@ -314,6 +330,55 @@ TEST(HostRealMounts, HungFuseMountGivesUpAfterAboutTwoSeconds) {
   }));
 }
 
+// A drive list with a hung FUSE mount before a good ext2 one: the hung one
+// costs the limit once and is not answering, the good one after it is
+// answered by a new helper without a second wait.
+TEST(HostRealMounts, HungMountAmongGoodOnesInTheDriveList) {
+  if (!is_root() || access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "needs root and FUSE";
+  if (std::system("command -v mkfs.ext2 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mkfs.ext2";
+  std::string dir = test_support::temp_dir();
+  report(in_private_mounts([&]() -> std::string {
+    std::string stuck = dir + "/a-stuck", good = dir + "/b-good", image = dir + "/good.img";
+    mkdir(stuck.c_str(), 0755);
+    std::string make = "truncate -s 2M " + image + " && mkfs.ext2 -q -F " + image +
+                       " >/dev/null 2>&1 && mkdir -p " + good;
+    if (std::system(make.c_str()) != 0) return std::string(kSkip) + "cannot make an ext2 image";
+    if (std::system(("mount -o loop " + image + " " + good + " 2>/dev/null").c_str()) != 0)
+      return std::string(kSkip) + "no loop mounts here";
+    std::string skip;
+    int fd = mount_hung_fuse(stuck, skip);
+    if (fd < 0) return skip;
+
+    std::string failure;
+    {
+      HostOptions o;
+      o.answer_limit = milliseconds(1000);
+      start_session(std::make_unique<HostMachine>(o));
+      auto& host = dynamic_cast<HostMachine&>(machine());
+      if (!drive_at(host, stuck) || !drive_at(host, good))
+        failure = std::string(kSkip) + "no drive letters left for the mounts";
+      auto start = steady_clock::now();
+      std::vector<harness::DriveRow> rows = harness::list_drives(host);
+      auto took = std::chrono::duration_cast<milliseconds>(steady_clock::now() - start).count();
+      for (const harness::DriveRow& row : rows) {
+        if (!failure.empty()) break;
+        if (row.drive.mount_point == stuck && (row.usable || !row.drive.not_answering))
+          failure = "the hung drive was answered";
+        if (row.drive.mount_point == good && (!row.usable || row.drive.not_answering))
+          failure = "the good drive after the hung one was not answered";
+      }
+      if (failure.empty() && (took < 900 || took > 1900))
+        failure = "the list took " + std::to_string(took) + " ms";
+      set_session(nullptr);
+    }
+    // Ending the connection lets the stuck helper go.
+    umount2(stuck.c_str(), MNT_DETACH);
+    close(fd);
+    umount2(good.c_str(), MNT_DETACH);
+    return failure;
+  }));
+}
+
 // A profile, trace or snapshot on a mount that never answers: the start
 // gives up on it after the drives' time limit and names it, exit code 2.
 TEST(HostRealMounts, StartPathOnAHungMountIsNamed) {
@@ -325,11 +390,9 @@ TEST(HostRealMounts, StartPathOnAHungMountIsNamed) {
   report(in_private_mounts([&]() -> std::string {
     std::string mnt = dir + "/stuck";
     mkdir(mnt.c_str(), 0755);
-    int fd = open("/dev/fuse", O_RDWR | O_CLOEXEC);
-    if (fd < 0) return std::string(kSkip) + "cannot open the FUSE device";
-    std::string options = "fd=" + std::to_string(fd) + ",rootmode=40000,user_id=0,group_id=0";
-    if (mount("kivhang", mnt.c_str(), "fuse.kivhang", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
-      return std::string(kSkip) + "FUSE mounts not allowed here";
+    std::string skip;
+    int fd = mount_hung_fuse(mnt, skip);
+    if (fd < 0) return skip;
     struct Case {
       const char* option;
       const char* what;

@@ -254,6 +254,15 @@ TEST(TerminalInput, QueryAnswers) {
   EXPECT_EQ(cell[0].kind, TerminalEvent::Kind::cell_size);
   EXPECT_EQ(cell[0].width, 10);
   EXPECT_EQ(cell[0].height, 20);
+
+  auto sixel_size = decode({{0, "\033[?2;0;1000;1000S"}}, 0);
+  ASSERT_EQ(sixel_size.size(), 1u);
+  EXPECT_EQ(sixel_size[0].kind, TerminalEvent::Kind::sixel_size);
+  EXPECT_EQ(sixel_size[0].width, 1000);
+  EXPECT_EQ(sixel_size[0].height, 1000);
+  // A refusal (status 3) or another attribute tells nothing, and is no key.
+  EXPECT_TRUE(decode({{0, "\033[?2;3;0S"}}, 0).empty());
+  EXPECT_TRUE(decode({{0, "\033[?1;0;256S"}}, 0).empty());
 }
 
 TEST(TerminalInput, MouseCellsMapToScreenPixels) {

@@ -1,9 +1,10 @@
 // The picture converted and scaled into a window's pixels in one pass, only
-// the changed rows again, and the pointer's arrow over it.
+// the changed rectangles again, and the pointer's arrow over it.
 #include "platform/display/window_picture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -11,11 +12,13 @@
 
 namespace {
 
-using platform::changed_rows;
+using platform::area_under;
+using platform::changed_areas;
+using platform::ChangedAreas;
 using platform::draw_arrow;
 using platform::expand_picture;
-using platform::PictureRows;
-using platform::rows_under;
+using platform::kMostChangedAreas;
+using platform::PictureArea;
 using platform::WindowRect;
 
 // Colour n becomes pixel 'a' + n, so that a target row reads as text;
@@ -58,55 +61,120 @@ TEST(WindowPicture, EachWindowPixelTakesThePicturePixelUnderItsCentre) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Target target(c.target_w, c.target_h);
-    WindowRect band =
-        expand_picture(picture, 3, 2, kLetters, target.bytes(), target.pitch(), c.place, {0, 2});
+    WindowRect band = expand_picture(picture, 3, 2, kLetters, target.bytes(), target.pitch(),
+                                     c.place, {0, 0, 3, 2});
     for (int y = 0; y < c.target_h; ++y) EXPECT_EQ(target.row(y), c.rows[y]) << "row " << y;
     EXPECT_EQ(band.y, c.place.y);
     EXPECT_EQ(band.h, c.place.h);
   }
 }
 
-TEST(WindowPicture, ABandRewritesOnlyTheWindowRowsOfItsPictureRows) {
-  // Three picture rows at a height of 7: rows 0,0,1,1,1,2,2 (by centres).
-  const uint8_t before[] = {0, 0, 0, 0, 0, 0};
-  const uint8_t after[] = {0, 0, 9, 9, 0, 0};  // only the middle row changed
-  const PictureRows band = changed_rows(after, before, 2, 3);
-  ASSERT_EQ(band.first, 1);
-  ASSERT_EQ(band.end, 2);
-  Target target(2, 7);
-  expand_picture(before, 2, 3, kLetters, target.bytes(), target.pitch(), {0, 0, 2, 7}, {0, 3});
+TEST(WindowPicture, AnAreaRewritesOnlyTheWindowPixelsOfItsPicturePixels) {
+  // A 3x3 picture at 5x7: columns 0,0,1,2,2 and rows 0,0,1,1,1,2,2 (by
+  // centres).
+  const uint8_t before[9] = {};
+  const uint8_t after[] = {0, 0, 0, 0, 9, 0, 0, 0, 0};  // only the middle pixel changed
+  const ChangedAreas changed = changed_areas(after, before, 3, 3);
+  ASSERT_EQ(changed.count(), 1);
+  const PictureArea area = *changed.begin();
+  EXPECT_EQ(area.left, 1);
+  EXPECT_EQ(area.top, 1);
+  EXPECT_EQ(area.right, 2);
+  EXPECT_EQ(area.bottom, 2);
+  Target target(5, 7);
   WindowRect written =
-      expand_picture(after, 2, 3, kLetters, target.bytes(), target.pitch(), {0, 0, 2, 7}, band);
+      expand_picture(after, 3, 3, kLetters, target.bytes(), target.pitch(), {0, 0, 5, 7}, area);
+  EXPECT_EQ(written.x, 2);
   EXPECT_EQ(written.y, 2);
+  EXPECT_EQ(written.w, 1);
   EXPECT_EQ(written.h, 3);
-  const char* rows[] = {"aa", "aa", "jj", "jj", "jj", "aa", "aa"};
+  const char* rows[] = {".....", ".....", "..j..", "..j..", "..j..", ".....", "....."};
   for (int y = 0; y < 7; ++y) EXPECT_EQ(target.row(y), rows[y]) << "row " << y;
-  // And the rows under a window rectangle are the ones a band must redo.
-  PictureRows under = rows_under({0, 0, 2, 7}, 3, {0, 1, 1, 4});
-  EXPECT_EQ(under.first, 0);
-  EXPECT_EQ(under.end, 2);
+  // And the picture pixels under a window rectangle are the ones to redo.
+  PictureArea under = area_under({0, 0, 5, 7}, 3, 3, {0, 1, 3, 4});
+  EXPECT_EQ(under.left, 0);
+  EXPECT_EQ(under.top, 0);
+  EXPECT_EQ(under.right, 2);
+  EXPECT_EQ(under.bottom, 2);
 }
 
-TEST(WindowPicture, ChangedRowsSpanFirstToLastDifference) {
-  const uint8_t base[] = {1, 1, 2, 2, 3, 3, 4, 4};
+// Changed pixels drawn as text: '#' differs from the picture before.
+std::string describe(const std::vector<std::string>& rows) {
+  const int w = static_cast<int>(rows[0].size()), h = static_cast<int>(rows.size());
+  std::vector<uint8_t> before(w * h), now(w * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) now[y * w + x] = rows[y][x] == '#';
+  std::string text;
+  for (const PictureArea& a : changed_areas(now.data(), before.data(), w, h))
+    text += (text.empty() ? "" : " ") + std::to_string(a.left) + "," + std::to_string(a.top) + "-" +
+            std::to_string(a.right) + "," + std::to_string(a.bottom);
+  return text;
+}
+
+TEST(ChangedAreas, RectanglesAroundWhatChanged) {
+  const std::string gap(30, '.');
   struct Case {
     const char* name;
-    uint8_t now[8];
-    int first, end;
+    std::vector<std::string> rows;
+    const char* areas;
   } const cases[] = {
-      {"same", {1, 1, 2, 2, 3, 3, 4, 4}, 0, 0},
-      {"first row", {0, 1, 2, 2, 3, 3, 4, 4}, 0, 1},
-      {"last pixel", {1, 1, 2, 2, 3, 3, 4, 0}, 3, 4},
-      {"two apart", {1, 1, 2, 0, 3, 3, 0, 4}, 1, 4},
+      {"nothing", {"....", "...."}, ""},
+      {"one pixel", {"....", "..#."}, "2,1-3,2"},
+      {"last pixel", {"....", "...#"}, "3,1-4,2"},
+      {"a shape over rows", {".#..", "###.", ".#.."}, "0,0-3,3"},
+      {"close in a row", {"#" + std::string(10, '.') + "#"}, "0,0-12,1"},
+      {"far apart in a row", {"#" + gap + "#"}, "0,0-1,1 31,0-32,1"},
+      {"far apart in rows", {"#...", "....", "....", "...#"}, "0,0-1,1 3,3-4,4"},
+      {"two columns down", {"#" + gap + "#", "#" + gap + "#"}, "0,0-1,2 31,0-32,2"},
+      {"two columns that meet", {"#" + gap + "#", "#" + std::string(30, '#') + "#"}, "0,0-32,2"},
   };
-  for (const Case& c : cases) {
-    PictureRows rows = changed_rows(c.now, base, 2, 4);
-    EXPECT_EQ(rows.empty(), c.first == c.end) << c.name;
-    if (!rows.empty()) {
-      EXPECT_EQ(rows.first, c.first) << c.name;
-      EXPECT_EQ(rows.end, c.end) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(describe(c.rows), c.areas) << c.name;
+}
+
+TEST(ChangedAreas, ManyChangesBecomeAFewRectanglesThatCoverThemAll) {
+  // Pixels scattered by a fixed generator over a 64x48 picture: never more
+  // than kMostChangedAreas rectangles, every changed pixel inside one, and
+  // the rows of them all the band a row-wise display sends.
+  const int w = 64, h = 48;
+  uint32_t seed = 12345;
+  for (int round = 0; round < 50; ++round) {
+    std::vector<uint8_t> before(w * h), now(w * h);
+    const int pixels = 1 + round % 25;
+    for (int i = 0; i < pixels; ++i) {
+      seed = seed * 1103515245 + 12345;
+      now[(seed >> 8) % (w * h)] = 1;
     }
+    const ChangedAreas changed = changed_areas(now.data(), before.data(), w, h);
+    ASSERT_LE(changed.count(), kMostChangedAreas);
+    int first = h, end = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (!now[y * w + x]) continue;
+        first = std::min(first, y);
+        end = std::max(end, y + 1);
+        bool inside = false;
+        for (const PictureArea& a : changed)
+          inside |= x >= a.left && x < a.right && y >= a.top && y < a.bottom;
+        EXPECT_TRUE(inside) << "round " << round << ": " << x << "," << y;
+      }
+    EXPECT_EQ(changed.rows().first, first);
+    EXPECT_EQ(changed.rows().end, end);
   }
+}
+
+TEST(ChangedAreas, OneTooManyJoinsTheTwoClosest) {
+  ChangedAreas areas;
+  // Eight single pixels far apart along a diagonal, then one beside the
+  // third: that one and the third become one.
+  for (int i = 0; i < kMostChangedAreas; ++i) areas.add({i * 10, i * 10, i * 10 + 1, i * 10 + 1});
+  areas.add({22, 20, 23, 21});
+  ASSERT_EQ(areas.count(), kMostChangedAreas);
+  int joined = 0;
+  for (const PictureArea& a : areas)
+    if (a.left == 20 && a.top == 20 && a.right == 23 && a.bottom == 21) ++joined;
+  EXPECT_EQ(joined, 1);
+  EXPECT_TRUE(ChangedAreas().empty());
+  EXPECT_EQ(ChangedAreas::whole(640, 480).rows().end, 480);
 }
 
 TEST(WindowPicture, TheArrowStaysInsideThePicture) {

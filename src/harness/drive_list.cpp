@@ -36,8 +36,9 @@ nlohmann::ordered_json text_or_null(const std::string& text) {
 
 }  // namespace
 
-std::vector<DriveRow> list_drives(const platform::Machine& machine) {
+std::vector<DriveRow> list_drives(platform::Machine& machine) {
   std::vector<DriveRow> rows;
+  machine.survey_drives();
   for (const DriveDescription& drive : machine.describe_drives()) {
     DriveRow row;
     row.drive = drive;

@@ -28,7 +28,7 @@ struct DriveRow {
 // Ask the machine for its drive letters, then for each drive's check and
 // free space, and work out the figures as the drive screen does. A drive
 // that does not answer costs the time limit once and is marked so.
-std::vector<DriveRow> list_drives(const platform::Machine& machine);
+std::vector<DriveRow> list_drives(platform::Machine& machine);
 
 // The list as text (a header, then one line per drive) or as JSON.
 std::string drive_list_text(const std::vector<DriveRow>& rows);

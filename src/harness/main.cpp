@@ -47,8 +47,20 @@ int fail(const std::string& line) {
   std::exit(finish_standard_output(exit_code));
 }
 
+// The end of a run whose output, trace and display are finished: the system
+// takes the memory back and ends the helper process sooner than the
+// destructors would, each page they write copied first from the one the
+// helper still shares. A sanitizer build returns from main instead, so that
+// its leak check still sees everything freed.
+int leave(int exit_code) {
+#ifndef __SANITIZE_ADDRESS__
+  std::_Exit(exit_code);
+#endif
+  return exit_code;
+}
+
 // Print the drive list of the machine of this run.
-int print_drives(const HarnessOptions& options, const Machine& machine) {
+int print_drives(const HarnessOptions& options, Machine& machine) {
   std::vector<DriveRow> rows = list_drives(machine);
   std::string text = options.json ? drive_list_json(rows) : drive_list_text(rows);
   std::fputs(text.c_str(), stdout);
@@ -100,7 +112,7 @@ int main(int argc, char** argv) {
 
   if (options->list_drives) {
     Session& run = start_session(std::move(the_machine));
-    return print_drives(*options, run.machine());
+    return leave(print_drives(*options, run.machine()));
   }
 
   // The drive asked for as the machine takes it: this host wants a drive it
@@ -151,5 +163,5 @@ int main(int argc, char** argv) {
   trace().printf_event("exit %d pending=%d", code, run.keyboard().size());
   code = trace().finish(code);
   run.video().close();
-  return finish_standard_output(code);
+  return leave(finish_standard_output(code));
 }

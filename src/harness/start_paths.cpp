@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/posix/deadline_call.h"
+#include "platform/linux/host_filesystems.h"
 
 namespace harness {
 namespace {
@@ -34,17 +34,22 @@ std::string configuration_directory() {
 
 std::string unanswering_place(const std::vector<StartPlace>& places,
                               std::chrono::milliseconds limit) {
-  platform::DeadlineCall<bool> call(limit);
+  // The run's filesystem helper is asked every place at once and answers
+  // them in turn; the drives are asked of it later.
+  std::vector<std::pair<std::string, platform::FsQuestion>> questions;
+  std::vector<const StartPlace*> asked;
   for (const StartPlace& place : places) {
-    if (place.path.empty()) continue;
-    std::string path = place.path;
-    auto answered = call.run(path, [path] {
-      struct stat info {};
-      ::stat(path.c_str(), &info);  // missing or not: it answered
-      return true;
-    });
-    if (!answered) return unanswered_line(place, limit);
+    platform::FsQuestion question;
+    question.kind = platform::FsQuestion::Kind::reach;
+    // A path too long to ask touches no filesystem.
+    if (place.path.empty() || !question.place.set(place.path)) continue;
+    questions.emplace_back(place.path, question);
+    asked.push_back(&place);
   }
+  std::vector<std::optional<platform::FsAnswer>> answered =
+      platform::host_filesystems().ask_in_turn(questions, limit);
+  for (size_t i = 0; i < answered.size(); ++i)
+    if (!answered[i]) return unanswered_line(*asked[i], limit);
   return "";
 }
 

@@ -90,6 +90,9 @@ class Machine {
 
   // Its drive letters in order, described for the drive list.
   virtual std::vector<DriveDescription> describe_drives() const = 0;
+  // The drive list is about to check and measure every drive: a machine
+  // that can ask all its filesystems at once does so now.
+  virtual void survey_drives() {}
   // True when the drive's (1 = A) filesystem stopped answering.
   virtual bool not_answering(uint8_t number) const {
     (void)number;

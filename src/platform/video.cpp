@@ -8,7 +8,7 @@ namespace platform {
 
 bool Video::open() {
   if (!display_) return false;
-  open_ = display_->open(framebuffer_);
+  open_ = display_->open(picture());
   return open_;
 }
 
@@ -18,7 +18,7 @@ void Video::close() {
 }
 
 void Video::pump(InputSink& sink) {
-  if (is_open()) display_->pump(framebuffer_, sink);
+  if (is_open()) display_->pump(picture(), sink);
 }
 
 bool Video::wait_for_input(int timeout_ms) {
@@ -35,7 +35,7 @@ void Video::warp_pointer(int16_t x, int16_t y) {
 
 bool Video::write_snapshot(const std::string& path) const {
   std::string why;
-  if (write_png(framebuffer_, path, why)) return true;
+  if (write_png(picture(), path, why)) return true;
   std::fprintf(stderr, "kiv: cannot write the snapshot %s: %s\n", path.c_str(), why.c_str());
   return false;
 }

@@ -13,8 +13,8 @@ namespace platform {
 
 class Video {
  public:
-  Framebuffer& framebuffer() { return framebuffer_; }
-  const Framebuffer& framebuffer() const { return framebuffer_; }
+  Framebuffer& framebuffer() { return picture(); }
+  const Framebuffer& framebuffer() const { return picture(); }
 
   void set_display(std::unique_ptr<Display> display) { display_ = std::move(display); }
   Display* display() { return display_.get(); }
@@ -35,7 +35,14 @@ class Video {
   bool write_snapshot(const std::string& path) const;
 
  private:
-  Framebuffer framebuffer_;
+  // The picture's memory is taken when it is first drawn into or shown: a
+  // run that draws nothing (a drive list) never touches it.
+  Framebuffer& picture() const {
+    // Its own initialisers clear it; make_unique would clear it twice.
+    if (!framebuffer_) framebuffer_.reset(new Framebuffer);
+    return *framebuffer_;
+  }
+  mutable std::unique_ptr<Framebuffer> framebuffer_;
   std::unique_ptr<Display> display_;
   bool open_ = false;
 };

@@ -35,7 +35,11 @@ Loaded load() {
   // dlsym through a handle also searches the libraries it depends on.
   loaded.functions.string_free =
       reinterpret_cast<gchar* (*)(GString*, gboolean)>(dlsym(handle, "g_string_free"));
-  all = all && loaded.functions.string_free != nullptr;
+  loaded.functions.base64_encode =
+      reinterpret_cast<gchar* (*)(const guchar*, gsize)>(dlsym(handle, "g_base64_encode"));
+  loaded.functions.free = reinterpret_cast<void (*)(gpointer)>(dlsym(handle, "g_free"));
+  all = all && loaded.functions.string_free != nullptr &&
+        loaded.functions.base64_encode != nullptr && loaded.functions.free != nullptr;
   if (!all) {
     loaded.error = "libchafa lacks a function the terminal display needs";
     return loaded;

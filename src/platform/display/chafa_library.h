@@ -27,6 +27,9 @@ struct ChafaLibrary {
   // glib's, for the text chafa prints into (found through chafa's own
   // dependencies, so glib is mapped with it).
   gchar* (*string_free)(GString* string, gboolean free_segment) = nullptr;
+  // glib's too, for the images sent in base64 (kitty's graphics protocol).
+  gchar* (*base64_encode)(const guchar* data, gsize length) = nullptr;
+  void (*free)(gpointer memory) = nullptr;
 };
 
 // The library's functions, loaded on the first call; nullptr when libchafa

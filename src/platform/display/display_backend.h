@@ -18,10 +18,11 @@ namespace platform {
 // What a back end is asked to show.
 struct Frame {
   const Framebuffer& picture;
-  // The rows that changed since the frame presented last: every row for the
-  // first frame and after the picture's size changed, none when the frame
-  // is shown for the back end's own sake (wants_frame) or the pointer's.
-  PictureRows changed;
+  // What changed since the frame presented last: the whole picture for the
+  // first frame and after the picture's size changed, nothing when the
+  // frame is shown for the back end's own sake (wants_frame) or the
+  // pointer's. A back end that sends whole rows takes changed.rows().
+  ChangedAreas changed;
   // The mouse driver's pointer, drawn over the picture by a back end that
   // draws it (draws_pointer).
   bool pointer_visible = false;

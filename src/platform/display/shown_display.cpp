@@ -60,13 +60,22 @@ void ShownDisplay::pump(const Framebuffer& framebuffer, InputSink& sink) {
 
 void ShownDisplay::present(const Framebuffer& framebuffer, uint64_t started_us) {
   const int w = framebuffer.width, h = framebuffer.height;
-  const auto size = static_cast<size_t>(w) * static_cast<size_t>(h);
-  PictureRows changed{0, h};
-  if (w == shown_w_ && h == shown_h_)
-    changed = changed_rows(framebuffer.pixels.data(), shown_.data(), w, h);
+  const uint8_t* pixels = framebuffer.pixels.data();
+  const bool same_size = w == shown_w_ && h == shown_h_;
+  const ChangedAreas changed =
+      same_size ? changed_areas(pixels, shown_.data(), w, h) : ChangedAreas::whole(w, h);
   Frame frame{framebuffer, changed, pointer_visible_, input_.x(), input_.y()};
   backend_->present(frame);
-  shown_.assign(framebuffer.pixels.data(), framebuffer.pixels.data() + size);
+  if (same_size) {
+    // Only what changed needs keeping anew.
+    for (const PictureArea& area : changed)
+      for (int y = area.top; y < area.bottom; ++y) {
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(w) + area.left;
+        std::memcpy(shown_.data() + at, pixels + at, static_cast<size_t>(area.right - area.left));
+      }
+  } else {
+    shown_.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h));
+  }
   shown_w_ = w;
   shown_h_ = h;
   pointer_shown_ = pointer_visible_;

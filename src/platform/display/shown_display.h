@@ -1,5 +1,5 @@
 // A display made of a back end and the rules every display keeps: input
-// handed on under the mouse driver's rules, frames paced, and the rows that
+// handed on under the mouse driver's rules, frames paced, and what
 // changed since the last frame worked out once for every back end.
 #pragma once
 
@@ -34,7 +34,7 @@ class ShownDisplay final : public Display {
   bool open_ = false;
   std::string title_;
   uint64_t last_input_us_ = 0;
-  // The picture as presented last, to find the rows that changed.
+  // The picture as presented last, to find what changed.
   std::vector<uint8_t> shown_;
   int shown_w_ = 0, shown_h_ = 0;
   // The pointer as presented last, and as the program wants it.

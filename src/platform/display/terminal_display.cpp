@@ -15,6 +15,7 @@
 #ifdef KIV_HAVE_CHAFA
 #include "platform/display/chafa_library.h"
 #endif
+#include "platform/display/byte_budget.h"
 #include "platform/display/terminal_input.h"
 #include "platform/display/terminal_mode.h"
 #include "platform/display/terminal_picture.h"
@@ -38,6 +39,12 @@ namespace {
 // drawn in steps, like the clock's line blanked and drawn again, is sent as
 // it ends up, not half done. Input is read at every poll.
 constexpr FramePace kTerminalPace{66'000, 2'000, 3, 0};
+// What the pictures may send over a slow link on average (an SSH
+// connection): the savers' changing pictures as images up to 40 KB a
+// second, as symbols 16 KB; a new screen of up to 64 KB goes at once.
+constexpr int64_t kImageBytesPerSecond = 40'000;
+constexpr int64_t kSymbolBytesPerSecond = 16'000;
+constexpr int64_t kBurstBytes = 64'000;
 // How long the terminal may take to answer the queries at the start.
 constexpr int kQueryWaitMs = 300;
 
@@ -96,6 +103,8 @@ class TerminalBackend final : public DisplayBackend {
     resize_handler_set_ = ::sigaction(SIGWINCH, &ours, &old_resize_) == 0;
     resized = 0;
     ask_terminal();
+    budget_ =
+        ByteBudget(picture_->symbols() ? kSymbolBytesPerSecond : kImageBytesPerSecond, kBurstBytes);
     refit(framebuffer);
     return true;
   }
@@ -135,14 +144,20 @@ class TerminalBackend final : public DisplayBackend {
     }
   }
 
-  bool wants_frame() const override { return !shown_; }
+  bool wants_frame() const override { return !shown_ || held_; }
 
+  // A changed picture waits while the link's budget is spent; the newest
+  // goes once it allows.
   void present(const Frame& frame) override {
+    uint64_t now = now_ms();
+    held_ = shown_ && !clear_ && !budget_.allows(now);
+    if (held_) return;
     frame_.clear();
     if (clear_) frame_ += "\033[0m\033[2J";
     clear_ = false;
     picture_->render(frame.picture, frame_);
     if (!frame_.empty() && !write_to_terminal(frame_)) hung_up_ = true;
+    budget_.spend(now, static_cast<int64_t>(frame_.size()));
     shown_ = true;
   }
 
@@ -157,12 +172,15 @@ class TerminalBackend final : public DisplayBackend {
   }
 
  private:
-  // Ask the cell size in pixels (where the system does not tell it) and the
-  // device attributes, which say whether sixels are drawn. Every terminal
-  // answers the attributes, last, so their answer ends the wait. Keys typed
-  // meanwhile are kept for the first pump.
+  // Ask the cell size in pixels (where the system does not tell it), the
+  // largest sixel image and the device attributes, which say whether sixels
+  // are drawn. Every terminal answers the attributes, last, so their answer
+  // ends the wait. Keys typed meanwhile are kept for the first pump.
   void ask_terminal() {
-    write_to_terminal(terminal_size().cell_width > 0 ? "\033[c" : "\033[16t\033[c");
+    // The largest sixel image is asked first: the attributes' answer ends
+    // the wait, and a terminal that does not know the question ignores it.
+    write_to_terminal(terminal_size().cell_width > 0 ? "\033[?2;1S\033[c"
+                                                     : "\033[16t\033[?2;1S\033[c");
     uint64_t deadline = now_ms() + kQueryWaitMs;
     bool answered = false;
     while (!answered) {
@@ -185,6 +203,10 @@ class TerminalBackend final : public DisplayBackend {
       }
       if (event.kind == TerminalEvent::Kind::cell_size) {
         picture_->set_cell_pixels(event.width, event.height);
+        return true;
+      }
+      if (event.kind == TerminalEvent::Kind::sixel_size) {
+        picture_->set_sixel_limit(event.width, event.height);
         return true;
       }
       return false;
@@ -224,6 +246,10 @@ class TerminalBackend final : public DisplayBackend {
           picture_->set_cell_pixels(event.width, event.height);
           refit(framebuffer);
           break;
+        case TerminalEvent::Kind::sixel_size:  // a late answer
+          picture_->set_sixel_limit(event.width, event.height);
+          refit(framebuffer);
+          break;
         case TerminalEvent::Kind::device_attributes:
           break;
       }
@@ -251,6 +277,8 @@ class TerminalBackend final : public DisplayBackend {
   TerminalInputDecoder decoder_;
   std::vector<TerminalEvent> events_;
   std::string frame_;
+  ByteBudget budget_{kImageBytesPerSecond, kBurstBytes};
+  bool held_ = false;  // a frame waits for the budget
   struct sigaction old_resize_ {};
   bool resize_handler_set_ = false;
   bool clear_ = true;

@@ -387,12 +387,22 @@ size_t TerminalInputDecoder::decode_csi(std::string_view bytes, std::vector<Term
     out.push_back(event);
     return used;
   }
-  if (prefix == 0 && final_byte == 't' && count >= 3 && value(0, 0) == 6) {
+  // The sixel image size a terminal allows (xterm's graphics attributes;
+  // status 0 is success).
+  auto push_size = [&](TerminalEvent::Kind kind, int width, int height) {
     TerminalEvent event;
-    event.kind = TerminalEvent::Kind::cell_size;
-    event.height = value(1, 0);
-    event.width = value(2, 0);
+    event.kind = kind;
+    event.width = width;
+    event.height = height;
     out.push_back(event);
+  };
+  if (prefix == '?' && final_byte == 'S') {
+    if (count >= 4 && value(0, 0) == 2 && value(1, 1) == 0 && value(2, 0) > 0 && value(3, 0) > 0)
+      push_size(TerminalEvent::Kind::sixel_size, value(2, 0), value(3, 0));
+    return used;
+  }
+  if (prefix == 0 && final_byte == 't' && count >= 3 && value(0, 0) == 6) {
+    push_size(TerminalEvent::Kind::cell_size, value(2, 0), value(1, 0));
     return used;
   }
   if (prefix != 0 || intermediate) return used;

@@ -22,6 +22,7 @@ struct TerminalEvent {
     mouse,              // a button went down or up, or the pointer moved
     device_attributes,  // the answer to ESC [ c
     cell_size,          // the answer to ESC [ 16 t
+    sixel_size,         // the answer to ESC [ ? 2 ; 1 S
   };
   Kind kind = Kind::key;
   uint16_t code = 0;
@@ -32,7 +33,8 @@ struct TerminalEvent {
   uint16_t buttons = 0;
   // device_attributes: the terminal draws sixel images.
   bool sixels = false;
-  // cell_size: one character cell in pixels.
+  // cell_size: one character cell in pixels; sixel_size: the largest sixel
+  // image the terminal draws, in pixels.
   int width = 0;
   int height = 0;
 };

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/display/kitty_image.h"
+#include "platform/display/terminal_image.h"
 #include "platform/display/terminal_screen.h"
 #include "platform/display/terminal_text.h"
 
@@ -34,8 +36,9 @@ const ChafaLibrary& chafa() { return *chafa_library(); }
 // Without a size from the terminal, a cell is taken as twice as high as wide.
 constexpr int kDefaultCellWidth = 10;
 constexpr int kDefaultCellHeight = 20;
-// Kitty keeps images after they are overdrawn: delete the visible ones.
-constexpr std::string_view kKittyDelete = "\033_Ga=d\033\\";
+// The largest sixel image of a terminal that says it draws sixels only in
+// its device attributes and does not tell its limit.
+constexpr int kAnsweredSixelLimit = 1000;
 
 const char* environment_value(char** environment, const char* name) {
   size_t length = std::strlen(name);
@@ -87,14 +90,6 @@ ChafaPixelMode pixel_mode(TerminalCaps::Pixels pixels) {
       return CHAFA_PIXEL_MODE_ITERM2;
   }
   return CHAFA_PIXEL_MODE_SYMBOLS;
-}
-
-void append_cursor_to(std::string& out, int column, int row) {
-  out += "\033[";
-  out += std::to_string(row + 1);
-  out += ';';
-  out += std::to_string(column + 1);
-  out += 'H';
 }
 
 }  // namespace
@@ -218,7 +213,8 @@ int32_t nearest_cell_colour(int32_t rgb) {
 TerminalPicture::TerminalPicture(char** environment)
     : chafa_(std::make_unique<Chafa>()),
       symbols_(std::make_unique<Symbols>()),
-      screen_(std::make_unique<TerminalScreen>()) {
+      screen_(std::make_unique<TerminalScreen>()),
+      image_(std::make_unique<TerminalImage>()) {
   // One thread: the cells made at a time are few, and a pool's hand-over
   // costs more than it saves.
   chafa().set_n_threads(1);
@@ -264,6 +260,20 @@ TerminalPicture::~TerminalPicture() = default;
 void TerminalPicture::use_sixels() {
   if (!images_allowed_ || caps_.pixels != TerminalCaps::Pixels::symbols) return;
   caps_.pixels = TerminalCaps::Pixels::sixels;
+  // Known by its answer alone, the terminal is most likely xterm, which
+  // draws no sixel image larger than 1000 by 1000 pixels unless set
+  // otherwise, and does not say so when asked.
+  if (sixel_width_ == 0) {
+    sixel_width_ = kAnsweredSixelLimit;
+    sixel_height_ = kAnsweredSixelLimit;
+  }
+  fit(width_, height_, columns_, rows_);
+}
+
+void TerminalPicture::set_sixel_limit(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  sixel_width_ = width;
+  sixel_height_ = height;
   fit(width_, height_, columns_, rows_);
 }
 
@@ -287,6 +297,12 @@ void TerminalPicture::fit(int width, int height, int columns, int rows) {
   int shape_height = width_ * 3 / 4;
   gint fit_columns = columns_;
   gint fit_rows = usable_rows;
+  // A terminal draws no sixel image larger than it allows (xterm: none at
+  // all), so the picture takes fewer cells there.
+  if (caps_.pixels == TerminalCaps::Pixels::sixels && sixel_width_ > 0) {
+    fit_columns = std::clamp(sixel_width_ / cell_width, 1, columns_);
+    fit_rows = std::clamp(sixel_height_ / cell_height, 1, usable_rows);
+  }
   chafa().calc_canvas_geometry(width_, shape_height, &fit_columns, &fit_rows,
                                static_cast<gfloat>(cell_width) / static_cast<gfloat>(cell_height),
                                TRUE, FALSE);
@@ -295,6 +311,10 @@ void TerminalPicture::fit(int width, int height, int columns, int rows) {
   area_.column = (columns_ - area_.columns) / 2;
   area_.row = (usable_rows - area_.rows) / 2;
   make_canvas();
+  if (caps_.pixels == TerminalCaps::Pixels::sixels || caps_.pixels == TerminalCaps::Pixels::kitty)
+    image_->fit(caps_.pixels == TerminalCaps::Pixels::kitty ? TerminalImage::Protocol::kitty
+                                                            : TerminalImage::Protocol::sixels,
+                area_, cell_width, cell_height, cell_width_ > 0);
 }
 
 void TerminalPicture::make_canvas() {
@@ -323,7 +343,13 @@ void TerminalPicture::render(const Framebuffer& framebuffer, std::string& out) {
     render_image(framebuffer, out);
 }
 
+// Sixels and kitty's images are made here; an iTerm2 image by libchafa,
+// whole every time.
 void TerminalPicture::render_image(const Framebuffer& framebuffer, std::string& out) {
+  if (caps_.pixels != TerminalCaps::Pixels::iterm2) {
+    image_->render(framebuffer, out);
+    return;
+  }
   int width = framebuffer.width;
   int height = framebuffer.height;
   size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
@@ -338,8 +364,7 @@ void TerminalPicture::render_image(const Framebuffer& framebuffer, std::string& 
   chafa().canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(),
                                  width, height, width * 4);
   GString* printed = chafa().canvas_print(chafa_->canvas, chafa_->term_info);
-  if (caps_.pixels == TerminalCaps::Pixels::kitty) out += kKittyDelete;
-  append_cursor_to(out, area_.column, area_.row);
+  cursor_to(area_.column, area_.row, out);
   out.append(printed->str, printed->len);
   chafa().string_free(printed, TRUE);
 }
@@ -519,7 +544,7 @@ void TerminalPicture::compose(std::string& out) {
 }
 
 std::string_view TerminalPicture::parting() const {
-  return caps_.pixels == TerminalCaps::Pixels::kitty ? kKittyDelete : std::string_view();
+  return caps_.pixels == TerminalCaps::Pixels::kitty ? kKittyDeleteAll : std::string_view();
 }
 
 #endif  // KIV_HAVE_CHAFA

@@ -1,5 +1,5 @@
-// The framebuffer as text a terminal draws, made with libchafa: a sixel,
-// kitty or iTerm2 image where the terminal shows images, otherwise Unicode
+// The framebuffer as text a terminal draws: a sixel or kitty image of our
+// own making, an iTerm2 image made with libchafa, otherwise Unicode
 // block symbols in true colour, 256 or 16 colours, as the terminal allows,
 // with the picture's texts written over them as characters. The picture
 // keeps the screen's 4:3 shape, fitted and centred in the terminal. With
@@ -16,6 +16,7 @@
 
 namespace platform {
 
+class TerminalImage;
 class TerminalScreen;
 struct TextCell;
 
@@ -56,6 +57,8 @@ class TerminalPicture {
 
   // The terminal said it draws sixels (its answer to ESC [ c).
   void use_sixels();
+  // The largest sixel image the terminal draws, where it tells it.
+  void set_sixel_limit(int width, int height);
   // One character cell's size in pixels, where the terminal tells it.
   void set_cell_pixels(int width, int height);
   // Fit a picture of `width` by `height` pixels into a terminal of
@@ -84,6 +87,8 @@ class TerminalPicture {
   bool images_allowed_ = true;  // not inside tmux, or asked for
   int cell_width_ = 0;
   int cell_height_ = 0;
+  int sixel_width_ = 0;  // 0: no limit told
+  int sixel_height_ = 0;
   int width_ = 640;
   int height_ = 480;
   int columns_ = 80;
@@ -93,6 +98,7 @@ class TerminalPicture {
   std::vector<uint8_t> rgba_;
   std::unique_ptr<Symbols> symbols_;
   std::unique_ptr<TerminalScreen> screen_;
+  std::unique_ptr<TerminalImage> image_;  // sixels and kitty's images
 };
 
 }  // namespace platform

@@ -48,6 +48,8 @@ void append_colour(bool background, int32_t value, TerminalCaps::Colours colours
   }
 }
 
+}  // namespace
+
 void cursor_to(int column, int row, std::string& out) {
   out += "\033[";
   append_number(row + 1, out);
@@ -55,8 +57,6 @@ void cursor_to(int column, int row, std::string& out) {
   append_number(column + 1, out);
   out += 'H';
 }
-
-}  // namespace
 
 int32_t terminal_colour(uint8_t colour, TerminalCaps::Colours colours) {
   uint32_t rgb = kPalette[colour & 15];

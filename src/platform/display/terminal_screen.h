@@ -46,6 +46,9 @@ int32_t terminal_colour(uint8_t colour, TerminalCaps::Colours colours);
 // for the 16 ANSI colours); black for the default colours.
 uint32_t terminal_rgb(int32_t value, TerminalCaps::Colours colours);
 
+// Append a move of the cursor to the cell (`column`, `row`), 0-based.
+void cursor_to(int column, int row, std::string& out);
+
 // Append `ch` as UTF-8.
 void append_utf8(uint32_t ch, std::string& out);
 

@@ -306,9 +306,9 @@ void WindowBackend::fill_border(SDL_Surface* canvas, const WindowRect& place) {
     if (r.w > 0 && r.h > 0) sdl().FillRect(canvas, &r, black);
 }
 
-// Present a frame: the picture rows that changed since the last one (all of
-// them after a repaint) and the pointer over them, converted and scaled
-// straight into the window's pixels; only those rows go to the desktop.
+// Present a frame: the rectangles of the picture that changed since the last
+// one (all of it after a repaint) and the pointer over them, converted and
+// scaled straight into the window's pixels; only those go to the desktop.
 void WindowBackend::present(const Frame& frame) {
   const Framebuffer& framebuffer = frame.picture;
   const bool pointer_visible = frame.pointer_visible;
@@ -331,30 +331,32 @@ void WindowBackend::present(const Frame& frame) {
                                ? screen_span_to_window(place, picture_w, picture_h, frame.pointer_x,
                                                        frame.pointer_y, kArrowWidth, kArrowHeight)
                                : WindowRect{};
-  PictureRows rows{0, picture_h};
-  if (!repaint) {
-    rows = frame.changed;
-    // The picture comes back where the pointer was.
-    if (arrow_shown && !(pointer_visible && arrow == shown_arrow))
-      rows = join(rows, rows_under(place, picture_h, shown_arrow));
-  }
+  ChangedAreas areas = repaint ? ChangedAreas::whole(picture_w, picture_h) : frame.changed;
+  // The picture comes back where the pointer was.
+  if (!repaint && arrow_shown && !(pointer_visible && arrow == shown_arrow))
+    areas.add(area_under(place, picture_w, picture_h, shown_arrow));
   const bool arrow_moves = pointer_visible && !(arrow_shown && arrow == shown_arrow);
 
-  if (!rows.empty() || arrow_moves || repaint) {
+  if (!areas.empty() || arrow_moves || repaint) {
     if (SDL_MUSTLOCK(canvas) && sdl().LockSurface(canvas) != 0) return;
     if (repaint) fill_border(canvas, place);
     auto* pixels = static_cast<uint8_t*>(canvas->pixels);
-    WindowRect band = expand_picture(framebuffer.pixels.data(), picture_w, picture_h, colours,
-                                     pixels, canvas->pitch, place, rows);
+    SDL_Rect changed[kMostChangedAreas + 1];
+    int count = 0;
+    for (const PictureArea& area : areas) {
+      WindowRect written = expand_picture(framebuffer.pixels.data(), picture_w, picture_h, colours,
+                                          pixels, canvas->pitch, place, area);
+      if (written.w > 0 && written.h > 0) changed[count++] = sdl_rect(written);
+    }
     if (pointer_visible) draw_arrow(pixels, canvas->pitch, arrow, place, black, white);
     if (SDL_MUSTLOCK(canvas)) sdl().UnlockSurface(canvas);
+    if (WindowRect shown = intersect(arrow, place); shown.w > 0 && shown.h > 0)
+      changed[count++] = sdl_rect(shown);
 
-    SDL_Rect changed[2] = {sdl_rect(band), sdl_rect(intersect(arrow, place))};
-    const int count = changed[1].w > 0 && changed[1].h > 0 ? 2 : 1;
     if (repaint) {
       if (canvas != target) sdl().UpperBlit(canvas, nullptr, target, nullptr);
       sdl().UpdateWindowSurface(window);
-    } else {
+    } else if (count > 0) {
       for (int i = 0; canvas != target && i < count; ++i) {
         SDL_Rect to = changed[i];
         sdl().UpperBlit(canvas, &changed[i], target, &to);

@@ -29,43 +29,50 @@ uint32_t* row_at(uint8_t* target, int pitch, int y) {
 
 }  // namespace
 
-PictureRows rows_under(const WindowRect& place, int picture_h, const WindowRect& area) {
-  WindowRect inside = intersect(place, area);
+PictureArea area_under(const WindowRect& place, int picture_w, int picture_h,
+                       const WindowRect& window_area) {
+  WindowRect inside = intersect(place, window_area);
   if (inside.w <= 0 || inside.h <= 0) return {};
-  int top = inside.y - place.y;
-  return {source_of(top, place.h, picture_h),
+  int left = inside.x - place.x, top = inside.y - place.y;
+  return {source_of(left, place.w, picture_w), source_of(top, place.h, picture_h),
+          source_of(left + inside.w - 1, place.w, picture_w) + 1,
           source_of(top + inside.h - 1, place.h, picture_h) + 1};
 }
 
 WindowRect expand_picture(const uint8_t* picture, int picture_w, int picture_h,
                           const std::array<uint32_t, 16>& colours, uint8_t* target, int pitch,
-                          const WindowRect& place, PictureRows rows) {
-  rows.first = std::max(rows.first, 0);
-  rows.end = std::min(rows.end, picture_h);
-  if (rows.empty() || place.w <= 0 || place.h <= 0) return {place.x, place.y, 0, 0};
-  int top = first_target(rows.first, place.h, picture_h);
-  int bottom = first_target(rows.end, place.h, picture_h);
+                          const WindowRect& place, PictureArea area) {
+  area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, picture_w),
+          std::min(area.bottom, picture_h)};
+  if (area.empty() || place.w <= 0 || place.h <= 0) return {place.x, place.y, 0, 0};
+  const int top = first_target(area.top, place.h, picture_h);
+  const int bottom = first_target(area.bottom, place.h, picture_h);
+  const int left = first_target(area.left, place.w, picture_w);
+  const int right = first_target(area.right, place.w, picture_w);
+  const int width = right - left;
 
-  // Which picture column each window column shows.
-  std::vector<uint16_t> column(static_cast<size_t>(place.w));
-  for (int t = 0; t < place.w; ++t)
-    column[t] = static_cast<uint16_t>(source_of(t, place.w, picture_w));
+  // Which picture column each window column shows (kept from frame to
+  // frame, so that a frame allocates nothing).
+  static thread_local std::vector<uint16_t> column;
+  column.resize(static_cast<size_t>(width));
+  for (int t = 0; t < width; ++t)
+    column[t] = static_cast<uint16_t>(source_of(left + t, place.w, picture_w));
 
-  const size_t row_bytes = static_cast<size_t>(place.w) * 4;
+  const size_t row_bytes = static_cast<size_t>(width) * 4;
   int expanded = -1;  // the picture row in the window row above
   for (int y = top; y < bottom; ++y) {
-    uint32_t* out = row_at(target, pitch, place.y + y) + place.x;
+    uint32_t* out = row_at(target, pitch, place.y + y) + place.x + left;
     int source = source_of(y, place.h, picture_h);
     if (source == expanded) {
       // A scaled picture repeats rows: copy the one just written.
-      std::memcpy(out, row_at(target, pitch, place.y + y - 1) + place.x, row_bytes);
+      std::memcpy(out, row_at(target, pitch, place.y + y - 1) + place.x + left, row_bytes);
       continue;
     }
     const uint8_t* in = picture + static_cast<long long>(source) * picture_w;
-    for (int x = 0; x < place.w; ++x) out[x] = colours[in[column[x]] & 0x0F];
+    for (int x = 0; x < width; ++x) out[x] = colours[in[column[x]] & 0x0F];
     expanded = source;
   }
-  return {place.x, place.y + top, place.w, bottom - top};
+  return {place.x + left, place.y + top, width, bottom - top};
 }
 
 void draw_arrow(uint8_t* target, int pitch, const WindowRect& arrow, const WindowRect& clip,

@@ -7,12 +7,21 @@ file(GLOB KIV_LINUX_SOURCES CONFIGURE_DEPENDS
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
-pkg_check_modules(TOMLPP REQUIRED IMPORTED_TARGET tomlplusplus)
+# toml++ is used from its headers alone (as the Windows home uses it): its
+# shared library would bring the shared C++ library back with it.
+find_path(TOMLPP_INCLUDE_DIR toml++/toml.h REQUIRED)
 pkg_check_modules(CHAFA IMPORTED_TARGET chafa)
 find_package(nlohmann_json 3 REQUIRED)
 add_library(kiv_libraries INTERFACE)
-target_link_libraries(kiv_libraries INTERFACE PkgConfig::PNG PkgConfig::TOMLPP
-  nlohmann_json::nlohmann_json)
+target_include_directories(kiv_libraries SYSTEM INTERFACE ${TOMLPP_INCLUDE_DIR})
+target_link_libraries(kiv_libraries INTERFACE PkgConfig::PNG nlohmann_json::nlohmann_json)
+# The C++ library is linked into the program: binding its thousands of
+# symbols at every start costs more than the program's own work in a
+# drive list.
+# (A sanitizer build keeps the shared one its runtime expects.)
+if(NOT KIV_SANITIZE)
+  set(KIV_HOME_PROGRAM_LINK_OPTIONS -static-libstdc++ -static-libgcc)
+endif()
 set(KIV_HOME_PACKAGE cmake/install.cmake)
 
 file(GLOB KIV_X86_SOURCES CONFIGURE_DEPENDS src/platform/x86/*.cpp)

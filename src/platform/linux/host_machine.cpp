@@ -43,21 +43,53 @@ uint32_t clamp32(uint64_t value) {
   return static_cast<uint32_t>(std::min<uint64_t>(value, UINT32_MAX));
 }
 
+// The kernel is asked whether a drive is still mounted where its letter was
+// given when the query is the system's own statvfs; a query of made-up
+// filesystems has nothing to ask.
+HostOptions with_mount_check(HostOptions options) {
+  using Query = decltype(&::statvfs);  // noexcept, as the C library declares it
+  const Query* query = options.query_filesystem.target<Query>();
+  if (!options.still_mounted && query && *query == &::statvfs)
+    options.still_mounted = mount_still_at;
+  return options;
+}
+
+FsHelper& started(FsHelper& helper) {
+  helper.start();
+  return helper;
+}
+
+// The run's own helper answers the system's own calls; a query handed in
+// (the tests' made-up filesystems) gets a helper of its own.
+std::unique_ptr<FsHelper> helper_for(const HostOptions& options) {
+  using Query = decltype(&::statvfs);
+  using Check = bool (*)(const char*, uint32_t);
+  const Query* query = options.query_filesystem.target<Query>();
+  const Check* check = options.still_mounted.target<Check>();
+  if (query && *query == &::statvfs && check && *check == &mount_still_at) return nullptr;
+  return std::make_unique<FsHelper>([call = options.query_filesystem,
+                                     mounted = options.still_mounted](const FsQuestion& question) {
+    FsAnswer a;
+    const char* path = question.place.path;
+    a.result = call(path, &a.stats);
+    // Unmounted since the letters were set: the figures are the parent's.
+    if (a.result == 0 && mounted && !mounted(path, question.place.mount_id)) a.result = -1;
+    return a;
+  });
+}
+
 }  // namespace
 
 HostMachine::HostMachine() : HostMachine(HostOptions{}) {}
 
 HostMachine::HostMachine(HostOptions options)
-    : options_(std::move(options)),
+    : options_(with_mount_check(std::move(options))),
+      own_fs_calls_(helper_for(options_)),
+      fs_calls_(started(own_fs_calls_ ? *own_fs_calls_ : host_filesystems())),
       floppies_(count_floppy_drives(options_.sys_block)),
       drives_(read_mount_table(options_.mountinfo), floppies_),
-      fs_calls_(options_.answer_limit),
       sector_calls_(options_.answer_limit),
       version_(parse_kernel_release(running_kernel_release())) {
-  using Query = decltype(&::statvfs);  // noexcept, as the C library declares it
-  const Query* query = options_.query_filesystem.target<Query>();
-  if (!options_.still_mounted && query && *query == &::statvfs)
-    options_.still_mounted = mount_still_at;
   // The current drive is the drive of the working directory; the program's
   // path is the executable's on its drive, so that with no drive asked for
   // the program shows its own drive first.
@@ -80,21 +112,38 @@ void HostMachine::select_drive(uint8_t drive) {
 }
 
 bool HostMachine::query(const HostDrive& drive, struct statvfs& stats) {
-  if (drive.mount_point.empty()) return false;
-  auto call = options_.query_filesystem;
-  auto mounted = options_.still_mounted;
-  std::string path = drive.mount_point;
-  uint32_t mount_id = drive.mount_id;
-  auto answer = fs_calls_.run(path, [call, mounted, path, mount_id] {
-    FsAnswer a;
-    a.result = call(path.c_str(), &a.stats);
-    // Unmounted since the letters were set: the figures are the parent's.
-    if (a.result == 0 && mounted && !mounted(path.c_str(), mount_id)) a.result = -1;
-    return a;
-  });
+  FsQuestion question;
+  if (drive.mount_point.empty() || !question.place.set(drive.mount_point, drive.mount_id))
+    return false;
+  std::optional<FsAnswer> answer;
+  auto surveyed = surveyed_.find(drive.number);
+  if (surveyed != surveyed_.end() &&
+      std::chrono::steady_clock::now() - surveyed_at_ < options_.drive_survey_keep)
+    answer = surveyed->second;
+  else
+    answer = fs_calls_.ask(drive.mount_point, question, options_.answer_limit);
   if (!answer || answer->result != 0) return false;
   stats = answer->stats;
   return true;
+}
+
+void HostMachine::survey_drives() {
+  std::vector<std::pair<std::string, FsQuestion>> questions;
+  std::vector<uint8_t> numbers;
+  for (const HostDrive& drive : drives_.drives()) {
+    FsQuestion question;
+    if (drive.mount_point.empty() || !question.place.set(drive.mount_point, drive.mount_id))
+      continue;
+    questions.emplace_back(drive.mount_point, question);
+    numbers.push_back(drive.number);
+  }
+  std::vector<std::optional<FsAnswer>> answers =
+      fs_calls_.ask_in_turn(questions, options_.answer_limit);
+  // A drive not answered is asked again, or given up at once while stuck.
+  surveyed_.clear();
+  for (size_t i = 0; i < answers.size(); ++i)
+    if (answers[i]) surveyed_[numbers[i]] = *answers[i];
+  surveyed_at_ = std::chrono::steady_clock::now();
 }
 
 bool HostMachine::not_answering(uint8_t number) const {

@@ -10,11 +10,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/linux/drive_map.h"
 #include "platform/linux/drive_space.h"
+#include "platform/linux/host_filesystems.h"
 #include "platform/linux/memory_facts.h"
 #include "platform/posix/deadline_call.h"
 #include "platform/x86/present_day_machine.h"
@@ -39,6 +42,9 @@ struct HostOptions {
   // the start and the first drive screen ask six times within a few
   // milliseconds, and each later pass asks again.
   std::chrono::milliseconds memory_facts_keep{250};
+  // A survey of all drives (for the drive list) answers each drive's check
+  // and free space asked within this time.
+  std::chrono::milliseconds drive_survey_keep{1000};
   // The filesystem query behind the drive check and the free space.
   std::function<int(const char* path, struct statvfs* out)> query_filesystem = ::statvfs;
   // Whether the mount of that id is still the one at `path`: a drive
@@ -87,16 +93,15 @@ class HostMachine : public PresentDayMachine {
   std::string fs_type(uint8_t drive) override;
 
   std::vector<DriveDescription> describe_drives() const override;
+  // Every drive's filesystem asked at once, of one helper: the answers
+  // serve the questions of the next `drive_survey_keep`.
+  void survey_drives() override;
   // A letter of a drive in use, or a path (/, ., ~) standing for the drive
   // that holds it; $HOME stands for a lone ~.
   std::optional<std::string> drive_argument(const std::string& argument,
                                             std::string& error) override;
 
  private:
-  struct FsAnswer {
-    int result = -1;
-    struct statvfs stats {};
-  };
   struct SectorAnswer {
     uint8_t status = 0x80;
     uint8_t sector[512] = {};
@@ -113,13 +118,20 @@ class HostMachine : public PresentDayMachine {
   uint64_t available_memory_bytes() const;
 
   HostOptions options_;
+  // One helper process answers every drive's questions: the run's own for
+  // the system's statvfs, else one for the query handed in. It is started
+  // first, so that it gets going while the mount table is read.
+  std::unique_ptr<FsHelper> own_fs_calls_;
+  FsHelper& fs_calls_;
   unsigned floppies_ = 0;
   DriveMap drives_;
-  DeadlineCall<FsAnswer> fs_calls_;
   DeadlineCall<SectorAnswer> sector_calls_;
   uint8_t current_drive_ = 2;  // 0 = A
   pc::DosVersion version_{};
   std::string program_path_;
+  // The last survey's answers by drive number, and when it ended.
+  std::map<uint8_t, FsAnswer> surveyed_;
+  std::chrono::steady_clock::time_point surveyed_at_;
   mutable std::optional<MemInfo> memory_;
   mutable std::chrono::steady_clock::time_point memory_read_at_;
 };

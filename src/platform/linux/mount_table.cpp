@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 namespace {
@@ -17,6 +17,23 @@ bool parse_id(const std::string& text, uint32_t& value) {
 }
 
 bool is_octal(char c) { return c >= '0' && c <= '7'; }
+
+// The whole file through plain reads: a file of /proc gives no size to go
+// by, and the table of a host with many mounts runs to megabytes.
+std::string read_whole(const std::string& path) {
+  std::string text;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
 
 }  // namespace
 
@@ -39,9 +56,13 @@ std::string unescape_mount_field(const std::string& field) {
 // A line reads: id parent major:minor root mount-point options [optional
 // fields...] - fs-type source super-options
 bool parse_mount_line(const std::string& line, MountEntry& entry) {
-  std::istringstream in(line);
   std::vector<std::string> fields;
-  for (std::string field; in >> field;) fields.push_back(field);
+  const char* blanks = " \t\n\v\f\r";
+  for (size_t at = line.find_first_not_of(blanks); at != std::string::npos;) {
+    size_t end = line.find_first_of(blanks, at);
+    fields.push_back(line.substr(at, end - at));
+    at = end == std::string::npos ? end : line.find_first_not_of(blanks, end);
+  }
 
   size_t dash = 0;
   for (size_t i = 6; i < fields.size(); ++i) {
@@ -64,10 +85,13 @@ bool parse_mount_line(const std::string& line, MountEntry& entry) {
 
 std::vector<MountEntry> read_mount_table(const std::string& path) {
   std::vector<MountEntry> table;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
+  const std::string text = read_whole(path);
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
     MountEntry entry;
-    if (parse_mount_line(line, entry)) table.push_back(std::move(entry));
+    if (parse_mount_line(text.substr(at, end - at), entry)) table.push_back(std::move(entry));
+    at = end + 1;
   }
   return table;
 }

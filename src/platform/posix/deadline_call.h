@@ -8,12 +8,12 @@
 
 #include <chrono>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <type_traits>
 
 #include "platform/posix/forked_call.h"
+#include "platform/posix/stuck_places.h"
 
 namespace platform {
 
@@ -28,34 +28,23 @@ class DeadlineCall {
   // Run `job` for `place`; its result, or nothing when it did not finish
   // within the limit (or an earlier call for the place is still stuck).
   std::optional<Result> run(const std::string& place, std::function<Result()> job) {
-    auto stuck = stuck_.find(place);
-    if (stuck != stuck_.end()) {
-      if (!pending_child_ended(stuck->second)) return std::nullopt;
-      stuck_.erase(stuck);  // it came back: the place may answer again
-    }
+    if (stuck_.stuck(place)) return std::nullopt;
     Result result{};
     PendingChild pending;
     auto outcome = run_forked(
         &result, sizeof result, [&job](void* out) { *static_cast<Result*>(out) = job(); }, limit_,
         pending);
-    if (outcome == ForkedOutcome::late) stuck_[place] = pending;
+    if (outcome == ForkedOutcome::late) stuck_.leave(place, pending);
     if (outcome != ForkedOutcome::answered) return std::nullopt;
     return result;
   }
 
   // True while the child for `place` that missed its limit is still running.
-  bool stuck(const std::string& place) const {
-    auto found = stuck_.find(place);
-    if (found == stuck_.end()) return false;
-    if (!pending_child_ended(found->second)) return true;
-    stuck_.erase(found);
-    return false;
-  }
+  bool stuck(const std::string& place) const { return stuck_.stuck(place); }
 
  private:
   std::chrono::milliseconds limit_;
-  // Reaping an ended child changes nothing a caller can see.
-  mutable std::map<std::string, PendingChild> stuck_;
+  StuckPlaces stuck_;
 };
 
 }  // namespace platform

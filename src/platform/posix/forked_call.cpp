@@ -10,19 +10,25 @@
 #include "platform/monotonic.h"
 
 namespace platform {
-namespace {
 
 // Only async-signal-safe calls in the child: the parent may have threads.
-[[noreturn]] void answer_in_child(int answer_fd, void* out, size_t size,
-                                  const std::function<void(void*)>& job) {
+int detach_child(int keep_fd) {
   ::setsid();  // no part of the terminal's job: the shell need not wait for it
   int null = ::open("/dev/null", O_RDWR);
-  if (answer_fd <= STDERR_FILENO) answer_fd = ::fcntl(answer_fd, F_DUPFD, STDERR_FILENO + 1);
+  if (keep_fd <= STDERR_FILENO) keep_fd = ::fcntl(keep_fd, F_DUPFD, STDERR_FILENO + 1);
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
     if (null >= 0 && null != fd) ::dup2(null, fd);
   // Whoever waits for the end of the parent's output must not wait for us.
-  ::close_range(STDERR_FILENO + 1, static_cast<unsigned>(answer_fd) - 1, 0);
-  ::close_range(static_cast<unsigned>(answer_fd) + 1, ~0U, 0);
+  ::close_range(STDERR_FILENO + 1, static_cast<unsigned>(keep_fd) - 1, 0);
+  ::close_range(static_cast<unsigned>(keep_fd) + 1, ~0U, 0);
+  return keep_fd;
+}
+
+namespace {
+
+[[noreturn]] void answer_in_child(int answer_fd, void* out, size_t size,
+                                  const std::function<void(void*)>& job) {
+  answer_fd = detach_child(answer_fd);
   job(out);
   const char* data = static_cast<const char*>(out);
   while (size > 0) {

@@ -30,6 +30,11 @@ enum class ForkedOutcome { answered, late, failed };
 ForkedOutcome run_forked(void* out, size_t size, const std::function<void(void* out)>& job,
                          std::chrono::milliseconds limit, PendingChild& pending);
 
+// In a child just forked: its own session, standard input and output on
+// /dev/null and every descriptor of the parent closed but `keep_fd`, which
+// it returns (moved above the standard three).
+int detach_child(int keep_fd);
+
 // True when a child left behind has ended (it is then reaped and forgotten);
 // false while it is still stuck.
 bool pending_child_ended(PendingChild& pending);

@@ -1,6 +1,6 @@
 // The snapshot PNG written with zlib alone, in exactly the bytes the Linux
 // build's libpng writes: the same chunks (IHDR, PLTE, IDAT of 8192 bytes
-// each, IEND), rows unfiltered, deflated at zlib's default level.
+// each, IEND), rows unfiltered, deflated at zlib's fastest level.
 #include <zlib.h>
 
 #include <algorithm>
@@ -44,8 +44,7 @@ std::vector<uint8_t> packed_rows(const Framebuffer& framebuffer) {
 
 bool deflate_all(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
   z_stream z{};
-  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-    return false;
+  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
   out.resize(deflateBound(&z, static_cast<uLong>(in.size())));
   z.next_in = const_cast<Bytef*>(in.data());
   z.avail_in = static_cast<uInt>(in.size());
