@@ -83,42 +83,41 @@ void walk_runs(int32_t major, int32_t minor, int32_t major_steps, int32_t minor_
   run(minor, start, major);
 }
 
-// A line run by run: rows for a line that runs further across than down,
-// columns for a steeper one. With `clip` each run is cut to the surface,
-// which leaves exactly the pixels of the loop that tests every pixel; the
-// pixels written.
+// A line run by run along its major axis, given as walk_runs takes it:
+// rows for a line that runs further `across` than down, columns for a
+// steeper one. With `clip` each run is cut to the surface, which leaves
+// exactly the pixels of the loop that tests every pixel; the pixels written.
+template <bool clip, bool across>
+uint32_t draw_runs(const Surface& surface, int32_t major, int32_t minor, int32_t major_steps,
+                   int32_t minor_steps, int32_t major_sign, int32_t minor_sign, uint8_t colour) {
+  uint32_t written = 0;
+  const int32_t major_end = across ? surface.width : surface.height;
+  const int32_t minor_end = across ? surface.height : surface.width;
+  walk_runs(major, minor, major_steps, minor_steps, major_sign, minor_sign,
+            [&](int32_t line, int32_t a, int32_t b) {
+              if constexpr (clip) {
+                if (a > b) std::swap(a, b);
+                a = std::max(a, 0);
+                b = std::min(b, major_end - 1);
+                if (line < 0 || line >= minor_end || a > b) return;
+                written += static_cast<uint32_t>(b - a + 1);
+              }
+              if constexpr (across)
+                line_row(surface, line, a, b, colour);
+              else
+                line_column(surface, line, a, b, colour);
+            });
+  if constexpr (clip) return written;
+  return static_cast<uint32_t>(major_steps + 1);
+}
+
 template <bool clip>
 uint32_t draw_runs(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                    uint8_t colour) {
   const int32_t dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;
   const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  uint32_t written = 0;
-  // The part of a..b (either order) within 0..end - 1, counted; false when
-  // none is.
-  auto cut = [&](int32_t& a, int32_t& b, int32_t end) {
-    if (a > b) std::swap(a, b);
-    a = std::max(a, 0);
-    b = std::min(b, end - 1);
-    if (a > b) return false;
-    written += static_cast<uint32_t>(b - a + 1);
-    return true;
-  };
-  if (dx >= dy) {
-    walk_runs(x0, y0, dx, dy, sx, sy, [&](int32_t y, int32_t a, int32_t b) {
-      if constexpr (!clip) return line_row(surface, y, a, b, colour);
-      if (y >= 0 && y < surface.height && cut(a, b, surface.width))
-        line_row(surface, y, a, b, colour);
-    });
-    if constexpr (clip) return written;
-    return static_cast<uint32_t>(dx + 1);
-  }
-  walk_runs(y0, x0, dy, dx, sy, sx, [&](int32_t x, int32_t a, int32_t b) {
-    if constexpr (!clip) return line_column(surface, x, a, b, colour);
-    if (x >= 0 && x < surface.width && cut(a, b, surface.height))
-      line_column(surface, x, a, b, colour);
-  });
-  if constexpr (clip) return written;
-  return static_cast<uint32_t>(dy + 1);
+  if (dx >= dy) return draw_runs<clip, true>(surface, x0, y0, dx, dy, sx, sy, colour);
+  return draw_runs<clip, false>(surface, y0, x0, dy, dx, sy, sx, colour);
 }
 
 }  // namespace
