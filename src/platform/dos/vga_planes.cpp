@@ -26,19 +26,19 @@ void controller(uint8_t index, uint8_t value) {
   out16(kGraphicsController, static_cast<uint16_t>(value << 8 | index));
 }
 
-void set_colour(uint8_t colour) {
+[[gnu::always_inline]] inline void set_colour(uint8_t colour) {
   if (state.known && colour == state.colour) return;
   controller(0, colour);
   state.colour = colour;
 }
 
-void set_enable(uint8_t enable) {
+[[gnu::always_inline]] inline void set_enable(uint8_t enable) {
   if (state.known && enable == state.enable) return;
   controller(1, enable);
   state.enable = enable;
 }
 
-void set_mask(uint8_t mask) {
+[[gnu::always_inline]] inline void set_mask(uint8_t mask) {
   if (state.known && mask == state.mask) return;
   controller(8, mask);
   state.mask = mask;
@@ -55,6 +55,21 @@ void merge_byte(uint16_t offset, uint8_t mask) {
       :
       : "r"(kVideoSegment), "D"(uint32_t{offset})
       : "eax", "memory");
+}
+
+// The byte at `offset` under the bit mask `mask`, read first for the
+// latches, then written with `value`: what the planes without set/reset
+// take.
+void merge_value(uint16_t offset, uint8_t mask, uint8_t value) {
+  set_mask(mask);
+  uint32_t ax = value;
+  asm volatile(
+      "movw %1, %%gs\n\t"
+      "movb %%gs:(%%edi), %%ah\n\t"
+      "movb %%al, %%gs:(%%edi)"
+      : "+a"(ax)
+      : "r"(kVideoSegment), "D"(uint32_t{offset})
+      : "memory");
 }
 
 // `count` bytes from `offset` on written with `value` in one string store:
@@ -116,42 +131,38 @@ void planar_write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t
                       bool opaque) {
   const uint16_t row = static_cast<uint16_t>(y);
   const uint16_t offset = static_cast<uint16_t>((row << 6) + (row << 4) + (x0 >> 3));
-  if (x0 == x1 && pattern == 0xFF) {
-    // One pixel, as the steep parts of lines and strokes give them.
-    set_colour(colour & 0x0F);
-    merge_byte(offset, static_cast<uint8_t>(0x80 >> (x0 & 7)));
-    return;
-  }
   const uint16_t count = static_cast<uint16_t>((x1 >> 3) - (x0 >> 3) + 1);
   const uint8_t first = static_cast<uint8_t>(0xFF >> (x0 & 7));
   const uint8_t last = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
   colour &= 0x0F;
-  if (opaque && pattern != 0xFF && count > 2) {
-    // Every pixel between the end bytes takes the colour or 0: the planes
-    // of the colour take the pattern as the processor writes it, the others
-    // 0 from the set/reset, and the bytes are stored without reading them.
-    set_enable(static_cast<uint8_t>(~colour & 0x0F));
-    set_colour(0);
-    store_bytes(static_cast<uint16_t>(offset + 1), static_cast<uint16_t>(count - 2), pattern);
+  if (count == 1 && (pattern == 0xFF || !opaque)) {
+    // Within one byte, as most runs of strokes and lines are: one merge.
     set_enable(0x0F);
     set_colour(colour);
-    write_masked(offset, 1, first, 0xFF, pattern);
-    write_masked(static_cast<uint16_t>(offset + count - 1), 1, 0xFF, last, pattern);
-    set_colour(0);
-    const uint8_t background = static_cast<uint8_t>(~pattern);
-    write_masked(offset, 1, first, 0xFF, background);
-    write_masked(static_cast<uint16_t>(offset + count - 1), 1, 0xFF, last, background);
+    const uint8_t mask = static_cast<uint8_t>(first & last & pattern);
+    if (mask != 0) merge_byte(offset, mask);
     return;
   }
+  if (opaque && pattern != 0xFF) {
+    // Every pixel takes the colour or 0: the planes of the colour take the
+    // pattern as the processor writes it, the others 0 from the set/reset.
+    // The registers stay the same from row to row of one fill; only the
+    // bit mask changes, for the end bytes.
+    set_enable(static_cast<uint8_t>(~colour & 0x0F));
+    set_colour(0);
+    if (count == 1) return merge_value(offset, static_cast<uint8_t>(first & last), pattern);
+    merge_value(offset, first, pattern);
+    if (count > 2)
+      store_bytes(static_cast<uint16_t>(offset + 1), static_cast<uint16_t>(count - 2), pattern);
+    return merge_value(static_cast<uint16_t>(offset + count - 1), last, pattern);
+  }
+  set_enable(0x0F);
   set_colour(colour);
   write_masked(offset, count, first, last, pattern);
-  if (opaque && pattern != 0xFF) {
-    set_colour(0);
-    write_masked(offset, count, first, last, static_cast<uint8_t>(~pattern));
-  }
 }
 
 void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour) {
+  set_enable(0x0F);
   set_colour(colour & 0x0F);
   set_mask(static_cast<uint8_t>(0x80 >> (x & 7)));
   const uint16_t row = static_cast<uint16_t>(y0);
