@@ -18,10 +18,11 @@ struct ControllerState {
   uint16_t enable;  // enable set/reset (register 1)
   uint16_t mode;    // write mode (register 5)
   uint16_t mask;    // bit mask (register 8)
+  uint16_t solid;   // the colour all of them are set to write solid, if any
 };
-ControllerState state{kUnknown, kUnknown, kUnknown, kUnknown};
+ControllerState state{kUnknown, kUnknown, kUnknown, kUnknown, kUnknown};
 
-void forget_state() { state = {kUnknown, kUnknown, kUnknown, kUnknown}; }
+void forget_state() { state = {kUnknown, kUnknown, kUnknown, kUnknown, kUnknown}; }
 
 // Write mode 3 (VGA only): the set/reset colour goes to every plane under
 // the byte the processor writes, taken as a bit mask beside the bit mask
@@ -62,18 +63,24 @@ void controller(uint8_t index, uint8_t value) {
   if (mode == 3) set_mask(0xFF);
 }
 
-// Solid pixels in `colour`: on every plane from the set/reset colour.
-[[gnu::always_inline]] inline void solid_writes(uint8_t colour) {
+// Solid pixels in `colour`: on every plane from the set/reset colour. Most
+// calls find the registers set so already, in one comparison.
+void become_solid(uint8_t colour) {
   set_mode(mask_writes ? 3 : 0);
   set_enable(0x0F);
   set_colour(colour);
+  state.solid = colour;
+}
+
+[[gnu::always_inline]] inline void solid_writes(uint8_t colour) {
+  if (colour != state.solid) become_solid(colour);
 }
 
 // The byte at `offset` under the bit mask `mask` in the solid colour: read
 // first, so that the latches hold the pixels the mask keeps, then written
 // with the mask, which write mode 3 takes as the mask and write mode 0
 // ignores for the bit mask register's.
-void merge_byte(uint16_t offset, uint8_t mask) {
+[[gnu::always_inline]] inline void merge_byte(uint16_t offset, uint8_t mask) {
   if (!mask_writes) set_mask(mask);
   uint32_t ax = mask;
   asm volatile(
@@ -177,6 +184,7 @@ void planar_write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t
     // pattern as the processor writes it, the others 0 from the set/reset.
     // The registers stay the same from row to row of one fill; only the
     // bit mask changes, for the end bytes.
+    state.solid = kUnknown;
     set_mode(0);
     set_enable(static_cast<uint8_t>(~colour & 0x0F));
     set_colour(0);
