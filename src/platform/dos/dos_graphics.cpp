@@ -66,6 +66,7 @@ int16_t enter_mode(int16_t& height) {
   height = screen_height;
   in_graphics = true;
   dos::note_graphics_mode(ega);
+  dos::planar_use_mask_writes(!ega);
   return adapter;
 }
 
