@@ -15,7 +15,9 @@ status=0
 check() {
   local most=$1
   shift
-  strace -f -qq -e trace=fork,vfork,clone,clone3 -e signal=none -o "$work/calls.log" \
+  # The leak check of a sanitizer build cannot run under ptrace.
+  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    strace -f -qq -e trace=fork,vfork,clone,clone3 -e signal=none -o "$work/calls.log" \
     "$KIV" "$@" >/dev/null 2>"$work/err.log"
   local code=$?
   # 124: a headless run that reached its --until.
