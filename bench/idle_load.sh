@@ -19,23 +19,16 @@ for tool in Xvfb python3 xdotool; do
 done
 
 work=$(mktemp -d)
-xvfb_pid=""
+source "$(dirname "$0")/../tests/lib/xvfb.sh"
 kiv_pid=""
 cleanup() {
   [[ -n $kiv_pid ]] && kill "$kiv_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY
+start_xvfb "$work" 1600x1200 || exit $?
 
 # Processor seconds (user + system) and context switches of a process.
 sample() {

@@ -35,7 +35,7 @@ add_dependencies(kiv_dos_objects ${KIV_FONT_TARGET})
 # Replaces the options every other target gets (the sanitizers and the
 # hardening above all): none of them fit a 16-bit program.
 set_target_properties(kiv_dos_objects PROPERTIES POSITION_INDEPENDENT_CODE OFF COMPILE_OPTIONS
-  "-m16;-march=i386;-msoft-float;-Os;-ffreestanding;-fno-pic;-fno-exceptions;-fno-rtti;-fno-threadsafe-statics;-fno-asynchronous-unwind-tables;-fno-stack-protector;-ffunction-sections;-fdata-sections;-fstack-usage;${KIV_WARNINGS}")
+  "-m16;-march=i386;-mregparm=3;-fomit-frame-pointer;-msoft-float;-Os;-ffreestanding;-fno-pic;-fno-exceptions;-fno-rtti;-fno-threadsafe-statics;-fno-asynchronous-unwind-tables;-fno-stack-protector;-ffunction-sections;-fdata-sections;-fstack-usage;${KIV_WARNINGS}")
 
 set(KIV_DOS_EXE "${CMAKE_BINARY_DIR}/dos/KIV.EXE")
 set(KIV_DOS_LINKER_SCRIPT "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/dos/kiv.ld")

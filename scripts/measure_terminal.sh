@@ -2,8 +2,9 @@
 # What the terminal display costs: kiv runs on a simulated PC in real time
 # inside a detached tmux session, first on the still drive screen, then in
 # the savers (an arrow key starts them). For each phase it prints the bytes
-# a second the program wrote to the terminal and the share of one core it
-# used, read from /proc (wchar, utime + stime) at the phase's start and end.
+# a second the program wrote to the terminal, the share of one core it used
+# and its wake-ups a second, read from /proc (wchar, utime + stime, context
+# switches) at the phase's start and end.
 #
 #   scripts/measure_terminal.sh [KIV_BINARY] [COLUMNS ROWS] [IDLE_S SAVER_S]
 #
@@ -39,14 +40,16 @@ sample() {
   local io stat
   io=$(awk '/^wchar/ {print $2}' "/proc/$pid/io")
   stat=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  echo "$io $stat $(date +%s.%N)"
+  switches=$(awk '/ctxt_switches/ {n += $2} END {print n}' "/proc/$pid/status")
+  echo "$io $stat $switches $(date +%s.%N)"
 }
 report() {
-  read -r bytes0 cpu0 t0 <<<"$2"
-  read -r bytes1 cpu1 t1 <<<"$3"
+  read -r bytes0 cpu0 wake0 t0 <<<"$2"
+  read -r bytes1 cpu1 wake1 t1 <<<"$3"
   awk -v name="$1" -v b="$((bytes1 - bytes0))" -v c="$((cpu1 - cpu0))" -v t0="$t0" -v t1="$t1" \
-    -v hz="$ticks" 'BEGIN { s = t1 - t0;
-      printf "%-8s %8.0f bytes/s %6.2f %% of a core over %.1f s\n", name, b / s, 100 * c / hz / s, s }'
+    -v w="$((wake1 - wake0))" -v hz="$ticks" 'BEGIN { s = t1 - t0;
+      printf "%-8s %8.0f bytes/s %6.2f %% of a core %6.1f wake-ups/s over %.1f s\n",
+        name, b / s, 100 * c / hz / s, w / s, s }'
 }
 
 # Let the first picture go out, then measure the still drive screen.

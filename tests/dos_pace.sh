@@ -5,7 +5,7 @@
 # the next) lasts its waits plus the simulated PC's drawing charge for the
 # same calls within 10 %, and 10.0 to 11.0 s in all; so does a stretch of
 # the saver cycle. At the slow setting the first drive screen is drawn in
-# under 600 ms (the benchmark bench/dos_drawing.sh gives the figure).
+# under 300 ms (the benchmark bench/dos_drawing.sh gives the figure).
 set -euo pipefail
 source "$(dirname "$0")/lib/dosbox.sh"
 
@@ -33,8 +33,8 @@ check() {
     echo "  a scan step outside 10.0-11.0 s"
     failed=1
   fi
-  if [[ $cycles == "fixed 10000" ]] && ((first > 600)); then
-    echo "  the first drive screen took more than 600 ms"
+  if [[ $cycles == "fixed 10000" ]] && ((first > 300)); then
+    echo "  the first drive screen took more than 300 ms"
     failed=1
   fi
 }

@@ -10,6 +10,17 @@
   dos_pc.py conform EXE DIR               KIV.EXE's conformance run (KIVCONFORM):
                                          every line of its CONFORM.TXT must pass
                                          or be skipped on purpose
+  dos_pc.py calls EXE DIR CYCLES KEYS     a timed run (VGA) that also times each kind
+                                         of graphics call (KIVCALLTIMES): per
+                                         stretch between clock marks (key code 0),
+                                         the calls' count and ms by kind
+  dos_pc.py frames EXE KIV DIR CYCLES KEYS START_MS END_MS
+                                         a timed run (VGA) that times every frame
+                                         (KIVFRAMES): the time busy between two
+                                         waits against the simulated PC's
+                                         drawing charge for the same calls, frame
+                                         by frame, from START_MS to END_MS of
+                                         waiting, by the kind of call drawn
   dos_pc.py png DIR PNG                   the screen the DOS run left, as PNG
   dos_pc.py check EXE KIV DIR ADAPTER KEYS [ARG [soft]]
                                           all of these, and the simulated PC
@@ -34,20 +45,26 @@ import subprocess
 import sys
 import zlib
 
+# The simulated PC's drawing charge in the charged runs: per graphics call
+# and per pixel written.
+CALL_US = 60
+PIXEL_NS = 40
+
 PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
            0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
 
 
 def run(exe, directory, adapter, keys, argument="", arithmetic="x87", cycles="fixed 200000",
-        timed=False, conformance=False):
+        timed=False, conformance=False, call_times=False, frames=False):
     drive_c = os.path.join(directory, "c")
     drive_d = os.path.join(directory, "d")
     os.makedirs(drive_c, exist_ok=True)
     os.makedirs(drive_d, exist_ok=True)
     shutil.copy(exe, os.path.join(drive_c, "KIV.EXE"))
-    for stale in ("ANSWERS.TXT", "PLANES.BIN", "RC.TXT", "CWD.TXT", "CONFORM.TXT"):
+    for stale in ("ANSWERS.TXT", "PLANES.BIN", "RC.TXT", "CWD.TXT", "CONFORM.TXT", "FRAMES.TXT"):
         if os.path.exists(os.path.join(drive_c, stale)):
             os.remove(os.path.join(drive_c, stale))
+    longest_ms = max([int(entry.split(":")[0]) for entry in keys.split(",") if entry] or [0])
     with open(os.path.join(drive_c, "RUN.BAT"), "w", newline="\r\n") as bat:
         if arithmetic == "soft":
             bat.write("set KIVNOFPU=1\n")
@@ -55,6 +72,10 @@ def run(exe, directory, adapter, keys, argument="", arithmetic="x87", cycles="fi
             bat.write("set KIVCONFORM=1\n")
         if timed:
             bat.write("set KIVTIMED=1\n")
+        if call_times:
+            bat.write("set KIVCALLTIMES=1\n")
+        if frames:
+            bat.write("set KIVFRAMES=1\n")
         bat.write("@echo off\nset KIVTEST=%s\nKIV.EXE %s\nif errorlevel 1 goto failed\n"
                   "echo 0 > RC.TXT\ngoto done\n:failed\necho 1 > RC.TXT\n:done\n"
                   "cd > CWD.TXT\n" % (keys, argument))
@@ -70,8 +91,9 @@ def run(exe, directory, adapter, keys, argument="", arithmetic="x87", cycles="fi
                   % (machine, cycles, drive_c, drive_d))
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     with open(os.path.join(directory, "dosbox.log"), "w") as log:
+        # At cycles=fixed 10000 DOSBox keeps about the emulated PC's pace.
         subprocess.run(["dosbox", "-conf", conf, "-exit"], env=env, stdout=log,
-                       stderr=subprocess.STDOUT, timeout=120, check=False)
+                       stderr=subprocess.STDOUT, timeout=120 + longest_ms // 500, check=False)
 
 
 def answers(directory):
@@ -181,7 +203,9 @@ def profile(directory, keys, snapshot_ms, png, charged=False):
     out += ["[clock]", 'start = "%s"' % start.replace(microsecond=0).isoformat()]
     mode = "ega" if first(lines, "graphics") == ["ega"] else "vga"
     out += ["[graphics]", 'mode = "%s"' % mode]
-    if not charged:
+    if charged:
+        out += ["call_us = %d" % CALL_US, "pixel_ns = %d" % PIXEL_NS]
+    else:
         out += ["call_us = 0", "pixel_ns = 0"]
     for entry in keys.split(","):
         at, code = entry.split(":")
@@ -345,6 +369,70 @@ def pace(exe, kiv, directory, adapter, cycles, argument, sim_keys, start_ms, end
     return measured, expected, first_screen
 
 
+def call_times(exe, directory, cycles, keys):
+    """The time of each kind of graphics call between the clock marks."""
+    run(exe, directory, "vga", keys, "", "x87", cycles, timed=True, call_times=True)
+    stretches = []
+    for key, values in answers(directory):
+        if key == "clock":
+            stretches.append((int(values[0]), int(values[1]), []))
+        elif key == "calls" and stretches:
+            stretches[-1][2].append((values[0], int(values[1]), int(values[2])))
+    return stretches
+
+
+def print_call_times(stretches):
+    for i in range(1, len(stretches)):
+        _, before, _ = stretches[i - 1]
+        waited, clock, calls = stretches[i]
+        whole = (clock - before) / TIMER_CLOCKS_PER_MS
+        drawn = sum(c for _, _, c in calls) / TIMER_CLOCKS_PER_MS
+        print("up to %d ms of waiting: %.1f ms, %.1f ms of it in graphics calls" % (
+            waited, whole, drawn))
+        for name, count, clocks in sorted(calls, key=lambda c: -c[2]):
+            print("  %-16s %5d calls %8.1f ms" % (name, count, clocks / TIMER_CLOCKS_PER_MS))
+
+
+def frame_times(exe, kiv, directory, cycles, keys, start_ms, end_ms):
+    """The frames of a timed run from `start_ms` to `end_ms` of waiting:
+    (kind, busy ms, charge ms) each, and the simulated PC's charge for the
+    whole stretch, worked out by running it."""
+    marks = "%s1:0,%d:0,%d:0,%d:011B" % (keys + "," if keys else "", start_ms, end_ms, end_ms + 50)
+    run(exe, directory, "vga", marks, "", "x87", cycles, timed=True, frames=True)
+    frames, overhead = [], 0
+    with open(os.path.join(directory, "c", "FRAMES.TXT")) as lines:
+        for line in lines:
+            words = line.split()
+            if words[0] == "overhead":
+                overhead = int(words[1])
+                continue
+            waited, calls, pixels, busy = map(int, words[:4])
+            if start_ms <= waited < end_ms:
+                charge = (calls * CALL_US * 1000 + pixels * PIXEL_NS) / 1e6
+                frames.append((words[4], (busy - overhead) / TIMER_CLOCKS_PER_MS, charge))
+    later = (keys + "," if keys else "") + "%d:011B" % (end_ms + 20000)
+    plain = sim_line_times(kiv, directory, later, "", False)
+    charged = sim_line_times(kiv, directory, later, "", True)
+    whole = drawing_charge(plain, charged, end_ms) - drawing_charge(plain, charged, start_ms)
+    return frames, whole
+
+
+def print_frame_times(frames, whole):
+    charged = sum(c for _, _, c in frames)
+    busy = sum(b for _, b, _ in frames)
+    print("%d frames: busy %.1f ms, charge %.1f ms (%.2fx); the simulated PC charged %d ms for "
+          "the stretch" % (len(frames), busy, charged, busy / charged if charged else 0, whole))
+    kinds = sorted({k for k, _, _ in frames})
+    print("  %-12s %6s %9s %9s %7s %7s %7s %9s" % ("kind", "frames", "busy ms", "charge ms",
+                                                  "median", "worst", "best", "over 2x"))
+    for kind in kinds:
+        ratios = sorted(b / c for k, b, c in frames if k == kind and c > 0)
+        of_kind = [(b, c) for k, b, c in frames if k == kind]
+        print("  %-12s %6d %9.1f %9.1f %6.2fx %6.2fx %6.2fx %9d" % (
+            kind, len(of_kind), sum(b for b, _ in of_kind), sum(c for _, c in of_kind),
+            ratios[len(ratios) // 2], ratios[-1], ratios[0], sum(r > 2 for r in ratios)))
+
+
 if __name__ == "__main__":
     command = sys.argv[1]
     if command == "run":
@@ -369,6 +457,10 @@ if __name__ == "__main__":
                   os.path.basename(sys.argv[4]), measured, sys.argv[9], sys.argv[10], expected,
                   100 * (measured / expected - 1), first_screen), file=sys.stderr)
         print("%.0f %.0f %.0f" % (measured, expected, first_screen))
+    elif command == "frames":
+        print_frame_times(*frame_times(*sys.argv[2:7], int(sys.argv[7]), int(sys.argv[8])))
+    elif command == "calls":
+        print_call_times(call_times(*sys.argv[2:6]))
     elif command == "png":
         planes_png(sys.argv[2], sys.argv[3])
     else:

@@ -156,6 +156,60 @@ TEST(GraphicsPie, RowRunsHoldExactlyThePixelsTheSweepHolds) {
   }
 }
 
+TEST(GraphicsPie, RowsBeyondTheSweepsBoundsHoldNoPixel) {
+  // A slice's rows are looked at only between these bounds: every row with
+  // a pixel of the sweep must lie between them, for every start and span.
+  for (int radius : {0, 1, 2, 5, 40, 119, 300}) {
+    gfx::EllipseRows disc(radius, radius);
+    for (int start = 0; start < 360; start += radius < 100 ? 1 : 7) {
+      for (int span : {1, 2, 4, 30, 89, 90, 91, 179, 180, 181, 269, 271, 359, 360}) {
+        gfx::Sweep sweep = gfx::make_sweep(start, start + span);
+        gfx::RowBounds bounds = gfx::sweep_rows(sweep, radius);
+        ASSERT_LE(bounds.top, 0);
+        ASSERT_GE(bounds.bottom, 0);
+        for (int dy = -radius; dy <= radius; ++dy) {
+          if (dy >= bounds.top && dy <= bounds.bottom) continue;
+          ASSERT_EQ(gfx::pie_row(sweep, dy, disc.half_width(dy)).count, 0)
+              << "radius " << radius << ", " << start << ".." << start + span << ", row " << dy;
+        }
+      }
+    }
+  }
+  // The bounds leave out most rows of a thin slice near the x axis.
+  gfx::RowBounds thin = gfx::sweep_rows(gfx::make_sweep(356, 360), 40);
+  EXPECT_GE(thin.top, -2);
+  EXPECT_LE(thin.bottom, 5);
+}
+
+TEST(GraphicsPie, RowRunsAgreeWithTheSweepOnRowsFarFromTheCentre) {
+  // Rows within 2^15 of the centre are worked out in 32 bits, farther ones
+  // in 64: on both sides of that border each run ends where the sweep does.
+  for (int start = 0; start < 360; start += 23) {
+    for (int span : {1, 90, 179, 181, 300, 359}) {
+      gfx::Sweep sweep = gfx::make_sweep(start, start + span);
+      for (int32_t dy : {32767, 32768, -32767, -32768, 40000, -1000000}) {
+        const int32_t w = 3000000;
+        gfx::RowRuns runs = gfx::pie_row(sweep, dy, w);
+        auto in_runs = [&](int64_t dx) {
+          for (int r = 0; r < runs.count; ++r)
+            if (dx >= runs.x0[r] && dx <= runs.x1[r]) return true;
+          return false;
+        };
+        std::vector<int64_t> probes = {-w, 0, w};
+        for (int r = 0; r < runs.count; ++r)
+          for (int64_t edge : {runs.x0[r], runs.x1[r]})
+            for (int64_t d = -1; d <= 1; ++d) probes.push_back(edge + d);
+        for (int64_t dx = -w; dx <= w; dx += 99991) probes.push_back(dx);
+        for (int64_t dx : probes) {
+          if (dx < -w || dx > w) continue;
+          ASSERT_EQ(in_runs(dx), sweep.holds(dx, -int64_t{dy}))
+              << start << ".." << start + span << " row " << dy << " at " << dx;
+        }
+      }
+    }
+  }
+}
+
 TEST(GraphicsPie, SliceStaysOnItsSideOfItsEdges) {
   // A thin slice from 45 to 50 degrees: every filled pixel lies between the
   // two directions, up and to the right of the centre.

@@ -3,6 +3,7 @@
 // shape exactly where the screen ends and change nothing else.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -190,6 +191,12 @@ std::vector<ClipCase> clipped_shapes(const gfx::State& s) {
        [s](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 2, dy + 3, 30, 300, 12); }},
       {"pie over the bottom",
        [s](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 12, dy + 20, 200, 340, 20); }},
+      {"ellipse with its centre above the surface",
+       [s](auto& f, int dx, int dy) { gfx::fill_ellipse(f, s, dx + 12, dy - 5, 8, 9); }},
+      {"pie with its centre below the surface",
+       [s](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 10, dy + 28, 20, 160, 12); }},
+      {"pie with its centre right of the surface",
+       [s](auto& f, int dx, int dy) { gfx::pie_slice(f, s, dx + 30, dy + 12, 100, 260, 10); }},
       {"polygon over three edges",
        [s](auto& f, int dx, int dy) {
          const int16_t p[] = {static_cast<int16_t>(dx - 10), static_cast<int16_t>(dy + 5),
@@ -354,11 +361,71 @@ TEST(GraphicsRowWriter, LinesGoToTheWriterInRowsAndColumns) {
   }
 }
 
+// The plain Bresenham loop, one pixel a step from the first end: every line
+// must have exactly its pixels, on any surface, clipped or not.
+std::vector<std::pair<int32_t, int32_t>> bresenham(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  std::vector<std::pair<int32_t, int32_t>> pixels;
+  const int32_t dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+  const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  for (int32_t err = dx - dy;;) {
+    pixels.emplace_back(x0, y0);
+    if (x0 == x1 && y0 == y1) return pixels;
+    const int32_t e2 = 2 * err;
+    if (e2 > -dy) err -= dy, x0 += sx;
+    if (e2 < dx) err += dx, y0 += sy;
+  }
+}
+
+TEST(GraphicsRowWriter, EveryLineHasThePlainLoopsPixels) {
+  const gfx::RowWriter rows_only{note_run};
+  const gfx::RowWriter with_columns{note_run, note_column};
+  // From a few starts (inside, on an edge, beyond it) to every end in and
+  // around a 16 x 12 surface.
+  const std::pair<int32_t, int32_t> starts[] = {{0, 0},  {7, 5},  {15, 11},
+                                                {3, 11}, {-4, 6}, {9, -7}};
+  for (auto [x0, y0] : starts) {
+    for (int32_t y1 = -3; y1 < 15; ++y1) {
+      for (int32_t x1 = -3; x1 < 19; ++x1) {
+        SCOPED_TRACE(testing::Message() << x0 << "," << y0 << " - " << x1 << "," << y1);
+        Canvas expected(16, 12);
+        uint32_t expected_count = 0;
+        for (auto [x, y] : bresenham(x0, y0, x1, y1)) {
+          if (x < 0 || y < 0 || x >= 16 || y >= 12) continue;
+          expected.surface().row(y)[x] = 6;
+          ++expected_count;
+        }
+        Canvas direct(16, 12);
+        EXPECT_EQ(gfx::draw_line(direct.surface(), x0, y0, x1, y1, 6), expected_count);
+        EXPECT_EQ(direct.picture(), expected.picture());
+        EXPECT_TRUE(direct.guard_intact());
+        for (const gfx::RowWriter* writer : {&rows_only, &with_columns}) {
+          line_runs.clear();
+          gfx::Surface through = direct.surface();
+          through.pixels = nullptr;
+          through.writer = writer;
+          EXPECT_EQ(gfx::draw_line(through, x0, y0, x1, y1, 6), expected_count);
+          Canvas written(16, 12);
+          for (const LineRun& run : line_runs)
+            for (int32_t y = run.y0; y <= run.y1; ++y)
+              for (int32_t x = run.x0; x <= run.x1; ++x) {
+                EXPECT_NE(written.at(x, y), 6) << "written twice: " << x << "," << y;
+                written.surface().row(y)[x] = 6;
+              }
+          EXPECT_EQ(written.picture(), expected.picture());
+        }
+      }
+    }
+  }
+}
+
 // Pixels the library counts as written are what the platform charges: a
 // shape wholly on a surface in memory counts the same as through a writer.
 TEST(GraphicsRowWriter, ShapesCountTheSamePixelsEitherWay) {
   const gfx::RowWriter writer{write_run};
   gfx::State s = hatch();
+  // Filled in the drawing colour itself, as a wiping black ellipse is.
+  gfx::State own = hatch();
+  gfx::set_fill_style(own, gfx::kSolidFill, 14);
   using Count = std::function<uint32_t(const gfx::Surface&)>;
   const struct {
     const char* name;
@@ -373,6 +440,10 @@ TEST(GraphicsRowWriter, ShapesCountTheSamePixelsEitherWay) {
       {"slice beyond a half-turn",
        [s](auto& f) { return gfx::pie_slice(f, s, 11, 12, 100, 350, 11); }},
       {"whole disc", [s](auto& f) { return gfx::pie_slice(f, s, 11, 12, 0, 360, 9); }},
+      {"ellipse in its own colour",
+       [own](auto& f) { return gfx::fill_ellipse(f, own, 12, 11, 9, 6); }},
+      {"slice in its own colour",
+       [own](auto& f) { return gfx::pie_slice(f, own, 11, 12, 100, 350, 11); }},
   };
   for (const auto& c : cases) {
     Canvas direct(24, 24), written(24, 24);

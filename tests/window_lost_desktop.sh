@@ -15,15 +15,11 @@ KIV=${KIV_BINARY:?KIV_BINARY names the kiv program}
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
 work=$(mktemp -d)
-xvfb_pid=""
+source "$(dirname "$0")/lib/xvfb.sh"
 kiv_pid=""
 cleanup() {
   if [[ -n $kiv_pid ]]; then kill -9 "$kiv_pid" 2>/dev/null || true; fi
-  if [[ -n $xvfb_pid ]]; then
-    kill -CONT "$xvfb_pid" 2>/dev/null || true
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  stop_xvfb
   [[ -n ${KIV_KEEP_TEST_FILES:-} ]] || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -32,26 +28,6 @@ fail() {
   echo "FAIL: $*"
   [[ -f $work/kiv.err ]] && { echo "--- standard error"; cat "$work/kiv.err"; }
   exit 1
-}
-
-start_xvfb() {
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-  done
-  [[ -s $work/display ]] || { echo "skipped: Xvfb did not start"; exit 77; }
-  DISPLAY=":$(head -n 1 "$work/display")"
-  export DISPLAY
-  # The server named its display; wait until it also takes a client.
-  for _ in $(seq 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && return
-    sleep 0.05
-  done
-  echo "skipped: Xvfb takes no client"
-  exit 77
 }
 
 # Milliseconds since the epoch.
@@ -70,7 +46,6 @@ await_end() {
   kiv_pid=""
 }
 
-unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
 printf '[drives.C]\navail_clusters = 5000\n' >"$work/pc.toml"
 
@@ -95,7 +70,7 @@ open_window() {
   fail "$1: the drive screen was not drawn"
 }
 
-start_xvfb
+start_xvfb "$work" 1024x768 || exit $?
 
 # ---- SIGTERM under an open window: the program ends through its exit steps --------
 
@@ -118,7 +93,7 @@ grep -q "^kiv: the connection to DISPLAY=$DISPLAY was lost$" "$work/kiv.err" ||
 
 # ---- a stopped X server: the time limit, and SIGTERM meanwhile ---------------------
 
-start_xvfb
+start_xvfb "$work" 1024x768 || exit $?
 kill -STOP "$xvfb_pid"
 "$KIV" --machine "$work/pc.toml" --display window C >/dev/null 2>"$work/kiv.err" </dev/null &
 kiv_pid=$!

@@ -18,11 +18,11 @@ KIV=${KIV_BINARY:?KIV_BINARY names the kiv program}
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
 work=$(mktemp -d)
-xvfb_pid=""
+source "$(dirname "$0")/lib/xvfb.sh"
 kiv_pid=""
 cleanup() {
   if [[ -n $kiv_pid ]]; then kill "$kiv_pid" 2>/dev/null || true; fi
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  stop_xvfb
   [[ -n ${KIV_KEEP_TEST_FILES:-} ]] || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -37,17 +37,7 @@ fail() {
 
 # ---- the X server ---------------------------------------------------------------
 
-# Without key repeat: a key held long on a busy machine must not type twice.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -r 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || { echo "skipped: Xvfb did not start"; exit 77; }
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-unset WAYLAND_DISPLAY
+start_xvfb "$work" 1600x1200 || exit $?
 export SDL_VIDEODRIVER=x11
 
 # ---- a simulated PC with three hard disks (and, by default, a mouse) ---------------

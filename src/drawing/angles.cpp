@@ -60,21 +60,6 @@ bool at_or_past(int64_t px, int64_t py, const Edge& edge) {
   return int64_t{edge.dir.c} * py - int64_t{edge.dir.s} * px >= 0;
 }
 
-RowSpan past_edge_on_row(const Edge& edge, int64_t py) {
-  // Off the edge's half-turn, and along the x axis (sin 0), the answer is
-  // the same for the whole row.
-  int row_half = half_of(0, py);
-  if (row_half != half_of(edge)) return row_half > half_of(edge) ? kWholeRow : kNoPixel;
-  int64_t k = int64_t{edge.dir.c} * py;
-  int64_t s = edge.dir.s;
-  if (s == 0) return k >= 0 ? kWholeRow : kNoPixel;
-  // At or past: s * px <= c * py. Above the centre s > 0 and the answer is
-  // yes up to floor(c * py / s); below s < 0 and it is yes from
-  // ceil(c * py / s) on.
-  if (s > 0) return {kFarLeft, floor_div(k, s)};
-  return {-floor_div(k, -s), kFarRight};
-}
-
 bool Sweep::holds(int64_t px, int64_t py) const {
   if (empty) return false;
   if (whole()) return true;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "drawing/arith.h"
+
 namespace gfx {
 
 constexpr int32_t kUnit = 1 << 16;  // the length of a direction vector
@@ -36,18 +38,44 @@ Edge make_edge(int32_t degrees);
 bool at_or_past(int64_t px, int64_t py, const Edge& edge);
 
 // Pixels lo..hi of one row (x about the centre); none when lo > hi. The
-// ends reach far beyond any row a surface can hold.
-struct RowSpan {
-  int64_t lo, hi;
+// ends reach far beyond any row a surface can hold. Worked out in 32 bits
+// for rows within 2^15 of the centre (the program's radii are 16-bit): there
+// c * py stays below 2^31 and every crossing below 2^21; in 64 bits beyond.
+template <class Int>
+struct Span {
+  Int lo, hi;
+  static constexpr Int kFar = Int{1} << (sizeof(Int) == 4 ? 30 : 40);
+  static constexpr Span whole() { return {-kFar, kFar}; }
+  static constexpr Span none() { return {1, 0}; }
 };
-constexpr int64_t kFarLeft = -(int64_t{1} << 40), kFarRight = int64_t{1} << 40;
-constexpr RowSpan kWholeRow{kFarLeft, kFarRight}, kNoPixel{1, 0};
+using RowSpan = Span<int64_t>;
 
 // The pixels of row py != 0 at or past the edge: on such a row the answer
 // of at_or_past changes at most once, so they are the whole row, none, or
 // all pixels up to (above the centre) or from (below it) where the edge
-// crosses the row.
-RowSpan past_edge_on_row(const Edge& edge, int64_t py);
+// crosses the row. Int is int32_t only for |py| < 2^15.
+template <class Int>
+Span<Int> past_edge_on_row(const Edge& edge, Int py) {
+  using S = Span<Int>;
+  // Off the edge's half-turn, and along the x axis (sin 0), the answer is
+  // the same for the whole row.
+  const bool row_above = py > 0, edge_above = edge.degrees < 180;
+  if (row_above != edge_above) return row_above ? S::none() : S::whole();
+  const Int k = static_cast<Int>(edge.dir.c) * py;
+  const Int s = edge.dir.s;
+  if (s == 0) return k >= 0 ? S::whole() : S::none();
+  // At or past: s * px <= c * py. Above the centre s > 0 and the answer is
+  // yes up to floor(c * py / s); below s < 0 and it is yes from
+  // ceil(c * py / s) on.
+  auto floor_of = [](Int a, Int b) -> Int {
+    if constexpr (sizeof(Int) == 4)
+      return floor_div32(a, b);
+    else
+      return floor_div(a, b);
+  };
+  if (s > 0) return {-S::kFar, floor_of(k, s)};
+  return {-floor_of(k, -s), S::kFar};
+}
 
 // The part of the circle a pie slice covers: from `start` counter-clockwise
 // to `end`, start in 0..359 and start < end <= start + 360.

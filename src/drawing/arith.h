@@ -6,21 +6,30 @@
 
 namespace gfx {
 
+// a / b rounded toward minus infinity, in 32 bits; b > 0. Inline wherever
+// it is used: a handful of instructions, fewer than a call.
+[[gnu::always_inline]] constexpr int32_t floor_div32(int32_t a, int32_t b) {
+  const int32_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
 // a / b rounded toward minus infinity; b > 0.
 constexpr int64_t floor_div(int64_t a, int64_t b) {
-  if (a == static_cast<int32_t>(a) && b == static_cast<int32_t>(b)) {
-    // The usual case, in 32 bits: one division instruction where 64-bit
-    // operands would take a library routine on a 16- or 32-bit processor.
-    const int32_t a32 = static_cast<int32_t>(a), b32 = static_cast<int32_t>(b);
-    const int32_t q32 = a32 / b32;
-    return (a32 % b32 != 0 && a32 < 0) ? q32 - 1 : q32;
-  }
+  // The usual case, in 32 bits: one division instruction where 64-bit
+  // operands would take a library routine on a 16- or 32-bit processor.
+  if (a == static_cast<int32_t>(a) && b == static_cast<int32_t>(b))
+    return floor_div32(static_cast<int32_t>(a), static_cast<int32_t>(b));
   int64_t q = a / b;
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
 // a / b rounded to the nearest integer, halves upward; b > 0.
 constexpr int64_t round_div(int64_t a, int64_t b) { return floor_div(2 * a + b, 2 * b); }
+
+// The same in 32 bits, for operands with 2a + b and 2b in range.
+[[gnu::always_inline]] constexpr int32_t round_div32(int32_t a, int32_t b) {
+  return floor_div32(2 * a + b, 2 * b);
+}
 
 // An unsigned 128-bit number in two halves: compilers for 16- and 32-bit
 // processors have no 128-bit integer type.

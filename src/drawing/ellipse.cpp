@@ -30,8 +30,14 @@ namespace {
 
 bool EllipseRows::inside(int64_t x, int64_t dy) const {
   // 4 x^2 B^2 + 4 y^2 A^2 <= A^2 B^2 with A = 2rx + 1, B = 2ry + 1. Below
-  // 2^14 every term stays under 2^61; the largest radii need 2^66.
-  if (narrow_) return 4 * x * x * b2_ + 4 * dy * dy * a2_ <= a2_ * b2_;
+  // 2^14 every square stays under 2^30, so each product is one 32 x 32-bit
+  // multiplication and the sum stays under 2^61; the largest radii need 2^66.
+  if (narrow_) {
+    auto product = [](uint32_t a, int64_t b) { return uint64_t{a} * static_cast<uint32_t>(b); };
+    const uint32_t x32 = static_cast<uint32_t>(x), dy32 = static_cast<uint32_t>(dy);
+    return 4 * (product(x32 * x32, b2_) + product(dy32 * dy32, a2_)) <=
+           product(static_cast<uint32_t>(a2_), b2_);
+  }
   return inside_wide(x, dy, a2_, b2_);
 }
 
@@ -87,7 +93,10 @@ void set_pixels(uint8_t* out, uint8_t colour, int32_t n) {
 // The same, through the surface's clipping and its writer.
 uint32_t draw_row_part_clipped(const Surface& surface, const State& state, int32_t row, int32_t x,
                                int32_t a, int32_t b, EllipseRows::Run run) {
-  if (run.inner == 0) return draw_hline(surface, row, x + a, x + b, state.colour);
+  // A fill of the drawing colour itself (a wiping black disc) makes the row
+  // one run, outline and all.
+  if (run.inner == 0 || (state.fill.uniform && uniform_colour(state.fill) == state.colour))
+    return draw_hline(surface, row, x + a, x + b, state.colour);
   uint32_t written = 0;
   int32_t fill_a = std::max(a, 1 - run.inner), fill_b = std::min(b, run.inner - 1);
   if (fill_a <= fill_b) written += fill_span(surface, state.fill, row, x + fill_a, x + fill_b);
@@ -130,6 +139,8 @@ uint32_t fill_ellipse(const Surface& surface, const State& state, int32_t x, int
                       int32_t ry) {
   rx = rx < 0 ? -rx : rx;
   ry = ry < 0 ? -ry : ry;
+  // Wholly left or right of the surface: no row has a pixel on it.
+  if (int64_t{x} + rx < 0 || int64_t{x} - rx >= surface.width) return 0;
   EllipseRows rows(rx, ry);
   uint32_t written = 0;
   for_each_row_outward(y, ry, surface.height, [&](int32_t dy, int32_t row, int32_t) {

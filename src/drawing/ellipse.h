@@ -44,10 +44,12 @@ class EllipseRows {
 
 // Visit the rows y - dy and y + dy (dy = 0..radius) that lie on a surface
 // `height` rows high, outward from the centre: visit(dy, row, sign), sign -1
-// above the centre and +1 below (the centre row once, as -1).
+// above the centre and +1 below (the centre row once, as -1). A centre
+// above or below the surface starts at the first row on it.
 template <class Visit>
 void for_each_row_outward(int32_t y, int32_t radius, int32_t height, Visit visit) {
-  for (int32_t dy = 0; dy <= radius; ++dy) {
+  const int64_t first = y < 0 ? -int64_t{y} : y >= height ? int64_t{y} - height + 1 : 0;
+  for (int32_t dy = first > radius ? radius + 1 : static_cast<int32_t>(first); dy <= radius; ++dy) {
     if (y - dy < 0 && y + dy >= height) return;
     if (y - dy >= 0 && y - dy < height) visit(dy, y - dy, -1);
     if (dy > 0 && y + dy >= 0 && y + dy < height) visit(dy, y + dy, 1);

@@ -1,6 +1,7 @@
 #include "drawing/fill.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace gfx {
@@ -24,20 +25,18 @@ constexpr uint8_t kPatterns[12][8] = {
 
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
-// Eight pixels of one pattern row, byte i for x % 8 == i.
-uint64_t row_word(uint8_t bits, uint8_t colour) {
-  uint64_t word = 0;
-  for (int i = 0; i < 8; ++i) {
-    uint64_t pixel = (bits & (0x80 >> i)) ? colour : 0;
-    word |= pixel << (8 * i);
-  }
-  return word;
+constexpr std::array<uint64_t, 256> make_row_masks() {
+  std::array<uint64_t, 256> masks{};
+  for (uint32_t bits = 0; bits < 256; ++bits)
+    for (uint32_t i = 0; i < 8; ++i)
+      if (bits & (0x80u >> i)) masks[bits] |= uint64_t{0xFF} << (8 * i);
+  return masks;
 }
 
 void prepare_rows(Fill& fill) {
   bool all_set = true, all_clear = true;
   for (int r = 0; r < 8; ++r) {
-    fill.rows[r] = row_word(fill.bits[r], fill.colour);
+    fill.rows[r] = row_mask(fill.bits[r]) & (0x0101010101010101u * fill.colour);
     all_set = all_set && fill.bits[r] == 0xFF;
     all_clear = all_clear && fill.bits[r] == 0x00;
   }
@@ -58,6 +57,8 @@ void write_pattern(uint8_t* out, uint64_t word, int32_t x0, int32_t n) {
 }
 
 }  // namespace
+
+constexpr std::array<uint64_t, 256> kRowMasks = make_row_masks();
 
 const uint8_t* numbered_pattern(int16_t style) { return kPatterns[style]; }
 

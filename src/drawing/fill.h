@@ -5,6 +5,7 @@
 // clear bit in the background colour 0.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "drawing/surface.h"
@@ -25,6 +26,11 @@ struct Fill {
   // Every pixel of the pattern has the same colour (solid or empty).
   bool uniform = false;
 };
+
+// A row of eight pixels' bits (most significant leftmost) as a mask of
+// eight bytes, byte i (lowest first) 0xFF where column i's bit is set.
+extern const std::array<uint64_t, 256> kRowMasks;
+inline uint64_t row_mask(uint8_t bits) { return kRowMasks[bits]; }
 
 // The single colour of a uniform fill.
 constexpr uint8_t uniform_colour(const Fill& fill) { return fill.bits[0] == 0 ? 0 : fill.colour; }

@@ -14,50 +14,6 @@ void plot(const Surface& surface, int32_t x, int32_t y, uint8_t colour) {
     surface.row(y)[x] = colour;
 }
 
-// The pixels of a line, handed to a row writer in runs: the pixels a line
-// puts side by side on one row in one call, and those it puts one above the
-// other in one column in one call where the writer takes columns.
-class LineRuns {
- public:
-  LineRuns(const Surface& surface, uint8_t colour) : surface_(surface), colour_(colour) {}
-  ~LineRuns() { flush(); }
-
-  void add(int32_t x, int32_t y) {
-    if (!surface_.writer) {
-      surface_.row(y)[x] = colour_;
-      return;
-    }
-    if (open_ && y0_ == y1_ && y == y0_ && (x == x1_ + 1 || x == x0_ - 1)) {
-      (x > x1_ ? x1_ : x0_) = x;
-      return;
-    }
-    if (open_ && surface_.writer->write_column && x0_ == x1_ && x == x0_ &&
-        (y == y1_ + 1 || y == y0_ - 1)) {
-      (y > y1_ ? y1_ : y0_) = y;
-      return;
-    }
-    flush();
-    open_ = true;
-    x0_ = x1_ = x;
-    y0_ = y1_ = y;
-  }
-
- private:
-  void flush() {
-    if (!open_) return;
-    if (y0_ == y1_)
-      surface_.writer->write_run(y0_, x0_, x1_, colour_, 0xFF, true);
-    else
-      surface_.writer->write_column(x0_, y0_, y1_, colour_);
-    open_ = false;
-  }
-
-  const Surface& surface_;
-  uint8_t colour_;
-  bool open_ = false;
-  int32_t x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
-};
-
 }  // namespace
 
 uint32_t put_pixel(const Surface& surface, int32_t x, int32_t y, uint8_t colour) {
@@ -79,41 +35,109 @@ uint32_t draw_hline(const Surface& surface, int32_t y, int32_t x0, int32_t x1, u
   return static_cast<uint32_t>(x1 - x0 + 1);
 }
 
+namespace {
+
+// One row's run of a line, a..b in either order, on the surface. A line's
+// runs in memory are a few pixels: stored one by one, cheaper than a call.
+void line_row(const Surface& surface, int32_t y, int32_t a, int32_t b, uint8_t colour) {
+  if (a > b) std::swap(a, b);
+  if (surface.writer) {
+    surface.writer->write_run(y, a, b, colour, 0xFF, true);
+    return;
+  }
+  uint8_t* out = surface.row(y);
+  for (int32_t x = a; x <= b; ++x) out[x] = colour;
+}
+
+// One column's run, a..b in either order, on the surface.
+void line_column(const Surface& surface, int32_t x, int32_t a, int32_t b, uint8_t colour) {
+  if (a > b) std::swap(a, b);
+  if (surface.writer && surface.writer->write_column) {
+    surface.writer->write_column(x, a, b, colour);
+    return;
+  }
+  for (int32_t y = a; y <= b; ++y) line_row(surface, y, x, x, colour);
+}
+
+// The steps of the loop in draw_line below along the axis the line runs
+// further along, handed out a run at a time: there every step moves one
+// along that axis (twice the error, turned to count along it, stays above
+// minus the other distance), and one along the other axis too when twice the
+// error falls below this axis's distance; a run ends at such a step.
+// `run(minor, from, to)` takes each. The pixels are exactly the loop's.
+template <class Run>
+void walk_runs(int32_t major, int32_t minor, int32_t major_steps, int32_t minor_steps,
+               int32_t major_sign, int32_t minor_sign, Run run) {
+  int32_t err = major_steps - minor_steps, start = major;
+  for (int32_t n = major_steps; n > 0; --n) {
+    const bool sideways = 2 * err < major_steps;
+    err -= minor_steps;
+    if (sideways) {
+      err += major_steps;
+      run(minor, start, major);
+      minor += minor_sign;
+      start = major + major_sign;
+    }
+    major += major_sign;
+  }
+  run(minor, start, major);
+}
+
+// A line run by run along its major axis, given as walk_runs takes it:
+// rows for a line that runs further `across` than down, columns for a
+// steeper one. With `clip` each run is cut to the surface, which leaves
+// exactly the pixels of the loop that tests every pixel; the pixels written.
+template <bool clip, bool across>
+uint32_t draw_runs(const Surface& surface, int32_t major, int32_t minor, int32_t major_steps,
+                   int32_t minor_steps, int32_t major_sign, int32_t minor_sign, uint8_t colour) {
+  uint32_t written = 0;
+  const int32_t major_end = across ? surface.width : surface.height;
+  const int32_t minor_end = across ? surface.height : surface.width;
+  walk_runs(major, minor, major_steps, minor_steps, major_sign, minor_sign,
+            [&](int32_t line, int32_t a, int32_t b) {
+              if constexpr (clip) {
+                if (a > b) std::swap(a, b);
+                a = std::max(a, 0);
+                b = std::min(b, major_end - 1);
+                if (line < 0 || line >= minor_end || a > b) return;
+                written += static_cast<uint32_t>(b - a + 1);
+              }
+              if constexpr (across)
+                line_row(surface, line, a, b, colour);
+              else
+                line_column(surface, line, a, b, colour);
+            });
+  if constexpr (clip) return written;
+  return static_cast<uint32_t>(major_steps + 1);
+}
+
+template <bool clip>
+uint32_t draw_runs(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                   uint8_t colour) {
+  const int32_t dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;
+  const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  if (dx >= dy) return draw_runs<clip, true>(surface, x0, y0, dx, dy, sx, sy, colour);
+  return draw_runs<clip, false>(surface, y0, x0, dy, dx, sy, sx, colour);
+}
+
+}  // namespace
+
 uint32_t draw_line(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                    uint8_t colour) {
   if (y0 == y1) return draw_hline(surface, y0, x0, x1, colour);
+  // Both ends on the surface, the usual case, in four comparisons.
+  const uint32_t width = static_cast<uint32_t>(surface.width),
+                 height = static_cast<uint32_t>(surface.height);
+  const bool inside = static_cast<uint32_t>(x0) < width && static_cast<uint32_t>(x1) < width &&
+                      static_cast<uint32_t>(y0) < height && static_cast<uint32_t>(y1) < height;
+  if (inside) return draw_runs<false>(surface, x0, y0, x1, y1, colour);
   // Nothing to do when the line lies wholly beyond one edge.
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= surface.width && x1 >= surface.width) ||
       (y0 >= surface.height && y1 >= surface.height))
     return 0;
-  // Bresenham, stepping from the first end so that a line and its clipped
+  // Stepped from the first end all the same, so that a line and its clipped
   // part have the same pixels.
-  int32_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
-  int32_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
-  int32_t sx = x0 < x1 ? 1 : -1;
-  int32_t sy = y0 < y1 ? 1 : -1;
-  int32_t err = dx - dy;
-  // With both ends on the surface every pixel is.
-  bool inside = surface.contains(x0, y0) && surface.contains(x1, y1);
-  uint32_t written = 0;
-  LineRuns runs(surface, colour);
-  for (;;) {
-    if (inside || surface.contains(x0, y0)) {
-      runs.add(x0, y0);
-      ++written;
-    }
-    if (x0 == x1 && y0 == y1) break;
-    int32_t e2 = 2 * err;
-    if (e2 > -dy) {
-      err -= dy;
-      x0 += sx;
-    }
-    if (e2 < dx) {
-      err += dx;
-      y0 += sy;
-    }
-  }
-  return written;
+  return draw_runs<true>(surface, x0, y0, x1, y1, colour);
 }
 
 }  // namespace gfx

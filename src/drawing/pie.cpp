@@ -10,7 +10,8 @@ namespace gfx {
 namespace {
 
 // Add lo..hi to the runs, joining a run that ends just before.
-void add_segment(RowRuns& runs, int64_t lo, int64_t hi) {
+template <class Int>
+void add_segment(RowRuns& runs, Int lo, Int hi) {
   if (lo > hi) return;
   if (runs.count > 0 && runs.x1[runs.count - 1] == lo - 1) {
     runs.x1[runs.count - 1] = static_cast<int32_t>(hi);
@@ -21,19 +22,25 @@ void add_segment(RowRuns& runs, int64_t lo, int64_t hi) {
   ++runs.count;
 }
 
-RowSpan common(RowSpan a, RowSpan b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
+template <class Int>
+Span<Int> common(Span<Int> a, Span<Int> b) {
+  return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
+}
 
 // The pixels of the row outside `span`, which is the whole row, none, or
 // reaches one far end.
-RowSpan outside(RowSpan span) {
-  if (span.lo > span.hi) return kWholeRow;
-  if (span.lo <= kFarLeft && span.hi >= kFarRight) return kNoPixel;
-  if (span.lo <= kFarLeft) return {span.hi + 1, kFarRight};
-  return {kFarLeft, span.lo - 1};
+template <class Int>
+Span<Int> outside(Span<Int> span) {
+  using S = Span<Int>;
+  if (span.lo > span.hi) return S::whole();
+  if (span.lo <= -S::kFar && span.hi >= S::kFar) return S::none();
+  if (span.lo <= -S::kFar) return {static_cast<Int>(span.hi + 1), S::kFar};
+  return {-S::kFar, static_cast<Int>(span.lo - 1)};
 }
 
 // Add the pixels of either span, left to right, overlapping ones as one.
-void add_either(RowRuns& runs, RowSpan a, RowSpan b) {
+template <class Int>
+void add_either(RowRuns& runs, Span<Int> a, Span<Int> b) {
   if (a.lo > a.hi) return add_segment(runs, b.lo, b.hi);
   if (b.lo > b.hi) return add_segment(runs, a.lo, a.hi);
   if (b.lo < a.lo) std::swap(a, b);
@@ -42,7 +49,46 @@ void add_either(RowRuns& runs, RowSpan a, RowSpan b) {
   add_segment(runs, b.lo, b.hi);
 }
 
+// A row py != 0 of a sweep that is neither empty nor whole: each edge splits
+// it once at most, and the slice holds what lies past its first edge and
+// (or, for a slice running on through 0 degrees) short of its last.
+template <class Int>
+RowRuns edge_row(const Sweep& sweep, Int py, Int half_width) {
+  RowRuns runs;
+  const Span<Int> row{static_cast<Int>(-half_width), half_width};
+  const Span<Int> past_first = common(row, past_edge_on_row(sweep.first, py));
+  if (sweep.end == 360) {
+    add_segment(runs, past_first.lo, past_first.hi);
+    return runs;
+  }
+  const Span<Int> short_of_last = common(row, outside(past_edge_on_row(sweep.last, py)));
+  if (sweep.end < 360) {
+    const Span<Int> both = common(past_first, short_of_last);
+    add_segment(runs, both.lo, both.hi);
+  } else {
+    add_either(runs, past_first, short_of_last);
+  }
+  return runs;
+}
+
+// Whether the sweep reaches the direction `degrees` (0..359).
+bool reaches(const Sweep& sweep, int32_t degrees) {
+  return sweep.whole() || reduce_degrees(degrees - sweep.start) <= sweep.end - sweep.start;
+}
+
 }  // namespace
+
+// A pixel at distance rho <= radius + 1/2 in direction t lies rho sin t
+// above the centre, and t lies in the sweep but for the rounding of its
+// edges (far below a row): the largest and smallest sine over the sweep
+// bound its rows.
+RowBounds sweep_rows(const Sweep& sweep, int32_t radius) {
+  const int64_t reach = int64_t{radius} + 1;
+  const int32_t high = reaches(sweep, 90) ? kUnit : std::max(sweep.first.dir.s, sweep.last.dir.s);
+  const int32_t low = reaches(sweep, 270) ? -kUnit : std::min(sweep.first.dir.s, sweep.last.dir.s);
+  return {std::min<int64_t>(0, -floor_div(reach * high + kUnit - 1, kUnit) - 1),
+          std::max<int64_t>(0, -floor_div(reach * low, kUnit) + 1)};
+}
 
 RowRuns pie_row(const Sweep& sweep, int32_t dy, int32_t half_width) {
   RowRuns runs;
@@ -55,27 +101,14 @@ RowRuns pie_row(const Sweep& sweep, int32_t dy, int32_t half_width) {
     if (sweep.holds(1, 0)) add_segment(runs, 1, half_width);
     return runs;
   }
-  // Elsewhere each edge splits the row once at most: the slice holds what
-  // lies past its first edge and (or, for a slice running on through 0
-  // degrees) short of its last.
-  const RowSpan row{-half_width, half_width};
   if (sweep.whole()) {
-    add_segment(runs, row.lo, row.hi);
+    add_segment(runs, -half_width, half_width);
     return runs;
   }
-  RowSpan past_first = common(row, past_edge_on_row(sweep.first, py));
-  if (sweep.end == 360) {
-    add_segment(runs, past_first.lo, past_first.hi);
-    return runs;
-  }
-  RowSpan short_of_last = common(row, outside(past_edge_on_row(sweep.last, py)));
-  if (sweep.end < 360) {
-    RowSpan both = common(past_first, short_of_last);
-    add_segment(runs, both.lo, both.hi);
-  } else {
-    add_either(runs, past_first, short_of_last);
-  }
-  return runs;
+  // In 32 bits wherever the row and its width allow (see Span).
+  if (dy > -(1 << 15) && dy < (1 << 15) && half_width < (1 << 30))
+    return edge_row<int32_t>(sweep, -dy, half_width);
+  return edge_row<int64_t>(sweep, py, half_width);
 }
 
 Point radius_end(int32_t x, int32_t y, int32_t radius, int32_t degrees) {
@@ -91,9 +124,13 @@ uint32_t pie_slice(const Surface& surface, const State& state, int32_t x, int32_
   uint32_t written = 0;
   // Row by row, the slice's runs split into the disc's inside (the fill) and
   // its outline (the arc, in the drawing colour): every pixel written once.
-  if (!sweep.empty) {
+  // A disc wholly left or right of the surface has no row on it.
+  const bool beside = int64_t{x} + radius < 0 || int64_t{x} - radius >= surface.width;
+  if (!sweep.empty && !beside) {
     EllipseRows rows(radius, radius);
+    const RowBounds bounds = sweep_rows(sweep, radius);
     for_each_row_outward(y, radius, surface.height, [&](int32_t dy, int32_t row, int32_t sign) {
+      if (sign * dy < bounds.top || sign * dy > bounds.bottom) return;
       EllipseRows::Run run = rows.outline_run(dy);
       RowRuns runs = pie_row(sweep, sign * dy, run.outer);
       for (int32_t i = 0; i < runs.count; ++i)

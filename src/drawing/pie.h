@@ -20,6 +20,14 @@ struct RowRuns {
 // -half_width..half_width and which the sweep holds.
 RowRuns pie_row(const Sweep& sweep, int32_t dy, int32_t half_width);
 
+// The rows about the centre (dy, downward: top <= dy <= bottom) outside
+// which a slice of the sweep with this radius has no pixel, with a row to
+// spare on each side; the centre's row always among them.
+struct RowBounds {
+  int64_t top, bottom;
+};
+RowBounds sweep_rows(const Sweep& sweep, int32_t radius);
+
 // The end of a radius `degrees` from the centre.
 struct Point {
   int32_t x, y;

@@ -1,10 +1,10 @@
 #include "drawing/text.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 
 #include "drawing/arith.h"
+#include "drawing/fill.h"
 #include "drawing/fonts.h"
 #include "drawing/lines.h"
 
@@ -12,15 +12,6 @@ namespace gfx {
 namespace {
 
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
-
-// A glyph row as a mask of eight pixels, byte i (lowest first) for column i.
-constexpr std::array<uint64_t, 256> kRowMasks = [] {
-  std::array<uint64_t, 256> masks{};
-  for (uint32_t bits = 0; bits < 256; ++bits)
-    for (uint32_t i = 0; i < 8; ++i)
-      if (bits & (0x80u >> i)) masks[bits] |= uint64_t{0xFF} << (8 * i);
-  return masks;
-}();
 
 // ---- scales -----------------------------------------------------------------
 
@@ -33,19 +24,38 @@ const StrokeFont* stroke_font(const TextStyle& style) {
 }
 
 // Pixels per font unit as num / den on each axis: the user scale at size 0,
-// n / 4 of the font's own scale at size n (size 4 is 1:1).
+// n / 4 of the font's own scale at size n (size 4 is 1:1). The units scaled
+// are differences of two signed bytes, below 256 either way, so while every
+// num and den lies below 2^15 (always, at the program's sizes) the products
+// and their rounding fit 32 bits.
 struct Scale {
   int64_t num_x, den_x, num_y, den_y;
-  int32_t x(int32_t units) const { return static_cast<int32_t>(round_div(units * num_x, den_x)); }
-  int32_t y(int32_t units) const { return static_cast<int32_t>(round_div(units * num_y, den_y)); }
+  bool narrow;
+  [[gnu::always_inline]] int32_t x(int32_t units) const { return scaled(units, num_x, den_x); }
+  [[gnu::always_inline]] int32_t y(int32_t units) const { return scaled(units, num_y, den_y); }
+  // Every point of every stroke goes through here: the narrow case stays
+  // inline, a few instructions.
+  [[gnu::always_inline]] int32_t scaled(int32_t units, int64_t num, int64_t den) const {
+    if (narrow) return round_div32(units * static_cast<int32_t>(num), static_cast<int32_t>(den));
+    return scaled_wide(units, num, den);
+  }
+  [[gnu::noinline]] static int32_t scaled_wide(int32_t units, int64_t num, int64_t den) {
+    return static_cast<int32_t>(round_div(units * num, den));
+  }
 };
+
+Scale make_scale(int64_t num_x, int64_t den_x, int64_t num_y, int64_t den_y) {
+  auto small = [](int64_t v) { return v >= 0 && v < (1 << 15); };
+  return {num_x, den_x, num_y, den_y, small(num_x) && small(den_x) && small(num_y) && small(den_y)};
+}
 
 Scale stroke_scale(const StrokeFont& font, const TextStyle& style) {
   if (style.size == kUserCharSize)
-    return {int64_t{font.scale_num} * style.mult_x, int64_t{font.scale_den} * style.div_x,
-            int64_t{font.scale_num} * style.mult_y, int64_t{font.scale_den} * style.div_y};
-  return {int64_t{font.scale_num} * style.size, int64_t{font.scale_den} * 4,
-          int64_t{font.scale_num} * style.size, int64_t{font.scale_den} * 4};
+    return make_scale(int64_t{font.scale_num} * style.mult_x, int64_t{font.scale_den} * style.div_x,
+                      int64_t{font.scale_num} * style.mult_y,
+                      int64_t{font.scale_den} * style.div_y);
+  return make_scale(int64_t{font.scale_num} * style.size, int64_t{font.scale_den} * 4,
+                    int64_t{font.scale_num} * style.size, int64_t{font.scale_den} * 4);
 }
 
 const StrokeGlyph* stroke_glyph(const StrokeFont& font, uint8_t code) {
@@ -102,7 +112,7 @@ uint32_t draw_bitmap_char(const Surface& surface, const Frame& frame, int32_t pe
     uint64_t ink = 0x0101010101010101ull * colour;
     for (int32_t r = 0; r < 8; ++r) {
       uint8_t* out = surface.row(frame.y + r) + frame.x + pen;
-      uint64_t mask = kRowMasks[rows[r]], pixels;
+      uint64_t mask = row_mask(rows[r]), pixels;
       __builtin_memcpy(&pixels, out, 8);
       pixels = (pixels & ~mask) | (ink & mask);
       __builtin_memcpy(out, &pixels, 8);
@@ -128,14 +138,14 @@ uint32_t draw_stroke_char(const Surface& surface, const Frame& frame, int32_t pe
   uint32_t written = 0;
   bool pen_down = false;
   int32_t last_x = 0, last_y = 0;
-  for (uint16_t i = 0; i < glyph.point_count; ++i) {
-    const StrokePoint& p = font.points[glyph.first_point + i];
-    if (p.x == kPenUp) {
+  const StrokePoint* p = font.points + glyph.first_point;
+  for (const StrokePoint* end = p + glyph.point_count; p != end; ++p) {
+    if (p->x == kPenUp) {
       pen_down = false;
       continue;
     }
-    int32_t u = pen + scale.x(p.x - glyph.left);
-    int32_t v = scale.y(p.y - font.top);
+    int32_t u = pen + scale.x(p->x - glyph.left);
+    int32_t v = scale.y(p->y - font.top);
     int32_t sx = frame.screen_x(u, v), sy = frame.screen_y(u, v);
     if (pen_down) written += draw_line(surface, last_x, last_y, sx, sy, colour);
     pen_down = true;
@@ -166,30 +176,49 @@ int32_t text_height(const TextStyle& style) {
   return stroke_scale(*font, style).y(font->bottom - font->top);
 }
 
-uint32_t draw_text(const Surface& surface, const State& state, int32_t x, int32_t y,
-                   const char* text) {
+namespace {
+
+// The text drawn from (x, y); `advance` is set to the pixels the pen moved
+// along the line, its width.
+uint32_t draw_text_advancing(const Surface& surface, const State& state, int32_t x, int32_t y,
+                             const char* text, int32_t& advance) {
   const TextStyle& style = state.text;
-  Frame frame{x, y, text_width(style, text), style.direction == kVertical};
+  const bool vertical = style.direction == kVertical;
+  // Only a vertical line needs its width first: it starts at the bottom.
+  Frame frame{x, y, vertical ? text_width(style, text) : 0, vertical};
   const StrokeFont* font = stroke_font(style);
   uint32_t written = 0;
   int32_t pen = 0;
-  for (const char* p = text; *p; ++p) {
-    uint8_t code = static_cast<uint8_t>(*p);
-    if (!font) {
-      written += draw_bitmap_char(surface, frame, pen, bitmap_size(style), code, state.colour);
-    } else if (const StrokeGlyph* glyph = stroke_glyph(*font, code)) {
-      written += draw_stroke_char(surface, frame, pen, *font, stroke_scale(*font, style), *glyph,
-                                  state.colour);
+  if (!font) {
+    const int32_t size = bitmap_size(style);
+    for (const char* p = text; *p; ++p, pen += 8 * size)
+      written +=
+          draw_bitmap_char(surface, frame, pen, size, static_cast<uint8_t>(*p), state.colour);
+  } else {
+    const Scale scale = stroke_scale(*font, style);
+    for (const char* p = text; *p; ++p) {
+      if (const StrokeGlyph* glyph = stroke_glyph(*font, static_cast<uint8_t>(*p))) {
+        written += draw_stroke_char(surface, frame, pen, *font, scale, *glyph, state.colour);
+        pen += scale.x(glyph->right - glyph->left);
+      }
     }
-    pen += char_width(style, code);
   }
+  advance = pen;
   return written;
 }
 
+}  // namespace
+
+uint32_t draw_text(const Surface& surface, const State& state, int32_t x, int32_t y,
+                   const char* text) {
+  int32_t advance = 0;
+  return draw_text_advancing(surface, state, x, y, text, advance);
+}
+
 uint32_t draw_text_at_position(const Surface& surface, State& state, const char* text) {
-  uint32_t written = draw_text(surface, state, state.x, state.y, text);
-  if (state.text.direction == kHorizontal)
-    state.x = static_cast<int16_t>(state.x + text_width(state.text, text));
+  int32_t advance = 0;
+  uint32_t written = draw_text_advancing(surface, state, state.x, state.y, text, advance);
+  if (state.text.direction == kHorizontal) state.x = static_cast<int16_t>(state.x + advance);
   return written;
 }
 

@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/input_script.h"
 #include "platform/pc.h"
 
 namespace platform {
-
-class Clock;
 
 // What a machine says one of its drive letters is (the drive list).
 struct DriveDescription {
@@ -58,6 +57,11 @@ class Machine {
   virtual bool mouse_installed() = 0;
   // Local time at the machine's clock, the run's clock standing at `clock`.
   virtual pc::LocalTime local_time(const Clock& clock) = 0;
+  // Microseconds until local_time turns to its next second. A clock that
+  // runs with the run's clock turns on its whole seconds.
+  virtual uint64_t clock_second_left_us(const Clock& clock) {
+    return 1'000'000 - clock.now_us() % 1'000'000;
+  }
   // Graphics: the screen size the adapter gives and forced failures.
   virtual bool ega_screen() { return false; }
   virtual GraphicsFailure graphics_failure() { return GraphicsFailure::none; }

@@ -22,6 +22,16 @@ constexpr uint16_t kEscape = 0x011B;
 // before; the program's own time runs ahead of the clock by up to this much
 // between sleeps, and is never behind.
 constexpr int64_t kSleepBatchUs = 30'000;
+// Once the picture has stood still this long, with a display that wakes on
+// input and no scripted input to come, the program polls only for input
+// and the time: its polls run ahead as far as the machine's clock's next
+// second, and the host wakes about once a second. Whatever the program
+// then draws early shows the same second it would have shown on time, and
+// a key still wakes the sleep at once.
+constexpr uint64_t kStillBeforeLongSleepsUs = 250'000;
+// A real-time run's trace is written out at least this often while the
+// program runs.
+constexpr uint64_t kTraceFlushUs = 100'000;
 // The longest single sleep while the display cannot wake on its input: the
 // delay before such a display's input is seen.
 constexpr uint64_t kBlindSleepUs = 12'000;
@@ -59,15 +69,34 @@ void Session::wait_us(uint64_t microseconds) {
   }
   // A watched run writes its trace out as it goes, so that it can be
   // followed while the program runs.
-  if (clock_.now_us() >= last_trace_flush_us_ + 100'000) {
-    trace().flush();
-    last_trace_flush_us_ = clock_.now_us();
-  }
+  if (clock_.now_us() >= last_trace_flush_us_ + kTraceFlushUs) flush_trace();
   apply_due_input();
   video_.pump(*this);
+  if (framebuffer().generation != still_generation_) {
+    still_generation_ = framebuffer().generation;
+    still_since_us_ = clock_.now_us();
+  }
   owed_us_ += static_cast<int64_t>(std::min<uint64_t>(microseconds, INT64_MAX / 2));
-  if (owed_us_ >= kSleepBatchUs) sleep_owed();
+  // A long wait is a pause the program means, slept at once.
+  if (owed_us_ >= sleep_batch_us() || microseconds >= kSleepBatchUs) {
+    // What the polls that ran ahead traced is out before a long sleep.
+    if (owed_us_ > static_cast<int64_t>(kTraceFlushUs)) flush_trace();
+    sleep_owed();
+  }
   check_until();
+}
+
+void Session::flush_trace() {
+  trace().flush();
+  last_trace_flush_us_ = clock_.now_us();
+}
+
+int64_t Session::sleep_batch_us() const {
+  if (!video_.is_open() || !input_.done() ||
+      clock_.now_us() - still_since_us_ < kStillBeforeLongSleepsUs)
+    return kSleepBatchUs;
+  const uint64_t second_left = machine_->clock_second_left_us(clock_);
+  return std::max(kSleepBatchUs, static_cast<int64_t>(std::min<uint64_t>(second_left, 1'000'000)));
 }
 
 // Sleep the waits owed, waking early when input arrives (the program then

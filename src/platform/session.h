@@ -71,6 +71,8 @@ class Session : public InputSink {
   void apply_due_input();
   void check_until();
   void sleep_owed();
+  int64_t sleep_batch_us() const;
+  void flush_trace();
   uint64_t next_input_us() const;
   std::unique_ptr<Machine> machine_;
   Clock clock_;
@@ -85,6 +87,9 @@ class Session : public InputSink {
   // 0 when a sleep ran over), and whether input arrived during the sleep.
   int64_t owed_us_ = 0;
   bool input_arrived_ = false;
+  // Since when the picture has stood at this generation (real time).
+  uint64_t still_generation_ = 0;
+  uint64_t still_since_us_ = 0;
 };
 
 // The session of this run.

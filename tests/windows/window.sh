@@ -21,15 +21,8 @@ fail() {
   exit 1
 }
 
+cp "$(dirname "$0")/../fixtures/machines/floppy_and_two_disks.toml" "$work/pc.toml"
 cd "$work"
-cat >pc.toml <<'TOML'
-[drives.A]
-floppy = "empty"
-[drives.C]
-avail_clusters = 5000
-[drives.D]
-avail_clusters = 15000
-TOML
 printf '[[input]]\nat = 1500\nsnapshot = "first.png"\n' >snapshot.toml
 wine_kiv --machine pc.toml --input snapshot.toml --trace run.trace --display window C \
   </dev/null >run.out &

@@ -25,15 +25,9 @@ case ${1:?start or stop} in
     wine_tools_present || { touch "$state/absent"; exit 77; }
     # The X server first: a wineserver started without a display would fix
     # Wine's desktop at 1024x768 for the whole session.
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -r 3>"$state/display" \
-      </dev/null >"$state/xvfb.log" 2>&1 &
-    echo $! >"$state/xvfb.pid"
-    for _ in $(seq 100); do
-      [[ -s $state/display ]] && break
-      sleep 0.1
-    done
-    [[ -s $state/display ]] || { echo "skipped: Xvfb did not start"; touch "$state/absent"; exit 77; }
-    export DISPLAY=":$(head -n 1 "$state/display")"
+    source "$(dirname "$0")/../lib/xvfb.sh"
+    start_xvfb "$state" 1600x1200 || { touch "$state/absent"; exit 77; }
+    echo "$xvfb_pid" >"$state/xvfb.pid"
     # Make the prefix once. Drives A: (floppy), D:, E: (network) and F:
     # (CD-ROM) are folders given their kinds in Wine's drives key now, so
     # that Wine's mount manager reads them when the session's server starts.

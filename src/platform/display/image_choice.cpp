@@ -15,7 +15,15 @@ const char* value_of(char** environment, const char* name) {
 
 }  // namespace
 
+bool terminal_colours_allowed(char** environment) {
+  const char* no_colour = value_of(environment, "NO_COLOR");
+  if (no_colour && *no_colour) return false;
+  const char* term = value_of(environment, "TERM");
+  return !(term && std::strcmp(term, "dumb") == 0);
+}
+
 bool terminal_images_allowed(char** environment) {
+  if (!terminal_colours_allowed(environment)) return false;
   const char* asked = value_of(environment, "KIV_TERMINAL_IMAGES");
   if (asked && std::strcmp(asked, "1") == 0) return true;
   const char* tmux = value_of(environment, "TMUX");

@@ -17,7 +17,8 @@ namespace platform {
 // the one before, appended to `out` as one sixel image (DCS ... ST) of
 // square pixels, drawn from the cursor. `shown` (laid out alike, or
 // nullptr for nothing) is what the terminal shows there: the pixels that
-// equal it are left as they are, every other pixel is painted.
+// equal it are left as they are, every other pixel is painted; only for a
+// terminal that keeps the pixels an image leaves unpainted.
 void append_sixels(const uint8_t* pixels, const uint8_t* shown, int width, int height, int stride,
                    std::string& out);
 

@@ -37,8 +37,10 @@ namespace {
 // keeps at least two thirds of the time. A picture goes out once the
 // drawing has paused 2 ms (or has gone on for a whole frame time): a screen
 // drawn in steps, like the clock's line blanked and drawn again, is sent as
-// it ends up, not half done. Input is read at every poll.
-constexpr FramePace kTerminalPace{66'000, 2'000, 3, 0};
+// it ends up, not half done. Input is fetched at most once a millisecond
+// while the program runs; between its runs the display sleeps on the
+// terminal, which wakes it as soon as something arrives.
+constexpr FramePace kTerminalPace{66'000, 2'000, 3, 1'000};
 // What the pictures may send over a slow link on average (an SSH
 // connection): the savers' changing pictures as images up to 40 KB a
 // second, as symbols 16 KB; a new screen of up to 64 KB goes at once.
@@ -153,7 +155,7 @@ class TerminalBackend final : public DisplayBackend {
     held_ = shown_ && !clear_ && !budget_.allows(now);
     if (held_) return;
     frame_.clear();
-    if (clear_) frame_ += "\033[0m\033[2J";
+    if (clear_) picture_->clear(frame_);
     clear_ = false;
     picture_->render(frame.picture, frame_);
     if (!frame_.empty() && !write_to_terminal(frame_)) hung_up_ = true;

@@ -83,14 +83,15 @@ void TerminalImage::render(const Framebuffer& framebuffer, std::string& out) {
   shown_valid_ = true;
 }
 
-// The box's pixels as a sixel image drawn from its top left cell; only the
-// pixels that changed are painted.
+// The box's pixels as a sixel image drawn from its top left cell, every
+// pixel painted: some terminals (mlterm) fill what an image leaves unpainted
+// with their own background instead of keeping what was there.
 void TerminalImage::send_sixels(const TerminalArea& box, std::string& out) {
   cursor_to(area_.column + box.column, area_.row + box.row, out);
   const size_t first = static_cast<size_t>(box.row) * cell_height_ * width_ +
                        static_cast<size_t>(box.column) * cell_width_;
-  append_sixels(now_.data() + first, shown_valid_ ? shown_.data() + first : nullptr,
-                box.columns * cell_width_, box.rows * cell_height_, width_, out);
+  append_sixels(now_.data() + first, nullptr, box.columns * cell_width_, box.rows * cell_height_,
+                width_, out);
 }
 
 // The box as a new kitty image over the ones shown. Opaque, it replaces the

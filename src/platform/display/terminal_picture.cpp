@@ -237,6 +237,7 @@ TerminalPicture::TerminalPicture(char** environment)
     caps_.colours = TerminalCaps::Colours::indexed_16;
   else
     caps_.colours = TerminalCaps::Colours::two;
+  if (!terminal_colours_allowed(environment)) caps_.colours = TerminalCaps::Colours::two;
 
   caps_.utf8 = utf8_locale(environment);
   const char* term = environment_value(environment, "TERM");
@@ -335,6 +336,8 @@ void TerminalPicture::make_canvas() {
   screen_->reset(columns_, rows_, caps_.colours);
 }
 
+void TerminalPicture::clear(std::string& out) { screen_->clear(out); }
+
 void TerminalPicture::render(const Framebuffer& framebuffer, std::string& out) {
   if (!chafa_->canvas) return;
   if (symbols())
@@ -425,6 +428,9 @@ void TerminalPicture::make_cells(int row, int column, int count) {
     chafa().canvas_config_unref(config);
   }
   int across = count * kCellSamples;
+  // In two colours every colour but black is ink: the dark ones (the
+  // pie's green, the bars' red) would otherwise vanish into the paper.
+  const bool two = caps_.colours == TerminalCaps::Colours::two;
   s.samples.resize(static_cast<size_t>(across) * kCellSamples * 4);
   uint8_t* out = s.samples.data();
   for (int v = row * kCellSamples; v < (row + 1) * kCellSamples; ++v) {
@@ -435,7 +441,7 @@ void TerminalPicture::make_cells(int row, int column, int count) {
       for (int y = y0; y < y1; ++y) {
         const uint8_t* line = s.picture.data() + static_cast<size_t>(y) * s.width;
         for (int x = x0; x < x1; ++x, ++n) {
-          uint32_t rgb = kPalette[line[x] & 15];
+          uint32_t rgb = two ? ((line[x] & 15) ? 0xFFFFFFu : 0u) : kPalette[line[x] & 15];
           r += rgb >> 16;
           g += rgb >> 8 & 0xFF;
           b += rgb & 0xFF;
@@ -523,7 +529,7 @@ void TerminalPicture::take_out_texts(const Framebuffer& framebuffer) {
 // over them, and blanks around.
 void TerminalPicture::compose(std::string& out) {
   Symbols& s = *symbols_;
-  s.screen.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), TerminalCell{});
+  s.screen.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), screen_->blank());
   for (int row = 0; row < area_.rows; ++row)
     std::copy_n(s.cells.begin() + static_cast<std::ptrdiff_t>(row * area_.columns), area_.columns,
                 s.screen.begin() +

@@ -67,6 +67,8 @@ class TerminalPicture {
   const TerminalArea& area() const { return area_; }
   // The picture is drawn with symbols, its texts as characters.
   bool symbols() const { return caps_.pixels == TerminalCaps::Pixels::symbols; }
+  // Append what clears the terminal's screen for a picture drawn anew.
+  void clear(std::string& out);
   // Append what brings the terminal up to date with the framebuffer.
   void render(const Framebuffer& framebuffer, std::string& out);
   // What must be written when the terminal is given back.

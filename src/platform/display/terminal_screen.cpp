@@ -113,7 +113,21 @@ void TerminalScreen::reset(int columns, int rows, TerminalCaps::Colours colours)
   columns_ = columns;
   rows_ = rows;
   colours_ = colours;
-  shown_.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), TerminalCell{});
+  paper_ = terminal_colour(0, colours);
+  shown_.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), blank());
+}
+
+void TerminalScreen::clear(std::string& out) {
+  // Erasing fills with the background in force.
+  out += "\033[0m";
+  if (paper_ >= 0) {
+    out += "\033[";
+    append_colour(true, paper_, colours_, out);
+    out += 'm';
+  }
+  out += "\033[2J";
+  if (paper_ >= 0) out += "\033[0m";
+  shown_.assign(shown_.size(), blank());
 }
 
 void TerminalScreen::colour(const TerminalCell& cell, std::string& out) {

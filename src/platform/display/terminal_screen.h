@@ -22,8 +22,14 @@ struct TerminalCell {
 
 class TerminalScreen {
  public:
-  // The screen was just cleared: blanks in the default colours.
+  // The screen was just cleared (clear): blanks on the paper.
   void reset(int columns, int rows, TerminalCaps::Colours colours);
+  // Append what clears the whole screen to the paper: the picture's black
+  // where the terminal has colours (so that a terminal's white background
+  // never shows around the picture), its own background with two colours.
+  void clear(std::string& out);
+  // A blank cell on the paper.
+  TerminalCell blank() const { return {' ', -1, paper_}; }
   // Append what turns the screen into `cells` (row by row, the whole
   // terminal); ends with the default colours in force.
   void update(const std::vector<TerminalCell>& cells, std::string& out);
@@ -36,6 +42,7 @@ class TerminalScreen {
   int columns_ = 0;
   int rows_ = 0;
   TerminalCaps::Colours colours_ = TerminalCaps::Colours::indexed_16;
+  int32_t paper_ = -1;
   int32_t fg_ = -1, bg_ = -1;  // in force while writing
 };
 

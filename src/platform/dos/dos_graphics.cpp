@@ -1,6 +1,9 @@
 // The graphics front's home on a DOS PC: the drawing library writes straight
-// into the planar screen of the VGA or EGA adapter; calls leave no record.
+// into the planar screen of the VGA or EGA adapter; calls leave no record
+// but their time in a measuring run (call_times.h, frame_times.h).
+#include "platform/dos/call_times.h"
 #include "platform/dos/dos_machine.h"
+#include "platform/dos/frame_times.h"
 #include "platform/dos/real_mode.h"
 #include "platform/dos/vga_planes.h"
 #include "platform/graphics.h"
@@ -40,7 +43,10 @@ void set_video_mode(uint8_t mode) {
 
 namespace graphics_home {
 
-void note_call(const Call&) {}
+void note_call(const Call& call) {
+  dos::call_begins(call.name);
+  dos::frame_call(call.name);
+}
 
 // The driver is linked in: registering it always works. A PC without EGA
 // or VGA finds out when graphics mode is entered.
@@ -60,6 +66,7 @@ int16_t enter_mode(int16_t& height) {
   height = screen_height;
   in_graphics = true;
   dos::note_graphics_mode(ega);
+  dos::planar_use_mask_writes(!ega);
   return adapter;
 }
 
@@ -80,8 +87,13 @@ gfx::Surface surface() {
   return surface;
 }
 
-void drawn(uint32_t) {}
-void shape_drawn(uint32_t) {}
-void text_drawn(int16_t, int16_t, const char*, const gfx::State&, uint32_t) {}
+void drawn(uint32_t pixels) {
+  dos::call_ends();
+  dos::frame_drawn(pixels);
+}
+void shape_drawn(uint32_t pixels) { drawn(pixels); }
+void text_drawn(int16_t, int16_t, const char*, const gfx::State&, uint32_t pixels) {
+  drawn(pixels);
+}
 
 }  // namespace graphics_home

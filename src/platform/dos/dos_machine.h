@@ -50,6 +50,8 @@ void start_recording_if_asked();
 bool recording();
 bool timing();
 void record(const char* name, std::initializer_list<int64_t> values);
+// The same with a word after the name: "name word value ...".
+void record_named(const char* name, const char* word, std::initializer_list<int64_t> values);
 void note_graphics_mode(bool ega);
 void pass_test_time(uint32_t milliseconds);
 uint32_t test_time_ms();
@@ -60,6 +62,10 @@ void before_leaving_graphics(int16_t screen_height);
 // case answered otherwise than the table expects of DOS.
 bool conformance_asked();
 int run_conformance();
+
+// The decimal digits of `value` into `out` (room for 20), most significant
+// first; their count.
+uint16_t decimal_digits(uint64_t value, char* out);
 
 // ---- files -------------------------------------------------------------------
 // DOS handles; 0 when the call failed.

@@ -1,5 +1,6 @@
 // Waits, the local time and console output on a DOS PC.
 #include "platform/dos/dos_machine.h"
+#include "platform/dos/frame_times.h"
 #include "platform/dos/pit_clock.h"
 #include "platform/dos/real_mode.h"
 #include "platform/pc.h"
@@ -24,12 +25,16 @@ uint32_t owed_milli_clocks = 0;
 // delay loop calibrated at the start goes wrong when the processor's pace
 // changes (a turbo switch, a multitasker, an emulator that adapts its own).
 void wait_ms_on_timer(uint16_t milliseconds) {
-  if (dos::recording()) dos::pass_test_time(milliseconds);
+  if (dos::recording()) {
+    dos::frame_waits(dos::test_time_ms());
+    dos::pass_test_time(milliseconds);
+  }
   if (dos::recording() && !dos::timing()) return;
   owed_milli_clocks += uint32_t{milliseconds} * kMilliClocksOverPerMs;
   uint32_t clocks = uint32_t{milliseconds} * kClocksPerMs + owed_milli_clocks / 1000;
   owed_milli_clocks %= 1000;
   dos::timer_wait(clocks);
+  dos::frame_resumes();
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ SECTIONS
     *(.text .text.*)
   }
   kiv_code_paragraphs = (SIZEOF(.text) + 15) / 16;
+  /* Real mode reaches 64 K of one segment: every call and jump stays in CS. */
+  ASSERT(SIZEOF(.text) <= 0x10000, "KIV.EXE: the code is larger than its 64 K segment")
 
   .data 0 : AT(32 + kiv_code_paragraphs * 16)
   {

@@ -1,7 +1,9 @@
 // The record a test run keeps: the answers of the services as text lines and
 // the screen's four planes, for a test on the host to rebuild the same
 // machine as a simulated PC and compare the pictures.
+#include "platform/dos/call_times.h"
 #include "platform/dos/dos_machine.h"
+#include "platform/dos/frame_times.h"
 #include "platform/dos/pit_clock.h"
 #include "platform/dos/real_mode.h"
 #include "platform/dos/vga_planes.h"
@@ -47,13 +49,9 @@ void append(char c) {
 void append_number(int64_t value) {
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   char digits[20];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  const uint16_t count = decimal_digits(magnitude, digits);
   if (value < 0) append('-');
-  while (count > 0) append(digits[--count]);
+  for (uint16_t i = 0; i < count; ++i) append(digits[i]);
 }
 
 // The keys of the test script: at `at_ms` of waiting, `code` enters the
@@ -135,6 +133,17 @@ void write_planes(int16_t screen_height) {
 
 }  // namespace
 
+uint16_t decimal_digits(uint64_t value, char* out) {
+  char reversed[20];
+  uint16_t count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (uint16_t i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+  return count;
+}
+
 void start_recording_if_asked() {
   char script[128];
   asked = from_environment("KIVTEST", script, sizeof script);
@@ -143,12 +152,16 @@ void start_recording_if_asked() {
   // A test of the arithmetic a PC without a coprocessor uses.
   if (from_environment("KIVNOFPU", script, sizeof script)) software_arithmetic_asked = true;
   timed = from_environment("KIVTIMED", script, sizeof script);
+  if (timed && from_environment("KIVCALLTIMES", script, sizeof script)) measure_call_times();
+  if (timed && from_environment("KIVFRAMES", script, sizeof script)) measure_frames();
 }
 
 namespace {
 // The timer's clock in a timed run, beside the waiting so far.
 void note_clock() {
-  if (timed) record("clock", {waited_ms, static_cast<int64_t>(timer_clocks())});
+  if (!timed) return;
+  record("clock", {waited_ms, static_cast<int64_t>(timer_clocks())});
+  record_call_times();
 }
 }  // namespace
 
@@ -174,8 +187,16 @@ bool conformance_asked() {
 bool timing() { return timed; }
 
 void record(const char* name, std::initializer_list<int64_t> values) {
+  record_named(name, nullptr, values);
+}
+
+void record_named(const char* name, const char* word, std::initializer_list<int64_t> values) {
   if (!asked) return;
   for (const char* c = name; *c; ++c) append(*c);
+  if (word) {
+    append(' ');
+    for (const char* c = word; *c; ++c) append(*c);
+  }
   for (int64_t value : values) {
     append(' ');
     append_number(value);
@@ -190,6 +211,7 @@ void note_graphics_mode(bool ega) {
 
 void before_leaving_graphics(int16_t screen_height) {
   if (!asked) return;
+  end_frames();
   // The mouse pointer is taken off the screen so that only the program's
   // own pixels are read.
   Registers r;

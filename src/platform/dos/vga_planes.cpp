@@ -10,15 +10,25 @@ constexpr uint16_t kSequencer = 0x3C4;
 constexpr uint16_t kGraphicsController = 0x3CE;
 
 // The graphics controller's registers as last written, so that runs of
-// one colour write each once; `known` false: as the mouse driver or the
-// BIOS left them.
+// one colour write each once; kUnknown, which no register holds, after the
+// mouse driver or the BIOS may have changed them.
+constexpr uint16_t kUnknown = 0x100;
 struct ControllerState {
-  uint8_t colour;  // set/reset (register 0)
-  uint8_t enable;  // enable set/reset (register 1)
-  uint8_t mask;    // bit mask (register 8)
-  bool known;
+  uint16_t colour;  // set/reset (register 0)
+  uint16_t enable;  // enable set/reset (register 1)
+  uint16_t mode;    // write mode (register 5)
+  uint16_t mask;    // bit mask (register 8)
+  uint16_t solid;   // the colour all of them are set to write solid, if any
 };
-ControllerState state{};
+ControllerState state{kUnknown, kUnknown, kUnknown, kUnknown, kUnknown};
+
+void forget_state() { state = {kUnknown, kUnknown, kUnknown, kUnknown, kUnknown}; }
+
+// Write mode 3 (VGA only): the set/reset colour goes to every plane under
+// the byte the processor writes, taken as a bit mask beside the bit mask
+// register's (kept at FFh). A pixel or a run within one byte is then a read
+// and a write, with no register to set between one byte and the next.
+bool mask_writes = false;
 
 // One register of the graphics controller: index in the low byte, value in
 // the high byte of one word write.
@@ -26,39 +36,80 @@ void controller(uint8_t index, uint8_t value) {
   out16(kGraphicsController, static_cast<uint16_t>(value << 8 | index));
 }
 
-void set_colour(uint8_t colour) {
-  if (state.known && colour == state.colour) return;
+[[gnu::always_inline]] inline void set_colour(uint8_t colour) {
+  if (colour == state.colour) return;
   controller(0, colour);
   state.colour = colour;
 }
 
-void set_enable(uint8_t enable) {
-  if (state.known && enable == state.enable) return;
+[[gnu::always_inline]] inline void set_enable(uint8_t enable) {
+  if (enable == state.enable) return;
   controller(1, enable);
   state.enable = enable;
 }
 
-void set_mask(uint8_t mask) {
-  if (state.known && mask == state.mask) return;
+[[gnu::always_inline]] inline void set_mask(uint8_t mask) {
+  if (mask == state.mask) return;
   controller(8, mask);
   state.mask = mask;
 }
 
-// The byte at `offset` under the bit mask `mask`: read first, so that the
-// latches hold the pixels the mask keeps, then written.
-void merge_byte(uint16_t offset, uint8_t mask) {
-  set_mask(mask);
+// Write mode 0 (the fill patterns) or 3; in mode 3 the bit mask register
+// lets every bit through.
+[[gnu::always_inline]] inline void set_mode(uint8_t mode) {
+  if (mode == state.mode) return;
+  controller(5, mode);
+  state.mode = mode;
+  if (mode == 3) set_mask(0xFF);
+}
+
+// Solid pixels in `colour`: on every plane from the set/reset colour. Most
+// calls find the registers set so already, in one comparison.
+void become_solid(uint8_t colour) {
+  set_mode(mask_writes ? 3 : 0);
+  set_enable(0x0F);
+  set_colour(colour);
+  state.solid = colour;
+}
+
+[[gnu::always_inline]] inline void solid_writes(uint8_t colour) {
+  if (colour != state.solid) become_solid(colour);
+}
+
+// The byte at `offset` under the bit mask `mask` in the solid colour: read
+// first, so that the latches hold the pixels the mask keeps, then written
+// with the mask, which write mode 3 takes as the mask and write mode 0
+// ignores for the bit mask register's.
+[[gnu::always_inline]] inline void merge_byte(uint16_t offset, uint8_t mask) {
+  if (!mask_writes) set_mask(mask);
+  uint32_t ax = mask;
   asm volatile(
-      "movw %0, %%gs\n\t"
-      "movb %%gs:(%%edi), %%al\n\t"
+      "movw %1, %%gs\n\t"
+      "movb %%gs:(%%edi), %%ah\n\t"
       "movb %%al, %%gs:(%%edi)"
-      :
+      : "+a"(ax)
       : "r"(kVideoSegment), "D"(uint32_t{offset})
-      : "eax", "memory");
+      : "memory");
+}
+
+// The byte at `offset` under the bit mask `mask`, read first for the
+// latches, then written with `value`: what the planes without set/reset
+// take.
+void merge_value(uint16_t offset, uint8_t mask, uint8_t value) {
+  set_mask(mask);
+  uint32_t ax = value;
+  asm volatile(
+      "movw %1, %%gs\n\t"
+      "movb %%gs:(%%edi), %%ah\n\t"
+      "movb %%al, %%gs:(%%edi)"
+      : "+a"(ax)
+      : "r"(kVideoSegment), "D"(uint32_t{offset})
+      : "memory");
 }
 
 // `count` bytes from `offset` on written with `value` in one string store:
-// under a full bit mask the latches play no part, so nothing is read.
+// under a full bit mask the latches play no part, so nothing is read. In
+// write mode 3 `value` is the mask: FFh for the whole byte.
 void store_bytes(uint16_t offset, uint16_t count, uint8_t value) {
   set_mask(0xFF);
   uint32_t di = offset, cx = count;
@@ -85,7 +136,7 @@ void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, 
   const uint16_t inner = static_cast<uint16_t>(offset + 1),
                  inner_count = static_cast<uint16_t>(count - 2);
   if (pattern == 0xFF) {
-    if (inner_count > 0) store_bytes(inner, inner_count, 0);
+    if (inner_count > 0) store_bytes(inner, inner_count, 0xFF);
   } else if (pattern != 0) {
     for (uint16_t i = 0; i < inner_count; ++i)
       merge_byte(static_cast<uint16_t>(inner + i), pattern);
@@ -98,81 +149,79 @@ void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, 
 
 const gfx::RowWriter kPlanarWriter{planar_write_run, planar_write_column};
 
-// Write mode 0 on all four planes, replacing the latched pixels under the
-// bit mask. Set in full at every drawing call: the mouse driver changes
-// these registers whenever it draws its pointer.
+void planar_use_mask_writes(bool vga) { mask_writes = vga; }
+
+// Write mode 3 on a VGA, 0 on an EGA, on all four planes, replacing the
+// latched pixels under the bit mask; read mode 0. Set in full at every
+// drawing call: the mouse driver changes these registers whenever it draws
+// its pointer.
 void planar_prepare() {
   out16(kSequencer, 0x0F02);  // map mask: all planes
   controller(3, 0x00);        // replace, no rotation
-  controller(5, 0x00);        // write mode 0, read mode 0
-  state.known = false;
-  set_enable(0x0F);  // every plane from the set/reset colour
-  set_colour(0);
+  forget_state();
   set_mask(0xFF);
-  state.known = true;
+  solid_writes(0);
 }
 
 void planar_write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t pattern,
                       bool opaque) {
   const uint16_t row = static_cast<uint16_t>(y);
   const uint16_t offset = static_cast<uint16_t>((row << 6) + (row << 4) + (x0 >> 3));
-  if (x0 == x1 && pattern == 0xFF) {
-    // One pixel, as the steep parts of lines and strokes give them.
-    set_colour(colour & 0x0F);
-    merge_byte(offset, static_cast<uint8_t>(0x80 >> (x0 & 7)));
-    return;
-  }
-  const uint16_t count = static_cast<uint16_t>((x1 >> 3) - (x0 >> 3) + 1);
   const uint8_t first = static_cast<uint8_t>(0xFF >> (x0 & 7));
   const uint8_t last = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
   colour &= 0x0F;
-  if (opaque && pattern != 0xFF && count > 2) {
-    // Every pixel between the end bytes takes the colour or 0: the planes
-    // of the colour take the pattern as the processor writes it, the others
-    // 0 from the set/reset, and the bytes are stored without reading them.
-    set_enable(static_cast<uint8_t>(~colour & 0x0F));
-    set_colour(0);
-    store_bytes(static_cast<uint16_t>(offset + 1), static_cast<uint16_t>(count - 2), pattern);
-    set_enable(0x0F);
-    set_colour(colour);
-    write_masked(offset, 1, first, 0xFF, pattern);
-    write_masked(static_cast<uint16_t>(offset + count - 1), 1, 0xFF, last, pattern);
-    set_colour(0);
-    const uint8_t background = static_cast<uint8_t>(~pattern);
-    write_masked(offset, 1, first, 0xFF, background);
-    write_masked(static_cast<uint16_t>(offset + count - 1), 1, 0xFF, last, background);
+  // Both ends in one byte (0 <= x0 <= x1), as most runs of strokes and
+  // lines are: one merge, tested before anything else is worked out.
+  if ((x0 ^ x1) < 8 && (pattern == 0xFF || !opaque)) {
+    solid_writes(colour);
+    const uint8_t mask = static_cast<uint8_t>(first & last & pattern);
+    if (mask != 0) merge_byte(offset, mask);
     return;
   }
-  set_colour(colour);
-  write_masked(offset, count, first, last, pattern);
+  const uint16_t count = static_cast<uint16_t>((x1 >> 3) - (x0 >> 3) + 1);
   if (opaque && pattern != 0xFF) {
+    // Every pixel takes the colour or 0: the planes of the colour take the
+    // pattern as the processor writes it, the others 0 from the set/reset.
+    // The registers stay the same from row to row of one fill; only the
+    // bit mask changes, for the end bytes.
+    state.solid = kUnknown;
+    set_mode(0);
+    set_enable(static_cast<uint8_t>(~colour & 0x0F));
     set_colour(0);
-    write_masked(offset, count, first, last, static_cast<uint8_t>(~pattern));
+    if (count == 1) return merge_value(offset, static_cast<uint8_t>(first & last), pattern);
+    merge_value(offset, first, pattern);
+    if (count > 2)
+      store_bytes(static_cast<uint16_t>(offset + 1), static_cast<uint16_t>(count - 2), pattern);
+    return merge_value(static_cast<uint16_t>(offset + count - 1), last, pattern);
   }
+  solid_writes(colour);
+  write_masked(offset, count, first, last, pattern);
 }
 
 void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour) {
-  set_colour(colour & 0x0F);
-  set_mask(static_cast<uint8_t>(0x80 >> (x & 7)));
+  solid_writes(colour & 0x0F);
+  const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+  if (!mask_writes) set_mask(bit);
   const uint16_t row = static_cast<uint16_t>(y0);
   uint32_t offset = static_cast<uint16_t>((row << 6) + (row << 4) + (x >> 3));
   uint32_t rows = static_cast<uint16_t>(y1 - y0 + 1);
-  // Down the column under one bit mask, each byte read for the latches.
+  uint32_t ax = bit;
+  // Down the column under one mask, each byte read for the latches.
   asm volatile(
-      "movw %2, %%gs\n"
+      "movw %3, %%gs\n"
       "1:\n\t"
-      "movb %%gs:(%%edi), %%al\n\t"
+      "movb %%gs:(%%edi), %%ah\n\t"
       "movb %%al, %%gs:(%%edi)\n\t"
       "addw $80, %%di\n\t"
       "loopl 1b"
-      : "+D"(offset), "+c"(rows)
+      : "+D"(offset), "+c"(rows), "+a"(ax)
       : "r"(kVideoSegment)
-      : "eax", "memory", "cc");
+      : "memory", "cc");
 }
 
 void planar_read(uint8_t plane, uint16_t offset, uint8_t* out, uint16_t count) {
   controller(8, 0xFF);  // the bit mask as the BIOS leaves it
-  state.known = false;
+  forget_state();
   controller(5, 0x00);   // read mode 0
   controller(4, plane);  // read map select
   for (uint16_t i = 0; i < count; ++i)

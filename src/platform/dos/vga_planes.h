@@ -1,6 +1,6 @@
 // The 16-colour planar screen of modes 12h (640x480) and 10h (640x350):
-// four bit planes at A000h, 80 bytes a row, written in write mode 0 with the
-// set/reset and bit mask registers.
+// four bit planes at A000h, 80 bytes a row, written from the set/reset
+// colour under bit masks (write mode 3 on a VGA, 0 on an EGA).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,10 @@ constexpr int32_t kVgaBytesPerRow = 80;
 
 // The row writer of the drawing library for the planar screen.
 extern const gfx::RowWriter kPlanarWriter;
+
+// Solid pixels in write mode 3 (a VGA) rather than 0 (an EGA, which lacks
+// it). Set when entering graphics mode.
+void planar_use_mask_writes(bool vga);
 
 // Put the adapter into the state the writes below expect. Called at the
 // start of every drawing call: the mouse driver changes that state whenever

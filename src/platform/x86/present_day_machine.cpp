@@ -1,6 +1,7 @@
 #include "platform/x86/present_day_machine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/clock.h"
 #include "platform/local_time.h"
@@ -74,6 +75,13 @@ pc::LocalTime PresentDayMachine::local_time(const Clock& clock) {
                       ? start_time_ + static_cast<std::time_t>(clock.now_us() / 1'000'000)
                       : std::time(nullptr);
   return to_local_time(t);
+}
+
+uint64_t PresentDayMachine::clock_second_left_us(const Clock& clock) {
+  if (clock.virtual_time()) return Machine::clock_second_left_us(clock);
+  const auto since_epoch = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  return 1'000'000 - static_cast<uint64_t>(since_epoch.count() % 1'000'000);
 }
 
 }  // namespace platform

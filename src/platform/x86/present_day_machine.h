@@ -47,6 +47,7 @@ class PresentDayMachine : public Machine {
   uint16_t fpu_control(uint16_t scratch) override;
   uint16_t fpu_infinity_compare() override;
   pc::LocalTime local_time(const Clock& clock) override;
+  uint64_t clock_second_left_us(const Clock& clock) override;
   std::string processor_brand() override;
   // "KIV - D: /srv/data (ext4)".
   std::string title(const std::string& text) override;
