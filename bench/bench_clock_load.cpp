@@ -22,14 +22,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "clock_reference.h"
+#include "platform/monotonic.h"
 #include "platform/x86/clock_chains.h"
+#include "platform/x86/clock_sampler.h"
 
 extern char** environ;
 
@@ -76,7 +80,10 @@ struct KivRun {
   uint64_t hz = 0;           // the clock in its trace; 0 when none
   bool exited_ok = false;    // exit status 0
   bool timed_ticks = false;  // a timed run counted ticks, so no clock was asked
+  double wall_ms = 0;        // from start to exit
 };
+
+double monotonic_ms() { return static_cast<double>(platform::monotonic_ns()) / 1e6; }
 
 // Run kiv for a snapshot and read the clock rate its trace shows.
 KivRun kiv_clock(const std::string& kiv, const fs::path& scratch) {
@@ -88,12 +95,14 @@ KivRun kiv_clock(const std::string& kiv, const fs::path& scratch) {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
+  const double started_ms = monotonic_ms();
   int failed = posix_spawn(&pid, kiv.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   KivRun run;
   run.exited_ok =
       !failed && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.wall_ms = monotonic_ms() - started_ms;
   std::ifstream in(trace);
   const std::string clock = "clock -> hz=", ticks = "ticks=";
   for (std::string line; std::getline(in, line);) {
@@ -135,13 +144,14 @@ void BM_KivClockUnderLoad(benchmark::State& state) {
       fs::temp_directory_path() / ("kiv-clock-load-" + std::to_string(getpid()));
   fs::create_directories(scratch);
   const int runs = runs_wanted();
-  std::vector<double> figures, references, gaps, ref_chain_spreads, low_ref_chain_spreads;
+  std::vector<double> figures, references, gaps, ref_chain_spreads, low_ref_chain_spreads, wall_ms;
   int failed = 0, failed_exit = 0, timed_ticks = 0;
   for (auto _ : state) {
     BusyLoad load;
     for (int i = 0; i < runs; ++i) {
       const KivRun run = kiv_clock(kiv, scratch);
       const bench::ReferenceChains chains = bench::reference_chains();
+      wall_ms.push_back(run.wall_ms);
       const double reference = static_cast<double>(chains.fastest_hz) / 1e6;
       if (run.hz == 0) {
         ++failed;
@@ -174,6 +184,7 @@ void BM_KivClockUnderLoad(benchmark::State& state) {
   state.counters["runs_over_5pct_low"] =
       static_cast<double>(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g < -5; }));
   state.counters["worst_gap_pct"] = worst;
+  state.counters["kiv_wall_ms_median"] = median(wall_ms);
   state.counters["median_gap_pct"] = median(gaps);
   state.counters["kiv_MHz_median"] = median(figures);
   state.counters["ref_MHz_median"] = median(references);
@@ -199,6 +210,35 @@ void BM_ClockMeasurementCpuUnderLoad(benchmark::State& state) {
   state.counters["cpu_ms_max"] = *std::max_element(cpu_ms.begin(), cpu_ms.end());
 }
 BENCHMARK(BM_ClockMeasurementCpuUnderLoad)->Iterations(1)->Unit(benchmark::kSecond);
+
+double process_cpu_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// The same for the sampling spread over the start, asked for at once and
+// after 10 ms (the first drive screen asks 3 to 12 ms after the machine is
+// made): the processor time of the whole process, whose own thread only
+// waits meanwhile.
+void BM_SpreadClockCpuUnderLoad(benchmark::State& state) {
+  std::vector<double> cpu_ms;
+  const auto asked_after = std::chrono::milliseconds(state.range(0));
+  for (auto _ : state) {
+    BusyLoad load;
+    for (int i = 0; i < runs_wanted(); ++i) {
+      double before = process_cpu_ms();
+      platform::ClockSampler sampler;
+      sampler.start(platform::Chain::add);
+      std::this_thread::sleep_for(asked_after);
+      benchmark::DoNotOptimize(sampler.figure());
+      cpu_ms.push_back(process_cpu_ms() - before);
+    }
+  }
+  state.counters["cpu_ms_median"] = median(cpu_ms);
+  state.counters["cpu_ms_max"] = *std::max_element(cpu_ms.begin(), cpu_ms.end());
+}
+BENCHMARK(BM_SpreadClockCpuUnderLoad)->Arg(0)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -27,7 +27,8 @@ check() {
     return
   fi
   local forks
-  forks=$(grep -cE '^[0-9]+ +(fork|vfork|clone|clone3)\(' "$work/calls.log")
+  # A thread of the run's own (CLONE_THREAD) is no child.
+  forks=$(grep -E '^[0-9]+ +(fork|vfork|clone|clone3)\(' "$work/calls.log" | grep -cv CLONE_THREAD)
   if ((forks > most)); then
     echo "FAIL: kiv $* forked $forks children (at most $most)"
     cat "$work/calls.log"

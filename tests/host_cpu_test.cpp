@@ -1,11 +1,14 @@
 // The processor steps and timed runs as real instructions on this machine.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/x86/clock_chains.h"
+#include "platform/x86/clock_sampler.h"
 #include "platform/x86/cpu_steps.h"
 #include "platform/x86/timed_runs.h"
 
@@ -157,6 +160,46 @@ TEST(HostClockChains, MeasureAPlausibleClock) {
   EXPECT_GT(hz, 100'000'000u);
   EXPECT_LT(hz, 10'000'000'000u);
   EXPECT_GT(measure_clock_hz(Chain::imul, quick), 100'000'000u);
+}
+
+// The sampling beside the start: asked at once (before any burst is over),
+// asked after all bursts, asked while it warms up, on one core or
+// the cores in turn, it gives a rate in the same range as the one taken on
+// the spot.
+TEST(HostClockSampler, GivesAPlausibleClockWheneverAsked) {
+  struct Case {
+    const char* name;
+    SpreadSampling sampling;
+    std::chrono::milliseconds asked_after;
+  } cases[] = {
+      {"asked at once", {}, std::chrono::milliseconds(0)},
+      {"asked after the bursts", {.bursts = 3, .burst_gap_us = 500}, std::chrono::milliseconds(20)},
+      {"asked during the warm-up", {.warmup_us = 20'000}, std::chrono::milliseconds(0)},
+      {"one core", {.each_core = false}, std::chrono::milliseconds(2)},
+  };
+  for (const Case& c : cases) {
+    ClockSampler sampler;
+    ASSERT_TRUE(sampler.start(Chain::add, c.sampling)) << c.name;
+    EXPECT_TRUE(sampler.started()) << c.name;
+    std::this_thread::sleep_for(c.asked_after);
+    uint64_t hz = sampler.figure();
+    EXPECT_GT(hz, 100'000'000u) << c.name;
+    EXPECT_LT(hz, 10'000'000'000u) << c.name;
+    EXPECT_FALSE(sampler.started()) << c.name;
+  }
+}
+
+TEST(HostClockSampler, NeverStartedGivesNothing) {
+  ClockSampler sampler;
+  EXPECT_FALSE(sampler.started());
+  EXPECT_EQ(sampler.figure(), 0u);
+}
+
+// Nobody asks (the run ends early): the bursts still to come are left out
+// and the thread ends with the sampler, however long its gaps.
+TEST(HostClockSampler, EndsUnaskedWithoutWaitingOutItsGaps) {
+  ClockSampler sampler;
+  ASSERT_TRUE(sampler.start(Chain::add, {.bursts = 1000, .burst_gap_us = 3'600'000'000u}));
 }
 
 }  // namespace

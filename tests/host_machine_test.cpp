@@ -467,5 +467,18 @@ TEST(HostMachine, ADriveThatNeverAnswersCountsAsUnusable) {
   EXPECT_EQ(host.free_space(nas).total_clusters, 10u);
 }
 
+// The first clock answer is the rate sampled beside the start; the later
+// ones (each drive pass asks) are measured on the spot. Either is a rate.
+TEST(HostMachine, ClockMeasuredAheadThenOnTheSpot) {
+  if (!host_is_x86()) GTEST_SKIP() << "the clock chains time x86 instructions";
+  HostMachine host(desktop_options({{"/", {4096, 1000, 500}}}));
+  host.measure_clock_ahead();
+  for (int pass = 0; pass < 2; ++pass) {
+    uint64_t hz = host.clock_hz();
+    EXPECT_GT(hz, 100'000'000u) << pass;
+    EXPECT_LT(hz, 10'000'000'000u) << pass;
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     Session& run = start_session(std::move(the_machine));
     return leave(print_drives(*options, run.machine()));
   }
+  the_machine->measure_clock_ahead();
 
   // The drive asked for as the machine takes it: this host wants a drive it
   // has (a path names the drive that holds it); a simulated PC moves on

@@ -110,6 +110,10 @@ class Machine {
     (void)error;
     return argument;
   }
+  // The program is about to run and show a drive, whose speed line asks
+  // for the clock rate: a machine that measures it for real may begin now,
+  // beside the start, rather than all at once when asked.
+  virtual void measure_clock_ahead() {}
   // Keys and mouse events the machine's own description types.
   virtual std::vector<InputEvent> typed_input() const { return {}; }
 };

@@ -86,26 +86,31 @@ bool FastestSamples::settled() const {
   return fastest_[2] != 0 && fastest_[2] * 1'000'000 >= fastest_[0] * (1'000'000 - agree_ppm_);
 }
 
-uint64_t measure_clock_hz(Chain chain, const ClockSampling& sampling) {
-  // Warm up: keep the core busy so that it runs at its working clock, and
-  // learn how long one block takes (at best: an interrupted run says
-  // nothing about the chain).
+uint64_t warm_up_and_size_sample(Chain chain, uint32_t warmup_us, uint32_t sample_us) {
+  // Learn how long one block takes while warming up (at best: an
+  // interrupted run says nothing about the chain).
   uint64_t blocks = 16, spent_ns = 0, block_ns = UINT64_MAX;
   do {
     uint64_t ns = time_chain(chain, blocks);
     spent_ns += ns;
     block_ns = std::min(block_ns, std::max<uint64_t>(ns / blocks, 1));
     if (ns < 100'000) blocks *= 2;
-  } while (spent_ns < uint64_t{sampling.warmup_us} * 1000);
-  uint64_t sample_blocks = std::max<uint64_t>(uint64_t{sampling.sample_us} * 1000 / block_ns, 1);
+  } while (spent_ns < uint64_t{warmup_us} * 1000);
+  return std::max<uint64_t>(uint64_t{sample_us} * 1000 / block_ns, 1);
+}
 
-  const uint64_t cycles = sample_blocks * kChainBlock * chain_cycles_per_instruction(chain);
+uint64_t sample_rate_hz(Chain chain, uint64_t blocks) {
+  const uint64_t cycles = blocks * kChainBlock * chain_cycles_per_instruction(chain);
+  uint64_t ns = time_chain(chain, blocks);
+  if (ns == 0) return 0;
+  return static_cast<uint64_t>(static_cast<double>(cycles) * 1e9 / static_cast<double>(ns));
+}
+
+uint64_t measure_clock_hz(Chain chain, const ClockSampling& sampling) {
+  const uint64_t blocks = warm_up_and_size_sample(chain, sampling.warmup_us, sampling.sample_us);
   FastestSamples samples(sampling.agree_ppm);
   for (uint32_t taken = 1; taken <= sampling.max_samples; ++taken) {
-    uint64_t ns = time_chain(chain, sample_blocks);
-    if (ns != 0)
-      samples.add(
-          static_cast<uint64_t>(static_cast<double>(cycles) * 1e9 / static_cast<double>(ns)));
+    samples.add(sample_rate_hz(chain, blocks));
     if (taken >= sampling.min_samples && samples.settled()) break;
   }
   return samples.figure();

@@ -48,6 +48,12 @@ class FastestSamples {
   uint32_t agree_ppm_;
 };
 
+// Keep the core busy with the chain for `warmup_us` so that it runs at its
+// working clock; the blocks of one sample of about `sample_us`.
+uint64_t warm_up_and_size_sample(Chain chain, uint32_t warmup_us, uint32_t sample_us);
+// One sample of `blocks` blocks as a rate in Hz; 0 when it could not be timed.
+uint64_t sample_rate_hz(Chain chain, uint64_t blocks);
+
 // The clock rate in Hz by the chain; 0 when no sample could be timed.
 uint64_t measure_clock_hz(Chain chain, const ClockSampling& sampling = {});
 

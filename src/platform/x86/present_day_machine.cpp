@@ -36,7 +36,16 @@ uint8_t PresentDayMachine::cmos(uint8_t index) { return cmos_byte(index, extende
 
 uint16_t PresentDayMachine::timer_idiv() { return uninterrupted_ticks(timed_idiv_run); }
 uint16_t PresentDayMachine::timer_bsf() { return uninterrupted_ticks(timed_bsf_run); }
-uint64_t PresentDayMachine::clock_hz() { return measure_clock_hz(Chain::add); }
+
+void PresentDayMachine::measure_clock_ahead() { clock_ahead_.start(Chain::add); }
+
+uint64_t PresentDayMachine::clock_hz() {
+  if (clock_ahead_.started() && !clock_ahead_taken_) {
+    clock_ahead_taken_ = true;
+    if (uint64_t hz = clock_ahead_.figure(); hz != 0) return hz;
+  }
+  return measure_clock_hz(Chain::add);
+}
 
 uint16_t PresentDayMachine::flags16_write_read(uint16_t value) {
   return cpu_steps::flags16_write_read(value);

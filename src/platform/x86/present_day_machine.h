@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/x86/clock_sampler.h"
 
 namespace platform {
 
@@ -33,7 +34,10 @@ class PresentDayMachine : public Machine {
   uint8_t cmos(uint8_t index) override;
   uint16_t timer_idiv() override;
   uint16_t timer_bsf() override;
+  // The first answer is the rate sampled since measure_clock_ahead();
+  // every later one (or the first without it) a measurement on the spot.
   uint64_t clock_hz() override;
+  void measure_clock_ahead() override;
   uint16_t flags16_write_read(uint16_t value) override;
   uint32_t flags32_read() override;
   uint32_t flags32_write_read(uint32_t value) override;
@@ -50,6 +54,8 @@ class PresentDayMachine : public Machine {
 
  private:
   std::time_t start_time_ = 0;
+  ClockSampler clock_ahead_;
+  bool clock_ahead_taken_ = false;
 };
 
 }  // namespace platform
