@@ -76,13 +76,10 @@ void become_solid(uint8_t colour) {
   if (colour != state.solid) become_solid(colour);
 }
 
-// The byte at `offset` under the bit mask `mask` in the solid colour: read
-// first, so that the latches hold the pixels the mask keeps, then written
-// with the mask, which write mode 3 takes as the mask and write mode 0
-// ignores for the bit mask register's.
-[[gnu::always_inline]] inline void merge_byte(uint16_t offset, uint8_t mask) {
-  if (!mask_writes) set_mask(mask);
-  uint32_t ax = mask;
+// The byte at `offset` read, so that the latches hold the planes' pixels,
+// then `value` written over it in the same instruction pair.
+[[gnu::always_inline]] inline void read_then_write(uint16_t offset, uint8_t value) {
+  uint32_t ax = value;
   asm volatile(
       "movw %1, %%gs\n\t"
       "movb %%gs:(%%edi), %%ah\n\t"
@@ -92,19 +89,21 @@ void become_solid(uint8_t colour) {
       : "memory");
 }
 
+// The byte at `offset` under the bit mask `mask` in the solid colour: read
+// first, so that the latches hold the pixels the mask keeps, then written
+// with the mask, which write mode 3 takes as the mask and write mode 0
+// ignores for the bit mask register's.
+[[gnu::always_inline]] inline void merge_byte(uint16_t offset, uint8_t mask) {
+  if (!mask_writes) set_mask(mask);
+  read_then_write(offset, mask);
+}
+
 // The byte at `offset` under the bit mask `mask`, read first for the
 // latches, then written with `value`: what the planes without set/reset
 // take.
 void merge_value(uint16_t offset, uint8_t mask, uint8_t value) {
   set_mask(mask);
-  uint32_t ax = value;
-  asm volatile(
-      "movw %1, %%gs\n\t"
-      "movb %%gs:(%%edi), %%ah\n\t"
-      "movb %%al, %%gs:(%%edi)"
-      : "+a"(ax)
-      : "r"(kVideoSegment), "D"(uint32_t{offset})
-      : "memory");
+  read_then_write(offset, value);
 }
 
 // `count` bytes from `offset` on written with `value` in one string store:
