@@ -14,8 +14,10 @@ start_xvfb() {
   local dir=$1 size=${2:-1600x1200}
   command -v Xvfb >/dev/null || { echo "skipped: Xvfb is not installed"; return 77; }
   rm -f "$dir/display"
-  # Nothing of the server's may hold the test runner's pipes open.
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -r 3>"$dir/display" </dev/null \
+  # Nothing of the server's may hold the test runner's pipes open. No reset
+  # when the last client leaves: while it resets, the server refuses new
+  # clients, and the check below is such a last client.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -r 3>"$dir/display" </dev/null \
     >"$dir/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
