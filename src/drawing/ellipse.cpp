@@ -14,31 +14,29 @@ EllipseRows::EllipseRows(int32_t rx, int32_t ry)
       narrow_(rx < (1 << 14) && ry < (1 << 14)),
       rx_(rx),
       ry_(ry),
-      last_width_(rx) {}
-
-namespace {
-
-// The test below for the largest radii, in 128 bits.
-[[gnu::noinline]] bool inside_wide(int64_t x, int64_t dy, int64_t a2, int64_t b2) {
-  auto u = [](int64_t v) { return static_cast<uint64_t>(v); };
-  Wide lhs = wide_sum(wide_times4(wide_product(u(x * x), u(b2))),
-                      wide_times4(wide_product(u(dy * dy), u(a2))));
-  return wide_at_most(lhs, wide_product(u(a2), u(b2)));
+      last_width_(rx) {
+  restart();
 }
 
-}  // namespace
+void EllipseRows::restart() {
+  last_dy_ = 0;
+  last_width_ = rx_;
+  if (!narrow_ || rx_ == 0) return;
+  // At (rx, 0): 4 rx^2 B^2 - (2rx + 1)^2 B^2, one 32 x 32-bit product each.
+  const uint64_t b2 = static_cast<uint32_t>(b2_);
+  value_ = -static_cast<int64_t>(b2 * static_cast<uint32_t>(4 * rx_ + 1));
+  inward_ = static_cast<int64_t>(b2 * static_cast<uint32_t>(8 * rx_ - 4));
+}
 
 bool EllipseRows::inside(int64_t x, int64_t dy) const {
-  // 4 x^2 B^2 + 4 y^2 A^2 <= A^2 B^2 with A = 2rx + 1, B = 2ry + 1. Below
-  // 2^14 every square stays under 2^30, so each product is one 32 x 32-bit
-  // multiplication and the sum stays under 2^61; the largest radii need 2^66.
-  if (narrow_) {
-    auto product = [](uint32_t a, int64_t b) { return uint64_t{a} * static_cast<uint32_t>(b); };
-    const uint32_t x32 = static_cast<uint32_t>(x), dy32 = static_cast<uint32_t>(dy);
-    return 4 * (product(x32 * x32, b2_) + product(dy32 * dy32, a2_)) <=
-           product(static_cast<uint32_t>(a2_), b2_);
-  }
-  return inside_wide(x, dy, a2_, b2_);
+  // 4 x^2 B^2 + 4 y^2 A^2 <= A^2 B^2 with A = 2rx + 1, B = 2ry + 1, in 128
+  // bits: the largest radii need 2^66. Narrow ellipses (below 2^14, where
+  // the sum stays under 2^61) take the same test step by step instead
+  // (step_narrow).
+  auto u = [](int64_t v) { return static_cast<uint64_t>(v); };
+  Wide lhs = wide_sum(wide_times4(wide_product(u(x * x), u(b2_))),
+                      wide_times4(wide_product(u(dy * dy), u(a2_))));
+  return wide_at_most(lhs, wide_product(u(a2_), u(b2_)));
 }
 
 int32_t EllipseRows::step_inward(int32_t x, int32_t dy) const {
@@ -46,14 +44,33 @@ int32_t EllipseRows::step_inward(int32_t x, int32_t dy) const {
   return x;
 }
 
-int32_t EllipseRows::half_width(int32_t dy) {
+int32_t EllipseRows::step_narrow(int32_t dy) {
+  auto product = [](int64_t a, uint32_t b) { return uint64_t{static_cast<uint32_t>(a)} * b; };
+  // Down from row last_dy_ to dy: 4 A^2 (dy^2 - last^2) more, one
+  // multiplication, however many rows lie between.
+  const uint32_t rows = static_cast<uint32_t>(dy - last_dy_) * static_cast<uint32_t>(dy + last_dy_);
+  value_ += static_cast<int64_t>(4 * product(a2_, rows));
+  int32_t x = last_width_;
+  const int64_t inward_step = 8 * b2_;
+  while (x > 0 && value_ > 0) {
+    value_ -= inward_;
+    inward_ -= inward_step;
+    --x;
+  }
+  return x;
+}
+
+int32_t EllipseRows::find_width(int32_t dy) {
   if (dy < 0) dy = -dy;
   if (dy > ry_) return -1;
   if (dy == last_dy_) return last_width_;
-  // Row 0 spans the whole x radius; asked out of order, start from there.
-  int32_t from = dy < last_dy_ ? rx_ : last_width_;
+  if (dy < last_dy_) {
+    // Asked out of order: start again from row 0, which spans the whole
+    // x radius.
+    restart();
+  }
+  last_width_ = narrow_ ? step_narrow(dy) : step_inward(last_width_, dy);
   last_dy_ = dy;
-  last_width_ = step_inward(from, dy);
   return last_width_;
 }
 
@@ -90,21 +107,26 @@ void set_pixels(uint8_t* out, uint8_t colour, int32_t n) {
   }
 }
 
-// The same, through the surface's clipping and its writer.
+// The same through the surface's clipping and its writer, cut to the surface
+// once: the outline's two parts and the fill between them split the part of
+// the row on it.
 uint32_t draw_row_part_clipped(const Surface& surface, const State& state, int32_t row, int32_t x,
                                int32_t a, int32_t b, EllipseRows::Run run) {
+  if (row < 0 || row >= surface.height) return 0;
+  a = std::max(a, -x);
+  b = std::min(b, surface.width - 1 - x);
+  if (a > b) return 0;
   // A fill of the drawing colour itself (a wiping black disc) makes the row
   // one run, outline and all.
-  if (run.inner == 0 || (state.fill.uniform && uniform_colour(state.fill) == state.colour))
-    return draw_hline(surface, row, x + a, x + b, state.colour);
-  uint32_t written = 0;
-  int32_t fill_a = std::max(a, 1 - run.inner), fill_b = std::min(b, run.inner - 1);
-  if (fill_a <= fill_b) written += fill_span(surface, state.fill, row, x + fill_a, x + fill_b);
-  if (a <= -run.inner)
-    written += draw_hline(surface, row, x + a, x + std::min(b, -run.inner), state.colour);
-  if (b >= run.inner)
-    written += draw_hline(surface, row, x + std::max(a, run.inner), x + b, state.colour);
-  return written;
+  if (run.inner == 0 || (state.fill.uniform && uniform_colour(state.fill) == state.colour)) {
+    draw_hline(surface, row, x + a, x + b, state.colour);
+  } else {
+    int32_t fill_a = std::max(a, 1 - run.inner), fill_b = std::min(b, run.inner - 1);
+    if (fill_a <= fill_b) fill_span(surface, state.fill, row, x + fill_a, x + fill_b);
+    if (a <= -run.inner) draw_hline(surface, row, x + a, x + std::min(b, -run.inner), state.colour);
+    if (b >= run.inner) draw_hline(surface, row, x + std::max(a, run.inner), x + b, state.colour);
+  }
+  return static_cast<uint32_t>(b - a + 1);
 }
 
 }  // namespace
@@ -135,6 +157,24 @@ uint32_t draw_row_part(const Surface& surface, const State& state, int32_t row, 
   return static_cast<uint32_t>(b - a + 1);
 }
 
+RowsOnSurface rows_on_surface(int32_t y, int32_t above, int32_t below, int32_t height) {
+  // Each sum below is taken only where it cannot overflow 32 bits.
+  RowsOnSurface r{1, 0, 1, 0};  // none
+  // Above: 0 <= y - dy < height.
+  if (y >= 0 && (y < height || y - above < height)) {
+    r.above_from = y >= height ? y - height + 1 : 0;
+    r.above_to = std::min(above, y);
+  }
+  // Below: 0 <= y + dy < height, dy >= 1.
+  if (y < height - 1 && (y >= 0 || below + y >= 0)) {
+    r.below_from = y < 0 ? -y : 1;
+    r.below_to = y >= 0                    ? std::min(below, height - 1 - y)
+                 : below + y <= height - 1 ? below
+                                           : height - 1 - y;
+  }
+  return r;
+}
+
 uint32_t fill_ellipse(const Surface& surface, const State& state, int32_t x, int32_t y, int32_t rx,
                       int32_t ry) {
   rx = rx < 0 ? -rx : rx;
@@ -143,9 +183,17 @@ uint32_t fill_ellipse(const Surface& surface, const State& state, int32_t x, int
   if (int64_t{x} + rx < 0 || int64_t{x} - rx >= surface.width) return 0;
   EllipseRows rows(rx, ry);
   uint32_t written = 0;
-  for_each_row_outward(y, ry, surface.height, [&](int32_t dy, int32_t row, int32_t) {
-    EllipseRows::Run run = rows.outline_run(dy);
-    written += draw_row_part(surface, state, row, x, -run.outer, run.outer, run);
+  // A fill of the drawing colour itself (the wiping black discs, the solid
+  // ones): each row one run, the outline's part of it never asked.
+  const bool one_colour = state.fill.uniform && uniform_colour(state.fill) == state.colour;
+  for_each_row_outward(y, ry, ry, surface.height, [&](int32_t dy, int32_t row, int32_t) {
+    if (!one_colour) {
+      EllipseRows::Run run = rows.outline_run(dy);
+      written += draw_row_part(surface, state, row, x, -run.outer, run.outer, run);
+      return;
+    }
+    const int32_t w = rows.half_width(dy);
+    written += draw_hline(surface, row, x - w, x + w, state.colour);
   });
   return written;
 }

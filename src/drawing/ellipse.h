@@ -2,6 +2,7 @@
 // outlined ellipse.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "drawing/state.h"
@@ -17,7 +18,7 @@ class EllipseRows {
   EllipseRows(int32_t rx, int32_t ry);
   // The largest |x| inside on row |dy| <= ry. Cheapest when asked for rows
   // in increasing order, as it then only ever steps inward.
-  int32_t half_width(int32_t dy);
+  int32_t half_width(int32_t dy) { return dy == last_dy_ ? last_width_ : find_width(dy); }
 
   // The outline's part of row dy (0 <= dy <= ry) in one quadrant: the pixels
   // from `inner` to `outer`, the last pixels inside before the row above or
@@ -30,29 +31,49 @@ class EllipseRows {
   Run outline_run(int32_t dy);
 
  private:
+  int32_t find_width(int32_t dy);
+  // Back to row 0, which spans the whole x radius.
+  void restart();
   bool inside(int64_t x, int64_t dy) const;
   // The half width of row dy, stepping inward from a width known not to be
   // smaller.
   int32_t step_inward(int32_t x, int32_t dy) const;
+  // The same for narrow ellipses, from the last row found: the test's value
+  // is carried from pixel to pixel by additions alone.
+  int32_t step_narrow(int32_t dy);
   int64_t a2_, b2_;  // (2rx + 1)^2 and (2ry + 1)^2
   bool narrow_;      // the sums fit 64 bits
   int32_t rx_, ry_;
   int32_t last_dy_ = 0, last_width_;
+  // For narrow ellipses, at (last_width_, last_dy_): the test's value
+  // 4 x^2 B^2 + 4 y^2 A^2 - A^2 B^2 (inside when <= 0) and what one step
+  // inward takes off it, 4 B^2 (2x - 1).
+  int64_t value_ = 0, inward_ = 0;
   int32_t run_dy_ = -1;  // the row of run_, the last outline run given
   Run run_{0, 0};
 };
 
-// Visit the rows y - dy and y + dy (dy = 0..radius) that lie on a surface
-// `height` rows high, outward from the centre: visit(dy, row, sign), sign -1
-// above the centre and +1 below (the centre row once, as -1). A centre
-// above or below the surface starts at the first row on it.
+// The rows y - dy (dy = 0..above) and y + dy (dy = 1..below) that lie on a
+// surface `height` rows high: dy from above_from to above_to above the
+// centre and from below_from to below_to below it (an empty range on a side
+// with none).
+struct RowsOnSurface {
+  int32_t above_from, above_to, below_from, below_to;
+};
+RowsOnSurface rows_on_surface(int32_t y, int32_t above, int32_t below, int32_t height);
+
+// Visit those rows outward from the centre: visit(dy, row, sign), sign -1
+// above the centre and +1 below (the centre row once, as -1). Rows off the
+// surface are passed over in one step.
 template <class Visit>
-void for_each_row_outward(int32_t y, int32_t radius, int32_t height, Visit visit) {
-  const int64_t first = y < 0 ? -int64_t{y} : y >= height ? int64_t{y} - height + 1 : 0;
-  for (int32_t dy = first > radius ? radius + 1 : static_cast<int32_t>(first); dy <= radius; ++dy) {
-    if (y - dy < 0 && y + dy >= height) return;
-    if (y - dy >= 0 && y - dy < height) visit(dy, y - dy, -1);
-    if (dy > 0 && y + dy >= 0 && y + dy < height) visit(dy, y + dy, 1);
+void for_each_row_outward(int32_t y, int32_t above, int32_t below, int32_t height, Visit visit) {
+  const RowsOnSurface r = rows_on_surface(y, above, below, height);
+  const int32_t to = std::max(r.above_to, r.below_to);
+  for (int32_t dy = std::min(r.above_from, r.below_from); dy <= to; ++dy) {
+    if (dy > r.above_to && dy < r.below_from) dy = r.below_from;
+    if (dy > r.below_to && dy < r.above_from) dy = r.above_from;
+    if (dy >= r.above_from && dy <= r.above_to) visit(dy, y - dy, -1);
+    if (dy >= r.below_from && dy <= r.below_to) visit(dy, y + dy, 1);
   }
 }
 

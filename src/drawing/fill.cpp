@@ -115,6 +115,10 @@ uint32_t fill_rect(const Surface& surface, const Fill& fill, int32_t x0, int32_t
     __builtin_memset(surface.row(y0), uniform_colour(fill), rows * cols);
     return rows * cols;
   }
+  if (surface.writer && surface.writer->write_block) {
+    surface.writer->write_block(y0, y1, x0, x1, fill.colour, fill.bits);
+    return rows * cols;
+  }
   uint32_t written = 0;
   for (int32_t y = y0; y <= y1; ++y) written += fill_span(surface, fill, y, x0, x1);
   return written;

@@ -129,13 +129,17 @@ uint32_t pie_slice(const Surface& surface, const State& state, int32_t x, int32_
   if (!sweep.empty && !beside) {
     EllipseRows rows(radius, radius);
     const RowBounds bounds = sweep_rows(sweep, radius);
-    for_each_row_outward(y, radius, surface.height, [&](int32_t dy, int32_t row, int32_t sign) {
-      if (sign * dy < bounds.top || sign * dy > bounds.bottom) return;
-      EllipseRows::Run run = rows.outline_run(dy);
-      RowRuns runs = pie_row(sweep, sign * dy, run.outer);
-      for (int32_t i = 0; i < runs.count; ++i)
-        written += draw_row_part(surface, state, row, x, runs.x0[i], runs.x1[i], run);
-    });
+    // Only the rows the sweep reaches: above the centre up to -top, below
+    // it down to bottom.
+    const int32_t above = static_cast<int32_t>(std::min<int64_t>(radius, -bounds.top));
+    const int32_t below = static_cast<int32_t>(std::min<int64_t>(radius, bounds.bottom));
+    for_each_row_outward(
+        y, above, below, surface.height, [&](int32_t dy, int32_t row, int32_t sign) {
+          EllipseRows::Run run = rows.outline_run(dy);
+          RowRuns runs = pie_row(sweep, sign * dy, run.outer);
+          for (int32_t i = 0; i < runs.count; ++i)
+            written += draw_row_part(surface, state, row, x, runs.x0[i], runs.x1[i], run);
+        });
   }
   // The radii: one when the slice is empty or the whole disc.
   Point a = radius_end(x, y, radius, start);

@@ -10,19 +10,21 @@ namespace {
 
 // An edge going down from row `top` to row `bottom` (the lower row not its
 // own), with where it crosses the current row: x = q + r / den exactly,
-// 0 <= r < den, stepped from row to row without dividing.
+// 0 <= r < den, stepped from row to row without dividing. The points are
+// 16-bit, so den, r and every crossing between the ends fit 32 bits; only
+// the first crossing's numerator needs 64.
 struct Edge {
   int32_t top, bottom;
-  int64_t q, r, den;
-  int64_t step_q, step_r;
+  int32_t q, r, den;
+  int32_t step_q, step_r;
 
   void start_at(int32_t x0, int32_t y0, int32_t x1, int32_t y) {
     den = bottom - top;
-    int64_t dx = int64_t{x1} - x0;
-    int64_t num = int64_t{x0} * den + int64_t{y - y0} * dx;
-    q = floor_div(num, den);
-    r = num - q * den;
-    step_q = floor_div(dx, den);
+    const int32_t dx = x1 - x0;
+    const int64_t num = int64_t{x0} * den + int64_t{y - y0} * dx;
+    q = static_cast<int32_t>(floor_div(num, den));
+    r = static_cast<int32_t>(num - int64_t{q} * den);
+    step_q = floor_div32(dx, den);
     step_r = dx - step_q * den;
   }
   void step() {
@@ -36,7 +38,7 @@ struct Edge {
   // 2x rounded up to an odd number when x is not whole: sorting by it
   // orders the crossings as finely as the pixels need, and it gives the
   // first pixel at or right of x and the last at or left of it.
-  int64_t key() const { return 2 * q + (r != 0 ? 1 : 0); }
+  int32_t key() const { return 2 * q + (r != 0 ? 1 : 0); }
 };
 
 }  // namespace
@@ -69,13 +71,13 @@ uint32_t fill_polygon(const Surface& surface, const State& state, int32_t count,
   }
 
   uint32_t written = 0;
-  int64_t keys[kMaxPolygonPoints];
+  int32_t keys[kMaxPolygonPoints];
   for (int32_t y = first_row; y <= last_row; ++y) {
     int32_t n = 0;
     for (int32_t i = 0; i < edge_count; ++i) {
       Edge& e = edges[i];
       if (y < e.top || y >= e.bottom) continue;
-      int64_t key = e.key();
+      int32_t key = e.key();
       int32_t at = n++;
       while (at > 0 && key < keys[at - 1]) {
         keys[at] = keys[at - 1];
@@ -85,10 +87,8 @@ uint32_t fill_polygon(const Surface& surface, const State& state, int32_t count,
       e.step();
     }
     for (int32_t i = 0; i + 1 < n; i += 2) {
-      int64_t left = (keys[i] + 1) >> 1, right = keys[i + 1] >> 1;
-      if (left <= right)
-        written += fill_span(surface, state.fill, y, static_cast<int32_t>(left),
-                             static_cast<int32_t>(right));
+      const int32_t left = (keys[i] + 1) >> 1, right = keys[i + 1] >> 1;
+      if (left <= right) written += fill_span(surface, state.fill, y, left, right);
     }
   }
   for (int32_t i = 0; i < count; ++i)

@@ -19,6 +19,11 @@ struct RowWriter {
   // `colour`, as the steep parts of lines give them. Without it they come
   // as runs of one pixel.
   void (*write_column)(int32_t x, int32_t y0, int32_t y1, uint8_t colour) = nullptr;
+  // Optional: pixels x0..x1 of rows y0..y1 (all on the surface) as
+  // write_run(y, x0, x1, colour, patterns[y % 8], true) would write them row
+  // by row, as bars give them. Without it they come as runs.
+  void (*write_block)(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t colour,
+                      const uint8_t* patterns) = nullptr;
 };
 
 struct Surface {

@@ -63,6 +63,19 @@ void controller(uint8_t index, uint8_t value) {
   if (mode == 3) set_mask(0xFF);
 }
 
+// The bit mask, from code that is not hot enough to take set_mask inline.
+[[gnu::noinline]] void mask_bits(uint8_t mask) { set_mask(mask); }
+
+// Every pixel written takes `colour` or 0: the planes of the colour take
+// the pattern as the processor writes it (write mode 0), the others 0 from
+// the set/reset; the bit mask chooses the pixels.
+void become_patterned(uint8_t colour) {
+  state.solid = kUnknown;
+  set_mode(0);
+  set_enable(static_cast<uint8_t>(~colour & 0x0F));
+  set_colour(0);
+}
+
 // Solid pixels in `colour`: on every plane from the set/reset colour. Most
 // calls find the registers set so already, in one comparison.
 void become_solid(uint8_t colour) {
@@ -89,6 +102,22 @@ void become_solid(uint8_t colour) {
       : "memory");
 }
 
+// `rows` bytes from `offset` down, `step` apart, each read first for the
+// latches, then written with `value`: a column of pixels under one mask.
+[[gnu::noinline]] void store_down(uint16_t offset, uint16_t rows, uint16_t step, uint8_t value) {
+  uint32_t di = offset, cx = rows, ax = value;
+  asm volatile(
+      "movw %3, %%gs\n"
+      "1:\n\t"
+      "testb %%al, %%gs:(%%edi)\n\t"
+      "movb %%al, %%gs:(%%edi)\n\t"
+      "addw %4, %%di\n\t"
+      "loopl 1b"
+      : "+D"(di), "+c"(cx)
+      : "a"(ax), "r"(kVideoSegment), "r"(step)
+      : "memory", "cc");
+}
+
 // The byte at `offset` under the bit mask `mask` in the solid colour: read
 // first, so that the latches hold the pixels the mask keeps, then written
 // with the mask, which write mode 3 takes as the mask and write mode 0
@@ -109,7 +138,7 @@ void merge_value(uint16_t offset, uint8_t mask, uint8_t value) {
 // `count` bytes from `offset` on written with `value` in one string store:
 // under a full bit mask the latches play no part, so nothing is read. In
 // write mode 3 `value` is the mask: FFh for the whole byte.
-void store_bytes(uint16_t offset, uint16_t count, uint8_t value) {
+[[gnu::noinline]] void store_bytes(uint16_t offset, uint16_t count, uint8_t value) {
   set_mask(0xFF);
   uint32_t di = offset, cx = count;
   asm volatile(
@@ -120,6 +149,29 @@ void store_bytes(uint16_t offset, uint16_t count, uint8_t value) {
       : "+D"(di), "+c"(cx)
       : "r"(kVideoSegment), "a"(value)
       : "memory");
+}
+
+// A solid run over several bytes in write mode 3: the first byte under
+// `first`, `middle` whole bytes in one string store (the bit mask register
+// at FFh lets every bit through), the last byte under `last`. The end bytes
+// are read first (`test` reads without a register to spare) for the latches.
+[[gnu::always_inline]] inline void solid_span(uint16_t offset, uint8_t first, uint8_t last,
+                                              uint16_t middle) {
+  uint32_t di = offset, cx = middle, ax = first;
+  asm volatile(
+      "pushw %%es\n\t"
+      "movw %3, %%es\n\t"
+      "testb %%al, %%es:(%%edi)\n\t"
+      "movb %%al, %%es:(%%edi)\n\t"
+      "incl %%edi\n\t"
+      "movb $0xFF, %%al\n\t"
+      "rep stosb\n\t"
+      "testb %4, %%es:(%%edi)\n\t"
+      "movb %4, %%es:(%%edi)\n\t"
+      "popw %%es"
+      : "+D"(di), "+c"(cx), "+a"(ax)
+      : "r"(kVideoSegment), "q"(last)
+      : "memory", "cc");
 }
 
 // Pixels x0..x1 of one row under `pattern` in `colour`, the rest of each
@@ -134,9 +186,7 @@ void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, 
   if ((first & pattern) != 0) merge_byte(offset, static_cast<uint8_t>(first & pattern));
   const uint16_t inner = static_cast<uint16_t>(offset + 1),
                  inner_count = static_cast<uint16_t>(count - 2);
-  if (pattern == 0xFF) {
-    if (inner_count > 0) store_bytes(inner, inner_count, 0xFF);
-  } else if (pattern != 0) {
+  if (pattern != 0) {
     for (uint16_t i = 0; i < inner_count; ++i)
       merge_byte(static_cast<uint16_t>(inner + i), pattern);
   }
@@ -146,7 +196,7 @@ void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, 
 
 }  // namespace
 
-const gfx::RowWriter kPlanarWriter{planar_write_run, planar_write_column};
+const gfx::RowWriter kPlanarWriter{planar_write_run, planar_write_column, planar_write_block};
 
 void planar_use_mask_writes(bool vga) { mask_writes = vga; }
 
@@ -162,31 +212,34 @@ void planar_prepare() {
   solid_writes(0);
 }
 
-void planar_write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t pattern,
-                      bool opaque) {
+namespace {
+
+// Solid pixels x0..x1 of row y in write mode 3 (a VGA), as most runs are:
+// the fewest steps, in 16 bits.
+void solid_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
+  solid_writes(colour & 0x0F);
+  const uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(y) * 80 + (x0 >> 3));
+  const uint8_t first = static_cast<uint8_t>(0xFF >> (x0 & 7));
+  const uint8_t last = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
+  const int16_t middle = static_cast<int16_t>((x1 >> 3) - (x0 >> 3) - 1);
+  if (middle < 0) return read_then_write(offset, static_cast<uint8_t>(first & last));
+  solid_span(offset, first, last, static_cast<uint16_t>(middle));
+}
+
+// Every other run: patterned, or on an EGA.
+[[gnu::noinline]] void other_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t pattern,
+                                 bool opaque) {
   const uint16_t row = static_cast<uint16_t>(y);
   const uint16_t offset = static_cast<uint16_t>((row << 6) + (row << 4) + (x0 >> 3));
   const uint8_t first = static_cast<uint8_t>(0xFF >> (x0 & 7));
   const uint8_t last = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
   colour &= 0x0F;
-  // Both ends in one byte (0 <= x0 <= x1), as most runs of strokes and
-  // lines are: one merge, tested before anything else is worked out.
-  if ((x0 ^ x1) < 8 && (pattern == 0xFF || !opaque)) {
-    solid_writes(colour);
-    const uint8_t mask = static_cast<uint8_t>(first & last & pattern);
-    if (mask != 0) merge_byte(offset, mask);
-    return;
-  }
   const uint16_t count = static_cast<uint16_t>((x1 >> 3) - (x0 >> 3) + 1);
-  if (opaque && pattern != 0xFF) {
-    // Every pixel takes the colour or 0: the planes of the colour take the
-    // pattern as the processor writes it, the others 0 from the set/reset.
-    // The registers stay the same from row to row of one fill; only the
-    // bit mask changes, for the end bytes.
-    state.solid = kUnknown;
-    set_mode(0);
-    set_enable(static_cast<uint8_t>(~colour & 0x0F));
-    set_colour(0);
+  if (opaque || pattern == 0xFF) {
+    // A solid run is a pattern of all pixels (an EGA's are, and a VGA's
+    // are written above). The registers stay the same from row to row of
+    // one fill; only the bit mask changes, for the end bytes.
+    become_patterned(colour);
     if (count == 1) return merge_value(offset, static_cast<uint8_t>(first & last), pattern);
     merge_value(offset, first, pattern);
     if (count > 2)
@@ -197,25 +250,47 @@ void planar_write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t
   write_masked(offset, count, first, last, pattern);
 }
 
+}  // namespace
+
+void planar_write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t pattern,
+                      bool opaque) {
+  if (pattern == 0xFF && mask_writes) return solid_run(y, x0, x1, colour);
+  other_run(y, x0, x1, colour, pattern, opaque);
+}
+
 void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour) {
   solid_writes(colour & 0x0F);
   const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
   if (!mask_writes) set_mask(bit);
   const uint16_t row = static_cast<uint16_t>(y0);
-  uint32_t offset = static_cast<uint16_t>((row << 6) + (row << 4) + (x >> 3));
-  uint32_t rows = static_cast<uint16_t>(y1 - y0 + 1);
-  uint32_t ax = bit;
-  // Down the column under one mask, each byte read for the latches.
-  asm volatile(
-      "movw %3, %%gs\n"
-      "1:\n\t"
-      "movb %%gs:(%%edi), %%ah\n\t"
-      "movb %%al, %%gs:(%%edi)\n\t"
-      "addw $80, %%di\n\t"
-      "loopl 1b"
-      : "+D"(offset), "+c"(rows), "+a"(ax)
-      : "r"(kVideoSegment)
-      : "memory", "cc");
+  store_down(static_cast<uint16_t>(row * 80 + (x >> 3)), static_cast<uint16_t>(y1 - y0 + 1), 80,
+             bit);
+}
+
+void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t colour,
+                        const uint8_t* patterns) {
+  become_patterned(static_cast<uint8_t>(colour & 0x0F));
+  // The rows of one pattern row at a time, eight rows apart: the end bytes
+  // a column under one bit mask, a read and a write each; the bytes between
+  // in a string store each row.
+  const uint16_t rows = static_cast<uint16_t>(y1 - y0 + 1);
+  const uint16_t width = static_cast<uint16_t>((x1 >> 3) - (x0 >> 3));  // bytes after the first
+  uint8_t first = static_cast<uint8_t>(0xFF >> (x0 & 7));
+  const uint8_t last = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
+  if (width == 0) first &= last;
+  uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(y0) * 80 + (x0 >> 3));
+  for (uint16_t p = 0; p < 8 && p < rows; ++p, offset = static_cast<uint16_t>(offset + 80)) {
+    const uint16_t count = static_cast<uint16_t>((rows - p + 7) >> 3);
+    const uint8_t value = patterns[(y0 + p) & 7];
+    mask_bits(first);
+    store_down(offset, count, 640, value);
+    if (width == 0) continue;
+    mask_bits(last);
+    store_down(static_cast<uint16_t>(offset + width), count, 640, value);
+    for (uint16_t i = 0; i < count && width > 1; ++i)
+      store_bytes(static_cast<uint16_t>(offset + 1 + i * 640), static_cast<uint16_t>(width - 1),
+                  value);
+  }
 }
 
 void planar_read(uint8_t plane, uint16_t offset, uint8_t* out, uint16_t count) {

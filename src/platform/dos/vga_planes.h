@@ -31,6 +31,10 @@ void planar_write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t
 // Pixels y0..y1 of column x take `colour`.
 void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour);
 
+// Pixels x0..x1 of rows y0..y1, row y under patterns[y % 8], the others 0.
+void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t colour,
+                        const uint8_t* patterns);
+
 // Copy `count` bytes of one plane from `offset` on into `out`.
 void planar_read(uint8_t plane, uint16_t offset, uint8_t* out, uint16_t count);
 
