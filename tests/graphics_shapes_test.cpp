@@ -3,8 +3,11 @@
 // shape exactly where the screen ends and change nothing else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "drawing/bars.h"
@@ -88,6 +91,93 @@ TEST(GraphicsEllipse, ZeroRadiiGiveLinesAndAPoint) {
   gfx::fill_ellipse(canvas.surface(), outlined(), 0, 2, 0, 2);
   gfx::fill_ellipse(canvas.surface(), outlined(), 4, 0, 0, 0);
   EXPECT_EQ(canvas.picture(), rows({"F...F", "F....", "FFFFF", "F....", "F...."}));
+}
+
+// The largest x in 0..rx with (x, dy) inside, by the inside test itself
+// in 128 bits: 4 x^2 B^2 + 4 dy^2 A^2 <= A^2 B^2, A = 2rx + 1, B = 2ry + 1.
+int32_t width_by_test(int32_t rx, int32_t ry, int32_t dy) {
+  const __int128 a = 2 * __int128{rx} + 1, b = 2 * __int128{ry} + 1;
+  auto inside = [&](__int128 x) {
+    return 4 * x * x * b * b + 4 * __int128{dy} * dy * a * a <= a * a * b * b;
+  };
+  int32_t lo = 0, hi = rx;  // inside(lo) always holds
+  while (lo < hi) {
+    const int32_t mid = lo + (hi - lo + 1) / 2;
+    if (inside(mid))
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return lo;
+}
+
+TEST(GraphicsEllipse, RowWidthsFollowTheInsideTestInAnyOrder) {
+  // Narrow radii are stepped by additions, the widest (from 2^14) tested in
+  // 128 bits: both sides of that border, flat and tall ellipses, and rows
+  // asked in order, backwards, and skipping many at once.
+  const struct {
+    int32_t rx, ry;
+  } radii[] = {{0, 0},   {1, 0},   {0, 3},         {5, 6},     {10, 12},       {130, 80},
+               {3, 400}, {400, 3}, {16383, 16383}, {16383, 5}, {16384, 16384}, {32767, 32767}};
+  for (auto r : radii) {
+    std::vector<int32_t> order;
+    const int32_t step = std::max(1, r.ry / 300);
+    for (int32_t dy = 0; dy <= r.ry; dy += step) order.push_back(dy);
+    for (int32_t dy = r.ry; dy >= 0; dy -= 7 * step + 1) order.push_back(-dy);
+    order.push_back(r.ry / 2);
+    order.push_back(r.ry);
+    gfx::EllipseRows rows(r.rx, r.ry);
+    for (int32_t dy : order)
+      ASSERT_EQ(rows.half_width(dy), width_by_test(r.rx, r.ry, dy < 0 ? -dy : dy))
+          << r.rx << "x" << r.ry << " row " << dy;
+    EXPECT_EQ(rows.half_width(r.ry + 1), -1);
+  }
+}
+
+TEST(GraphicsEllipse, RowsOnTheSurfaceEvenForCentresFarOff) {
+  // The rows y - dy (dy <= above) and y + dy (1 <= dy <= below) on a
+  // surface 10 rows high, worked out in 64 bits here.
+  const int32_t big = std::numeric_limits<int32_t>::max(),
+                small = std::numeric_limits<int32_t>::min();
+  const struct {
+    int32_t y, above, below;
+  } cases[] = {{4, 2, 3},
+               {4, 20, 20},
+               {0, 5, 5},
+               {9, 5, 5},
+               {-3, 5, 5},
+               {-3, 5, 2},
+               {12, 5, 5},
+               {12, 2, 5},
+               {-1000, 0, 1005},
+               {1000, 995, 0},
+               {small, big, big},
+               {big, big, big},
+               {small + 5, big, big},
+               {big - 3, big, 0},
+               {5, 0, 0}};
+  for (auto c : cases) {
+    const int64_t y = c.y;
+    const int64_t above_from = std::max<int64_t>(0, y - 9),
+                  above_to = std::min<int64_t>(c.above, y);
+    const int64_t below_from = std::max<int64_t>(1, -y),
+                  below_to = std::min<int64_t>(c.below, 9 - y);
+    const gfx::RowsOnSurface r = gfx::rows_on_surface(c.y, c.above, c.below, 10);
+    const std::string name =
+        std::to_string(c.y) + " " + std::to_string(c.above) + " " + std::to_string(c.below);
+    if (above_from <= above_to) {
+      EXPECT_EQ(r.above_from, above_from) << name;
+      EXPECT_EQ(r.above_to, above_to) << name;
+    } else {
+      EXPECT_GT(r.above_from, r.above_to) << name;
+    }
+    if (below_from <= below_to) {
+      EXPECT_EQ(r.below_from, below_from) << name;
+      EXPECT_EQ(r.below_to, below_to) << name;
+    } else {
+      EXPECT_GT(r.below_from, r.below_to) << name;
+    }
+  }
 }
 
 TEST(GraphicsPolygon, TriangleFilledAndOutlined) {
@@ -276,33 +366,56 @@ void write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t patter
   }
 }
 
+// Blocks as the row writer would write them row by row, but each in one call.
+std::vector<int32_t> block_heights;
+void write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t colour,
+                 const uint8_t* patterns) {
+  block_heights.push_back(y1 - y0 + 1);
+  for (int32_t y = y0; y <= y1; ++y) write_run(y, x0, x1, colour, patterns[y & 7], true);
+}
+
 TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
-  const gfx::RowWriter writer{write_run};
-  gfx::State plain = hatch();
-  gfx::set_fill_style(plain, gfx::kSolidFill, 5);
-  gfx::State bitmap = plain;
-  gfx::set_text_style(bitmap, gfx::kBitmapFont, gfx::kHorizontal, 1);
-  std::vector<ClipCase> cases = clipped_shapes(hatch());
-  for (ClipCase& c : clipped_shapes(plain)) cases.push_back(c);
-  cases.push_back({"bitmap text at odd places", [bitmap](auto& f, int dx, int dy) {
-                     gfx::draw_text(f, bitmap, dx + 3, dy + 2, "Ag");
-                     gfx::draw_text(f, bitmap, dx + 5, dy + 13, "W");
-                     gfx::draw_text(f, bitmap, dx + 19, dy + 20, "x");
-                   }});
-  cases.push_back({"pixels", [](auto& f, int dx, int dy) {
-                     for (int i = -2; i < 26; i += 3) gfx::put_pixel(f, dx + i, dy + i / 2, 9);
-                   }});
-  for (const ClipCase& c : cases) {
-    Canvas direct(24, 24), written(24, 24);
-    c.draw(direct.surface(), 0, 0);
-    written_screen = &written;
-    gfx::Surface through = written.surface();
-    through.pixels = nullptr;
-    through.writer = &writer;
-    c.draw(through, 0, 0);
-    EXPECT_EQ(written.picture(), direct.picture()) << c.name;
-    EXPECT_TRUE(written.guard_intact()) << c.name;
+  for (const gfx::RowWriter& writer :
+       {gfx::RowWriter{write_run}, gfx::RowWriter{write_run, nullptr, write_block}}) {
+    gfx::State plain = hatch();
+    gfx::set_fill_style(plain, gfx::kSolidFill, 5);
+    gfx::State bitmap = plain;
+    gfx::set_text_style(bitmap, gfx::kBitmapFont, gfx::kHorizontal, 1);
+    std::vector<ClipCase> cases = clipped_shapes(hatch());
+    for (ClipCase& c : clipped_shapes(plain)) cases.push_back(c);
+    cases.push_back({"bitmap text at odd places", [bitmap](auto& f, int dx, int dy) {
+                       gfx::draw_text(f, bitmap, dx + 3, dy + 2, "Ag");
+                       gfx::draw_text(f, bitmap, dx + 5, dy + 13, "W");
+                       gfx::draw_text(f, bitmap, dx + 19, dy + 20, "x");
+                     }});
+    cases.push_back({"pixels", [](auto& f, int dx, int dy) {
+                       for (int i = -2; i < 26; i += 3) gfx::put_pixel(f, dx + i, dy + i / 2, 9);
+                     }});
+    for (const ClipCase& c : cases) {
+      Canvas direct(24, 24), written(24, 24);
+      c.draw(direct.surface(), 0, 0);
+      written_screen = &written;
+      gfx::Surface through = written.surface();
+      through.pixels = nullptr;
+      through.writer = &writer;
+      c.draw(through, 0, 0);
+      EXPECT_EQ(written.picture(), direct.picture()) << c.name;
+      EXPECT_TRUE(written.guard_intact()) << c.name;
+    }
   }
+}
+
+TEST(GraphicsRowWriter, BarsGoToABlockWriterInOneCall) {
+  const gfx::RowWriter writer{write_run, nullptr, write_block};
+  Canvas written(24, 24);
+  written_screen = &written;
+  gfx::Surface through = written.surface();
+  through.pixels = nullptr;
+  through.writer = &writer;
+  block_heights.clear();
+  EXPECT_EQ(gfx::bar(through, hatch(), -3, 5, 30, 9), 24u * 5);
+  EXPECT_EQ(gfx::bar(through, hatch(), 2, 30, 4, 40), 0u);  // wholly below
+  EXPECT_EQ(block_heights, std::vector<int32_t>{5});
 }
 
 }  // namespace
