@@ -492,10 +492,12 @@ std::vector<std::pair<int32_t, int32_t>> bresenham(int32_t x0, int32_t y0, int32
 TEST(GraphicsRowWriter, EveryLineHasThePlainLoopsPixels) {
   const gfx::RowWriter rows_only{note_run};
   const gfx::RowWriter with_columns{note_run, note_column};
-  // From a few starts (inside, on an edge, beyond it) to every end in and
-  // around a 16 x 12 surface.
-  const std::pair<int32_t, int32_t> starts[] = {{0, 0},  {7, 5},  {15, 11},
-                                                {3, 11}, {-4, 6}, {9, -7}};
+  // From a few starts (inside, on an edge, beyond it, far beyond it, where
+  // the steps off the surface are passed over) to every end in and around a
+  // 16 x 12 surface.
+  const std::pair<int32_t, int32_t> starts[] = {{0, 0},     {7, 5},    {15, 11},  {3, 11},
+                                                {-4, 6},    {9, -7},   {-40, 29}, {61, -23},
+                                                {-37, -50}, {30, 400}, {-300, 7}};
   for (auto [x0, y0] : starts) {
     for (int32_t y1 = -3; y1 < 15; ++y1) {
       for (int32_t x1 = -3; x1 < 19; ++x1) {

@@ -33,10 +33,9 @@ constexpr std::array<uint64_t, 256> make_row_masks() {
   return masks;
 }
 
-void prepare_rows(Fill& fill) {
+void note_uniform(Fill& fill) {
   bool all_set = true, all_clear = true;
   for (int r = 0; r < 8; ++r) {
-    fill.rows[r] = row_mask(fill.bits[r]) & (0x0101010101010101u * fill.colour);
     all_set = all_set && fill.bits[r] == 0xFF;
     all_clear = all_clear && fill.bits[r] == 0x00;
   }
@@ -67,7 +66,7 @@ Fill make_fill(int16_t style, uint8_t colour) {
   fill.style = style;
   fill.colour = colour;
   std::copy_n(kPatterns[style], 8, fill.bits);
-  prepare_rows(fill);
+  note_uniform(fill);
   return fill;
 }
 
@@ -76,7 +75,7 @@ Fill make_user_fill(const uint8_t* bits, uint8_t colour) {
   fill.style = kUserFill;
   fill.colour = colour;
   std::copy_n(bits, 8, fill.bits);
-  prepare_rows(fill);
+  note_uniform(fill);
   return fill;
 }
 
@@ -96,7 +95,7 @@ uint32_t fill_span(const Surface& surface, const Fill& fill, int32_t y, int32_t 
   if (bits == 0xFF || bits == 0x00 || fill.colour == 0)
     __builtin_memset(out, bits == 0 ? 0 : fill.colour, static_cast<unsigned>(n));
   else
-    write_pattern(out, fill.rows[y & 7], x0, n);
+    write_pattern(out, row_mask(bits) & (0x0101010101010101u * fill.colour), x0, n);
   return static_cast<uint32_t>(n);
 }
 

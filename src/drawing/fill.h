@@ -1,6 +1,6 @@
 // Fill patterns: the twelve numbered styles and the user's own 8x8 pattern,
-// each kept as eight ready-made rows of pixels so that spans are written a
-// machine word at a time. Patterns are anchored to screen coordinates: pixel
+// each row of which becomes eight pixels at once (row_mask) so that spans are
+// written a machine word at a time. Patterns are anchored to screen coordinates: pixel
 // (x, y) takes bit 7 - x % 8 of row y % 8, a set bit in the fill colour and a
 // clear bit in the background colour 0.
 #pragma once
@@ -21,8 +21,6 @@ struct Fill {
   int16_t style = kSolidFill;
   uint8_t colour = 15;
   uint8_t bits[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  // Row y % 8 as eight pixels, byte i (lowest first) for x % 8 == i.
-  uint64_t rows[8] = {};
   // Every pixel of the pattern has the same colour (solid or empty).
   bool uniform = false;
 };

@@ -65,11 +65,13 @@ void line_column(const Surface& surface, int32_t x, int32_t a, int32_t b, uint8_
 // minus the other distance), and one along the other axis too when twice the
 // error falls below this axis's distance; a run ends at such a step.
 // `run(minor, from, to)` takes each. The pixels are exactly the loop's.
+// It may start at any step of the loop, with the loop's error there, and
+// take `steps` steps from it.
 template <class Run>
 void walk_runs(int32_t major, int32_t minor, int32_t major_steps, int32_t minor_steps,
-               int32_t major_sign, int32_t minor_sign, Run run) {
-  int32_t err = major_steps - minor_steps, start = major;
-  for (int32_t n = major_steps; n > 0; --n) {
+               int32_t major_sign, int32_t minor_sign, int32_t err, int32_t steps, Run run) {
+  int32_t start = major;
+  for (int32_t n = steps; n > 0; --n) {
     const bool sideways = 2 * err < major_steps;
     err -= minor_steps;
     if (sideways) {
@@ -83,6 +85,30 @@ void walk_runs(int32_t major, int32_t minor, int32_t major_steps, int32_t minor_
   run(minor, start, major);
 }
 
+// The walk of a line (as walk_runs takes it) moved on to the first step
+// that lies on the surface along the major axis, `major_end` long, and cut
+// after the last: the others lie beyond it. False when none does.
+[[gnu::noinline]] bool walk_on_surface(int32_t& major, int32_t& minor, int32_t& err, int32_t& steps,
+                                       int32_t major_steps, int32_t minor_steps, int32_t major_sign,
+                                       int32_t minor_sign, int32_t major_end) {
+  // Every product below fits 32 bits for lines of up to 2^15 steps (any
+  // the program draws); a longer one is stepped from its start.
+  if (major_steps <= 0 || major_steps >= (1 << 15) || major <= -(1 << 15) || major >= (1 << 15))
+    return true;
+  int32_t from = major_sign > 0 ? -major : major - (major_end - 1);
+  int32_t to = major_sign > 0 ? major_end - 1 - major : major;
+  from = std::max(from, 0);
+  steps = std::min(to, major_steps) - from;
+  if (steps < 0) return false;
+  // The sideways steps among the first `from`: floor((2m from + M - 1) / 2M)
+  // with M the major and m the minor steps.
+  const int32_t sideways = (2 * minor_steps * from + major_steps - 1) / (2 * major_steps);
+  major += major_sign * from;
+  minor += minor_sign * sideways;
+  err += major_steps * sideways - from * minor_steps;
+  return true;
+}
+
 // A line run by run along its major axis, given as walk_runs takes it:
 // rows for a line that runs further `across` than down, columns for a
 // steeper one. With `clip` each run is cut to the surface, which leaves
@@ -93,7 +119,11 @@ uint32_t draw_runs(const Surface& surface, int32_t major, int32_t minor, int32_t
   uint32_t written = 0;
   const int32_t major_end = across ? surface.width : surface.height;
   const int32_t minor_end = across ? surface.height : surface.width;
-  walk_runs(major, minor, major_steps, minor_steps, major_sign, minor_sign,
+  int32_t err = major_steps - minor_steps, steps = major_steps;
+  if (clip && !walk_on_surface(major, minor, err, steps, major_steps, minor_steps, major_sign,
+                               minor_sign, major_end))
+    return 0;
+  walk_runs(major, minor, major_steps, minor_steps, major_sign, minor_sign, err, steps,
             [&](int32_t line, int32_t a, int32_t b) {
               if constexpr (clip) {
                 if (a > b) std::swap(a, b);

@@ -127,14 +127,6 @@ void become_solid(uint8_t colour) {
   read_then_write(offset, mask);
 }
 
-// The byte at `offset` under the bit mask `mask`, read first for the
-// latches, then written with `value`: what the planes without set/reset
-// take.
-void merge_value(uint16_t offset, uint8_t mask, uint8_t value) {
-  set_mask(mask);
-  read_then_write(offset, value);
-}
-
 // `count` bytes from `offset` on written with `value` in one string store:
 // under a full bit mask the latches play no part, so nothing is read. In
 // write mode 3 `value` is the mask: FFh for the whole byte.
@@ -175,23 +167,15 @@ void merge_value(uint16_t offset, uint8_t mask, uint8_t value) {
 }
 
 // Pixels x0..x1 of one row under `pattern` in `colour`, the rest of each
-// byte kept: the end bytes under their own masks, the bytes between under
-// the pattern alone (one store for the lot when it covers them all).
+// byte kept: each byte the pattern touches under its mask, the end bytes
+// cut to the run.
 void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, uint8_t pattern) {
-  if (count == 1) {
-    uint8_t mask = static_cast<uint8_t>(first & last & pattern);
-    if (mask != 0) merge_byte(offset, mask);
-    return;
+  for (uint16_t i = 0; i < count; ++i) {
+    uint8_t mask = pattern;
+    if (i == 0) mask &= first;
+    if (i == count - 1) mask &= last;
+    if (mask != 0) merge_byte(static_cast<uint16_t>(offset + i), mask);
   }
-  if ((first & pattern) != 0) merge_byte(offset, static_cast<uint8_t>(first & pattern));
-  const uint16_t inner = static_cast<uint16_t>(offset + 1),
-                 inner_count = static_cast<uint16_t>(count - 2);
-  if (pattern != 0) {
-    for (uint16_t i = 0; i < inner_count; ++i)
-      merge_byte(static_cast<uint16_t>(inner + i), pattern);
-  }
-  const uint16_t end = static_cast<uint16_t>(offset + count - 1);
-  if ((last & pattern) != 0) merge_byte(end, static_cast<uint8_t>(last & pattern));
 }
 
 }  // namespace
@@ -214,40 +198,77 @@ void planar_prepare() {
 
 namespace {
 
+// Where pixels x0..x1 of row y lie: the offset of the first byte, the masks
+// of the first and the last, and the whole bytes between (-1: one byte).
+struct RunBytes {
+  uint16_t offset;
+  uint8_t first, last;
+  int16_t middle;
+};
+[[gnu::always_inline]] inline RunBytes run_bytes(int32_t y, int32_t x0, int32_t x1) {
+  return {static_cast<uint16_t>(static_cast<uint16_t>(y) * 80 + (x0 >> 3)),
+          static_cast<uint8_t>(0xFF >> (x0 & 7)), static_cast<uint8_t>(0xFF << (7 - (x1 & 7))),
+          static_cast<int16_t>((x1 >> 3) - (x0 >> 3) - 1)};
+}
+
 // Solid pixels x0..x1 of row y in write mode 3 (a VGA), as most runs are:
 // the fewest steps, in 16 bits.
 void solid_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
   solid_writes(colour & 0x0F);
-  const uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(y) * 80 + (x0 >> 3));
-  const uint8_t first = static_cast<uint8_t>(0xFF >> (x0 & 7));
-  const uint8_t last = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
-  const int16_t middle = static_cast<int16_t>((x1 >> 3) - (x0 >> 3) - 1);
-  if (middle < 0) return read_then_write(offset, static_cast<uint8_t>(first & last));
-  solid_span(offset, first, last, static_cast<uint16_t>(middle));
+  const RunBytes b = run_bytes(y, x0, x1);
+  if (b.middle < 0) return read_then_write(b.offset, static_cast<uint8_t>(b.first & b.last));
+  solid_span(b.offset, b.first, b.last, static_cast<uint16_t>(b.middle));
 }
 
-// Every other run: patterned, or on an EGA.
-[[gnu::noinline]] void other_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t pattern,
-                                 bool opaque) {
-  const uint16_t row = static_cast<uint16_t>(y);
-  const uint16_t offset = static_cast<uint16_t>((row << 6) + (row << 4) + (x0 >> 3));
-  const uint8_t first = static_cast<uint8_t>(0xFF >> (x0 & 7));
-  const uint8_t last = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
-  colour &= 0x0F;
-  const uint16_t count = static_cast<uint16_t>((x1 >> 3) - (x0 >> 3) + 1);
-  if (opaque || pattern == 0xFF) {
-    // A solid run is a pattern of all pixels (an EGA's are, and a VGA's
-    // are written above). The registers stay the same from row to row of
-    // one fill; only the bit mask changes, for the end bytes.
-    become_patterned(colour);
-    if (count == 1) return merge_value(offset, static_cast<uint8_t>(first & last), pattern);
-    merge_value(offset, first, pattern);
-    if (count > 2)
-      store_bytes(static_cast<uint16_t>(offset + 1), static_cast<uint16_t>(count - 2), pattern);
-    return merge_value(static_cast<uint16_t>(offset + count - 1), last, pattern);
+// Pixels x0..x1 of row y in `colour` where `pattern` has their bit, 0
+// elsewhere (become_patterned): a solid run on an EGA too. The end bytes
+// under their bit masks, the bytes between in one string store under a
+// full one.
+[[gnu::noinline]] void patterned_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour,
+                                     uint8_t pattern) {
+  become_patterned(colour & 0x0F);
+  const RunBytes b = run_bytes(y, x0, x1);
+  if (b.middle < 0) {
+    mask_bits(static_cast<uint8_t>(b.first & b.last));
+    return read_then_write(b.offset, pattern);
   }
-  solid_writes(colour);
-  write_masked(offset, count, first, last, pattern);
+  // Registers only: the stack moves with the segment pushed. BL holds the
+  // pattern, BH the first mask, SI the last.
+  uint32_t di = b.offset, cx = static_cast<uint16_t>(b.middle);
+  asm volatile(
+      "pushw %%es\n\t"
+      "movw %[segment], %%es\n\t"
+      "movw $0x3CE, %%dx\n\t"
+      "movb $8, %%al\n\t"
+      "movb %%bh, %%ah\n\t"
+      "outw %%ax, %%dx\n\t"
+      "testb %%al, %%es:(%%edi)\n\t"
+      "movb %%bl, %%es:(%%edi)\n\t"
+      "incl %%edi\n\t"
+      "movb $0xFF, %%ah\n\t"
+      "outw %%ax, %%dx\n\t"
+      "movb %%bl, %%al\n\t"
+      "rep stosb\n\t"
+      "movw %%si, %%ax\n\t"
+      "movb %%al, %%ah\n\t"
+      "movb $8, %%al\n\t"
+      "outw %%ax, %%dx\n\t"
+      "testb %%al, %%es:(%%edi)\n\t"
+      "movb %%bl, %%es:(%%edi)\n\t"
+      "popw %%es"
+      : "+D"(di), "+c"(cx)
+      : [segment] "r"(kVideoSegment), "b"(uint32_t{pattern} | uint32_t{b.first} << 8),
+        "S"(uint32_t{b.last})
+      : "eax", "edx", "memory", "cc");
+  state.mask = b.last;
+}
+
+// Pixels under a pattern in the colour, the others kept (bitmap text).
+[[gnu::noinline]] void masked_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour,
+                                  uint8_t pattern) {
+  solid_writes(colour & 0x0F);
+  const RunBytes b = run_bytes(y, x0, x1);
+  write_masked(b.offset, static_cast<uint16_t>(b.middle + 2), b.first, b.last, pattern);
 }
 
 }  // namespace
@@ -255,7 +276,9 @@ void solid_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
 void planar_write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t pattern,
                       bool opaque) {
   if (pattern == 0xFF && mask_writes) return solid_run(y, x0, x1, colour);
-  other_run(y, x0, x1, colour, pattern, opaque);
+  // A solid run is a pattern of all pixels.
+  if (opaque || pattern == 0xFF) return patterned_run(y, x0, x1, colour, pattern);
+  masked_run(y, x0, x1, colour, pattern);
 }
 
 void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour) {
