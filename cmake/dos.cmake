@@ -29,8 +29,9 @@ add_library(kiv_dos_objects OBJECT
   ${KIV_CORE_SOURCES} ${KIV_DRAWING_SOURCES} ${KIV_FONT_SOURCES}
   src/platform/graph_errors.cpp src/platform/graphics_front.cpp ${KIV_DOS_PLATFORM_SOURCES})
 target_include_directories(kiv_dos_objects PRIVATE src ${KIV_FONT_INCLUDE_DIR})
+# Every surface on DOS is the planar screen, reached through its row writer.
 target_compile_definitions(kiv_dos_objects PRIVATE
-  $<TARGET_PROPERTY:kiv_core,INTERFACE_COMPILE_DEFINITIONS>)
+  $<TARGET_PROPERTY:kiv_core,INTERFACE_COMPILE_DEFINITIONS> KIV_WRITER_ONLY)
 add_dependencies(kiv_dos_objects ${KIV_FONT_TARGET})
 # Replaces the options every other target gets (the sanitizers and the
 # hardening above all): none of them fit a 16-bit program.

@@ -134,7 +134,8 @@ uint32_t draw_row_part_clipped(const Surface& surface, const State& state, int32
 uint32_t draw_row_part(const Surface& surface, const State& state, int32_t row, int32_t x,
                        int32_t a, int32_t b, EllipseRows::Run run) {
   if (a > b) return 0;
-  if (surface.writer || row < 0 || row >= surface.height || x + a < 0 || x + b >= surface.width)
+  if (surface.through_writer() || row < 0 || row >= surface.height || x + a < 0 ||
+      x + b >= surface.width)
     return draw_row_part_clipped(surface, state, row, x, a, b, run);
   // Wholly on a surface in memory: the outline's pixels stored directly.
   uint8_t* centre = surface.row(row) + x;
@@ -186,14 +187,27 @@ uint32_t fill_ellipse(const Surface& surface, const State& state, int32_t x, int
   // A fill of the drawing colour itself (the wiping black discs, the solid
   // ones): each row one run, the outline's part of it never asked.
   const bool one_colour = state.fill.uniform && uniform_colour(state.fill) == state.colour;
+  // The run of the last row, cut to the surface once for the row above the
+  // centre and the one below.
+  int32_t run_dy = -1, a = 0, b = -1;
   for_each_row_outward(y, ry, ry, surface.height, [&](int32_t dy, int32_t row, int32_t) {
     if (!one_colour) {
       EllipseRows::Run run = rows.outline_run(dy);
       written += draw_row_part(surface, state, row, x, -run.outer, run.outer, run);
       return;
     }
-    const int32_t w = rows.half_width(dy);
-    written += draw_hline(surface, row, x - w, x + w, state.colour);
+    if (dy != run_dy) {
+      const int32_t w = rows.half_width(dy);
+      run_dy = dy;
+      a = std::max(x - w, 0);
+      b = std::min(x + w, surface.width - 1);
+    }
+    if (a > b) return;
+    if (surface.through_writer())
+      surface.writer->write_run(row, a, b, state.colour, 0xFF, true);
+    else
+      __builtin_memset(surface.row(row) + a, state.colour, static_cast<unsigned>(b - a + 1));
+    written += static_cast<uint32_t>(b - a + 1);
   });
   return written;
 }

@@ -86,7 +86,7 @@ uint32_t fill_span(const Surface& surface, const Fill& fill, int32_t y, int32_t 
   if (x0 > x1) return 0;
   int32_t n = x1 - x0 + 1;
   uint8_t bits = fill.bits[y & 7];
-  if (surface.writer) {
+  if (surface.through_writer()) {
     // The pattern's bits are anchored to the screen as the writer's are.
     surface.writer->write_run(y, x0, x1, fill.colour, bits, true);
     return static_cast<uint32_t>(n);
@@ -109,12 +109,12 @@ uint32_t fill_rect(const Surface& surface, const Fill& fill, int32_t x0, int32_t
   uint32_t rows = static_cast<uint32_t>(y1 - y0 + 1);
   uint32_t cols = static_cast<uint32_t>(x1 - x0 + 1);
   // Whole rows of one colour lie back to back: one block write.
-  if (fill.uniform && !surface.writer && x0 == 0 && x1 == surface.width - 1 &&
+  if (fill.uniform && !surface.through_writer() && x0 == 0 && x1 == surface.width - 1 &&
       surface.stride == surface.width) {
     __builtin_memset(surface.row(y0), uniform_colour(fill), rows * cols);
     return rows * cols;
   }
-  if (surface.writer && surface.writer->write_block) {
+  if (surface.through_writer() && surface.writer->write_block) {
     surface.writer->write_block(y0, y1, x0, x1, fill.colour, fill.bits);
     return rows * cols;
   }

@@ -8,7 +8,7 @@ namespace {
 
 // One pixel known to lie on the surface.
 void plot(const Surface& surface, int32_t x, int32_t y, uint8_t colour) {
-  if (surface.writer)
+  if (surface.through_writer())
     surface.writer->write_run(y, x, x, colour, 0xFF, true);
   else
     surface.row(y)[x] = colour;
@@ -28,7 +28,7 @@ uint32_t draw_hline(const Surface& surface, int32_t y, int32_t x0, int32_t x1, u
   x0 = std::max(x0, 0);
   x1 = std::min(x1, surface.width - 1);
   if (x0 > x1) return 0;
-  if (surface.writer)
+  if (surface.through_writer())
     surface.writer->write_run(y, x0, x1, colour, 0xFF, true);
   else
     __builtin_memset(surface.row(y) + x0, colour, static_cast<unsigned>(x1 - x0 + 1));
@@ -41,7 +41,7 @@ namespace {
 // runs in memory are a few pixels: stored one by one, cheaper than a call.
 void line_row(const Surface& surface, int32_t y, int32_t a, int32_t b, uint8_t colour) {
   if (a > b) std::swap(a, b);
-  if (surface.writer) {
+  if (surface.through_writer()) {
     surface.writer->write_run(y, a, b, colour, 0xFF, true);
     return;
   }
@@ -52,7 +52,7 @@ void line_row(const Surface& surface, int32_t y, int32_t a, int32_t b, uint8_t c
 // One column's run, a..b in either order, on the surface.
 void line_column(const Surface& surface, int32_t x, int32_t a, int32_t b, uint8_t colour) {
   if (a > b) std::swap(a, b);
-  if (surface.writer && surface.writer->write_column) {
+  if (surface.through_writer() && surface.writer->write_column) {
     surface.writer->write_column(x, a, b, colour);
     return;
   }

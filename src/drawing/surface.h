@@ -26,6 +26,14 @@ struct RowWriter {
                       const uint8_t* patterns) = nullptr;
 };
 
+// Whether every surface of this build goes through a row writer (a build for
+// a planar screen alone): the paths that write a framebuffer are left out.
+#ifdef KIV_WRITER_ONLY
+constexpr bool kWriterOnly = true;
+#else
+constexpr bool kWriterOnly = false;
+#endif
+
 struct Surface {
   uint8_t* pixels = nullptr;
   int32_t stride = 0;  // bytes from one row to the next
@@ -33,6 +41,7 @@ struct Surface {
   int32_t height = 0;
   const RowWriter* writer = nullptr;  // set: pixels go through it, not `pixels`
 
+  bool through_writer() const { return kWriterOnly || writer != nullptr; }
   uint8_t* row(int32_t y) const { return pixels + y * stride; }
   bool contains(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
