@@ -116,15 +116,28 @@ uint32_t draw_row_part_clipped(const Surface& surface, const State& state, int32
   a = std::max(a, -x);
   b = std::min(b, surface.width - 1 - x);
   if (a > b) return 0;
+  // The pieces lie on the surface: a writer takes them as they are.
+  auto outline = [&](int32_t from, int32_t to) {
+    if (surface.through_writer())
+      surface.writer->write_run(row, x + from, x + to, state.colour, 0xFF, true);
+    else
+      draw_hline(surface, row, x + from, x + to, state.colour);
+  };
   // A fill of the drawing colour itself (a wiping black disc) makes the row
   // one run, outline and all.
   if (run.inner == 0 || (state.fill.uniform && uniform_colour(state.fill) == state.colour)) {
-    draw_hline(surface, row, x + a, x + b, state.colour);
+    outline(a, b);
   } else {
     int32_t fill_a = std::max(a, 1 - run.inner), fill_b = std::min(b, run.inner - 1);
-    if (fill_a <= fill_b) fill_span(surface, state.fill, row, x + fill_a, x + fill_b);
-    if (a <= -run.inner) draw_hline(surface, row, x + a, x + std::min(b, -run.inner), state.colour);
-    if (b >= run.inner) draw_hline(surface, row, x + std::max(a, run.inner), x + b, state.colour);
+    if (fill_a <= fill_b) {
+      if (surface.through_writer())
+        surface.writer->write_run(row, x + fill_a, x + fill_b, state.fill.colour,
+                                  state.fill.bits[row & 7], true);
+      else
+        fill_span(surface, state.fill, row, x + fill_a, x + fill_b);
+    }
+    if (a <= -run.inner) outline(a, std::min(b, -run.inner));
+    if (b >= run.inner) outline(std::max(a, run.inner), b);
   }
   return static_cast<uint32_t>(b - a + 1);
 }
