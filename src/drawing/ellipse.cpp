@@ -203,7 +203,8 @@ uint32_t fill_ellipse(const Surface& surface, const State& state, int32_t x, int
   // The run of the last row, cut to the surface once for the row above the
   // centre and the one below.
   int32_t run_dy = -1, a = 0, b = -1;
-  for_each_row_outward(y, ry, ry, surface.height, [&](int32_t dy, int32_t row, int32_t) __attribute__((always_inline)) {
+  // Taken inline where it is visited: a call a row costs as much as the row.
+  auto draw_row = [&](int32_t dy, int32_t row, int32_t) __attribute__((always_inline)) {
     if (!one_colour) {
       EllipseRows::Run run = rows.outline_run(dy);
       written += draw_row_part(surface, state, row, x, -run.outer, run.outer, run);
@@ -221,7 +222,8 @@ uint32_t fill_ellipse(const Surface& surface, const State& state, int32_t x, int
     else
       __builtin_memset(surface.row(row) + a, state.colour, static_cast<unsigned>(b - a + 1));
     written += static_cast<uint32_t>(b - a + 1);
-  });
+  };
+  for_each_row_outward(y, ry, ry, surface.height, draw_row);
   return written;
 }
 
