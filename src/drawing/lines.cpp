@@ -120,9 +120,11 @@ uint32_t draw_runs(const Surface& surface, int32_t major, int32_t minor, int32_t
   const int32_t major_end = across ? surface.width : surface.height;
   const int32_t minor_end = across ? surface.height : surface.width;
   int32_t err = major_steps - minor_steps, steps = major_steps;
-  if (clip && !walk_on_surface(major, minor, err, steps, major_steps, minor_steps, major_sign,
-                               minor_sign, major_end))
-    return 0;
+  if constexpr (clip) {
+    if (!walk_on_surface(major, minor, err, steps, major_steps, minor_steps, major_sign, minor_sign,
+                         major_end))
+      return 0;
+  }
   walk_runs(major, minor, major_steps, minor_steps, major_sign, minor_sign, err, steps,
             [&](int32_t line, int32_t a, int32_t b) {
               if constexpr (clip) {

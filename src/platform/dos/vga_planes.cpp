@@ -104,7 +104,8 @@ void become_solid(uint8_t colour) {
 
 // `rows` bytes from `offset` down, `step` apart, each read first for the
 // latches, then written with `value`: a column of pixels under one mask.
-[[gnu::noinline]] void store_down(uint16_t offset, uint16_t rows, uint16_t step, uint8_t value) {
+[[gnu::always_inline]] inline void store_down(uint16_t offset, uint16_t rows, uint16_t step,
+                                              uint8_t value) {
   uint32_t di = offset, cx = rows, ax = value;
   asm volatile(
       "movw %3, %%gs\n"
@@ -167,15 +168,23 @@ void become_solid(uint8_t colour) {
 }
 
 // Pixels x0..x1 of one row under `pattern` in `colour`, the rest of each
-// byte kept: each byte the pattern touches under its mask, the end bytes
-// cut to the run.
+// byte kept: the end bytes under their own masks, the bytes between under
+// the pattern alone.
 void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, uint8_t pattern) {
-  for (uint16_t i = 0; i < count; ++i) {
-    uint8_t mask = pattern;
-    if (i == 0) mask &= first;
-    if (i == count - 1) mask &= last;
-    if (mask != 0) merge_byte(static_cast<uint16_t>(offset + i), mask);
+  if (count == 1) {
+    uint8_t mask = static_cast<uint8_t>(first & last & pattern);
+    if (mask != 0) merge_byte(offset, mask);
+    return;
   }
+  if ((first & pattern) != 0) merge_byte(offset, static_cast<uint8_t>(first & pattern));
+  const uint16_t inner = static_cast<uint16_t>(offset + 1),
+                 inner_count = static_cast<uint16_t>(count - 2);
+  if (pattern != 0) {
+    for (uint16_t i = 0; i < inner_count; ++i)
+      merge_byte(static_cast<uint16_t>(inner + i), pattern);
+  }
+  const uint16_t end = static_cast<uint16_t>(offset + count - 1);
+  if ((last & pattern) != 0) merge_byte(end, static_cast<uint8_t>(last & pattern));
 }
 
 }  // namespace
@@ -264,8 +273,8 @@ void solid_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
 }
 
 // Pixels under a pattern in the colour, the others kept (bitmap text).
-[[gnu::noinline]] void masked_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour,
-                                  uint8_t pattern) {
+[[gnu::always_inline]] inline void masked_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour,
+                                              uint8_t pattern) {
   solid_writes(colour & 0x0F);
   const RunBytes b = run_bytes(y, x0, x1);
   write_masked(b.offset, static_cast<uint16_t>(b.middle + 2), b.first, b.last, pattern);
