@@ -302,11 +302,13 @@ void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour) {
 void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t colour,
                         const uint8_t* patterns) {
   become_patterned(static_cast<uint8_t>(colour & 0x0F));
-  // The rows of one pattern row at a time, eight rows apart: the end bytes
-  // a column under one bit mask, a read and a write each; the bytes between
-  // in a string store each row.
+  // The rows of one pattern row at a time, eight rows apart: a column of
+  // bytes under one bit mask, a read and a write each row (an end byte
+  // under its mask), and the bytes between a column each as well while
+  // they are few, or in a string store a row when there are more.
   const uint16_t rows = static_cast<uint16_t>(y1 - y0 + 1);
   const uint16_t width = static_cast<uint16_t>((x1 >> 3) - (x0 >> 3));  // bytes after the first
+  const bool columns = width <= 6;
   uint8_t first = static_cast<uint8_t>(0xFF >> (x0 & 7));
   const uint8_t last = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
   if (width == 0) first &= last;
@@ -314,12 +316,11 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
   for (uint16_t p = 0; p < 8 && p < rows; ++p, offset = static_cast<uint16_t>(offset + 80)) {
     const uint16_t count = static_cast<uint16_t>((rows - p + 7) >> 3);
     const uint8_t value = patterns[(y0 + p) & 7];
-    mask_bits(first);
-    store_down(offset, count, 640, value);
-    if (width == 0) continue;
-    mask_bits(last);
-    store_down(static_cast<uint16_t>(offset + width), count, 640, value);
-    for (uint16_t i = 0; i < count && width > 1; ++i)
+    for (uint16_t j = 0; j <= width; j = static_cast<uint16_t>(columns || j > 0 ? j + 1 : width)) {
+      mask_bits(j == 0 ? first : j == width ? last : 0xFF);
+      store_down(static_cast<uint16_t>(offset + j), count, 640, value);
+    }
+    for (uint16_t i = 0; i < count && !columns; ++i)
       store_bytes(static_cast<uint16_t>(offset + 1 + i * 640), static_cast<uint16_t>(width - 1),
                   value);
   }
