@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "drawing/line_steps.h"
+
 namespace gfx {
 
 namespace {
@@ -59,21 +61,16 @@ void line_column(const Surface& surface, int32_t x, int32_t a, int32_t b, uint8_
   for (int32_t y = a; y <= b; ++y) line_row(surface, y, x, x, colour);
 }
 
-// The steps of the loop in draw_line below along the axis the line runs
-// further along, handed out a run at a time: there every step moves one
-// along that axis (twice the error, turned to count along it, stays above
-// minus the other distance), and one along the other axis too when twice the
-// error falls below this axis's distance; a run ends at such a step.
+// The steps of a line along the axis it runs further along, handed out a
+// run at a time: a run ends where a step moves along the other axis too.
 // `run(minor, from, to)` takes each. The pixels are exactly the loop's.
 template <class Run>
 void walk_runs(int32_t major, int32_t minor, int32_t major_steps, int32_t minor_steps,
                int32_t major_sign, int32_t minor_sign, Run run) {
-  int32_t err = major_steps - minor_steps, start = major;
+  LineSteps<int32_t> steps(major_steps, minor_steps);
+  int32_t start = major;
   for (int32_t n = major_steps; n > 0; --n) {
-    const bool sideways = 2 * err < major_steps;
-    err -= minor_steps;
-    if (sideways) {
-      err += major_steps;
+    if (steps.sideways()) {
       run(minor, start, major);
       minor += minor_sign;
       start = major + major_sign;
@@ -124,12 +121,14 @@ uint32_t draw_runs(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, i
 
 uint32_t draw_line(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                    uint8_t colour) {
-  if (y0 == y1) return draw_hline(surface, y0, x0, x1, colour);
   // Both ends on the surface, the usual case, in four comparisons.
   const uint32_t width = static_cast<uint32_t>(surface.width),
                  height = static_cast<uint32_t>(surface.height);
   const bool inside = static_cast<uint32_t>(x0) < width && static_cast<uint32_t>(x1) < width &&
                       static_cast<uint32_t>(y0) < height && static_cast<uint32_t>(y1) < height;
+  if (inside && surface.writer && surface.writer->write_line)
+    return surface.writer->write_line(x0, y0, x1, y1, colour);
+  if (y0 == y1) return draw_hline(surface, y0, x0, x1, colour);
   if (inside) return draw_runs<false>(surface, x0, y0, x1, y1, colour);
   // Nothing to do when the line lies wholly beyond one edge.
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= surface.width && x1 >= surface.width) ||

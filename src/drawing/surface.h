@@ -19,6 +19,11 @@ struct RowWriter {
   // `colour`, as the steep parts of lines give them. Without it they come
   // as runs of one pixel.
   void (*write_column)(int32_t x, int32_t y0, int32_t y1, uint8_t colour) = nullptr;
+  // Optional: the line from (x0, y0) to (x1, y1), both ends on the surface,
+  // in `colour`, its pixels stepped as LineSteps (line_steps.h) steps them;
+  // returns how many, the longer distance plus one. Without it lines come
+  // as runs of rows and columns.
+  uint32_t (*write_line)(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour) = nullptr;
 };
 
 struct Surface {

@@ -1,5 +1,8 @@
 #include "platform/dos/vga_planes.h"
 
+#include <bit>
+
+#include "drawing/line_steps.h"
 #include "platform/dos/real_mode.h"
 
 namespace dos {
@@ -146,7 +149,13 @@ void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, 
 
 }  // namespace
 
-const gfx::RowWriter kPlanarWriter{planar_write_run, planar_write_column};
+namespace {
+// Lines pixel by pixel need write mode 3: an EGA takes them as runs.
+const gfx::RowWriter kVgaWriter{planar_write_run, planar_write_column, planar_write_line};
+const gfx::RowWriter kEgaWriter{planar_write_run, planar_write_column};
+}  // namespace
+
+const gfx::RowWriter& planar_writer() { return mask_writes ? kVgaWriter : kEgaWriter; }
 
 void planar_use_mask_writes(bool vga) { mask_writes = vga; }
 
@@ -216,6 +225,81 @@ void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour) {
       : "+D"(offset), "+c"(rows), "+a"(ax)
       : "r"(kVideoSegment)
       : "memory", "cc");
+}
+
+uint32_t planar_write_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour) {
+  solid_writes(colour & 0x0F);
+  int16_t dx = static_cast<int16_t>(x1 - x0), dy = static_cast<int16_t>(y1 - y0);
+  // A step along the row turns the pixel's bit by `turn`, and moves a byte
+  // on when the bit comes round to that byte's first pixel.
+  uint32_t turn = 1, bits = 0x8000u | (0x80u >> (x0 & 7));  // first pixel's bit, pixel's bit
+  int16_t byte_step = 1, row_step = kVgaBytesPerRow;
+  if (dx < 0) {
+    dx = static_cast<int16_t>(-dx);
+    turn = 7;
+    bits = 0x0100u | (bits & 0xFF);
+    byte_step = -1;
+  }
+  if (dy < 0) {
+    dy = static_cast<int16_t>(-dy);
+    row_step = -kVgaBytesPerRow;
+  }
+  const bool across = dx >= dy;
+  // Twice LineSteps' error, so that each step is one comparison: the step
+  // moves sideways too while it stays below the longer distance.
+  const int16_t major = across ? dx : dy, minor = across ? dy : dx;
+  const int16_t major2 = static_cast<int16_t>(2 * major), minor2 = static_cast<int16_t>(2 * minor);
+  uint32_t err2 = static_cast<uint16_t>(major2 - minor2), pixels = static_cast<uint16_t>(major + 1);
+  const uint16_t row = static_cast<uint16_t>(y0);
+  uint32_t offset = static_cast<uint16_t>((row << 6) + (row << 4) + (x0 >> 3));
+  uint32_t latches = kVideoSegment;
+  // Each pixel read for the latches, then written under its own bit.
+  if (across)
+    asm volatile(
+        "movw %%ax, %%gs\n"
+        "1:\n\t"
+        "movb %%gs:(%%di), %%ah\n\t"
+        "movb %%bl, %%gs:(%%di)\n\t"
+        "cmpw %[major], %%si\n\t"
+        "jge 2f\n\t"
+        "addw %[major2], %%si\n\t"
+        "addw %[row_step], %%di\n"
+        "2:\n\t"
+        "subw %[minor2], %%si\n\t"
+        "rorb %%cl, %%bl\n\t"
+        "cmpb %%bh, %%bl\n\t"
+        "jne 3f\n\t"
+        "addw %[byte_step], %%di\n"
+        "3:\n\t"
+        "decw %%dx\n\t"
+        "jnz 1b"
+        : "+D"(offset), "+b"(bits), "+S"(err2), "+d"(pixels), "+a"(latches)
+        : "c"(turn), [major] "m"(major), [major2] "m"(major2), [minor2] "m"(minor2),
+          [row_step] "m"(row_step), [byte_step] "m"(byte_step)
+        : "memory", "cc");
+  else
+    asm volatile(
+        "movw %%ax, %%gs\n"
+        "1:\n\t"
+        "movb %%gs:(%%di), %%ah\n\t"
+        "movb %%bl, %%gs:(%%di)\n\t"
+        "addw %[row_step], %%di\n\t"
+        "cmpw %[major], %%si\n\t"
+        "jge 2f\n\t"
+        "addw %[major2], %%si\n\t"
+        "rorb %%cl, %%bl\n\t"
+        "cmpb %%bh, %%bl\n\t"
+        "jne 2f\n\t"
+        "addw %[byte_step], %%di\n"
+        "2:\n\t"
+        "subw %[minor2], %%si\n\t"
+        "decw %%dx\n\t"
+        "jnz 1b"
+        : "+D"(offset), "+b"(bits), "+S"(err2), "+d"(pixels), "+a"(latches)
+        : "c"(turn), [major] "m"(major), [major2] "m"(major2), [minor2] "m"(minor2),
+          [row_step] "m"(row_step), [byte_step] "m"(byte_step)
+        : "memory", "cc");
+  return static_cast<uint32_t>(major + 1);
 }
 
 void planar_read(uint8_t plane, uint16_t offset, uint8_t* out, uint16_t count) {

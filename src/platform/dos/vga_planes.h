@@ -12,7 +12,7 @@ namespace dos {
 constexpr int32_t kVgaBytesPerRow = 80;
 
 // The row writer of the drawing library for the planar screen.
-extern const gfx::RowWriter kPlanarWriter;
+const gfx::RowWriter& planar_writer();
 
 // Solid pixels in write mode 3 (a VGA) rather than 0 (an EGA, which lacks
 // it). Set when entering graphics mode.
@@ -30,6 +30,10 @@ void planar_write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t
 
 // Pixels y0..y1 of column x take `colour`.
 void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour);
+
+// The line from (x0, y0) to (x1, y1), both ends on the screen, in
+// `colour`, in write mode 3 (a VGA); returns the pixels written.
+uint32_t planar_write_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour);
 
 // Copy `count` bytes of one plane from `offset` on into `out`.
 void planar_read(uint8_t plane, uint16_t offset, uint8_t* out, uint16_t count);
