@@ -119,15 +119,10 @@ uint32_t draw_runs(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, i
 
 }  // namespace
 
-uint32_t draw_line(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                   uint8_t colour) {
-  // Both ends on the surface, the usual case, in four comparisons.
-  const uint32_t width = static_cast<uint32_t>(surface.width),
-                 height = static_cast<uint32_t>(surface.height);
-  const bool inside = static_cast<uint32_t>(x0) < width && static_cast<uint32_t>(x1) < width &&
-                      static_cast<uint32_t>(y0) < height && static_cast<uint32_t>(y1) < height;
-  if (inside && surface.writer && surface.writer->write_line)
-    return surface.writer->write_line(x0, y0, x1, y1, colour);
+namespace {
+
+[[gnu::noinline]] uint32_t draw_line_stepped(const Surface& surface, int32_t x0, int32_t y0,
+                                             int32_t x1, int32_t y1, uint8_t colour, bool inside) {
   if (y0 == y1) return draw_hline(surface, y0, x0, x1, colour);
   if (inside) return draw_runs<false>(surface, x0, y0, x1, y1, colour);
   // Nothing to do when the line lies wholly beyond one edge.
@@ -137,6 +132,22 @@ uint32_t draw_line(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, i
   // Stepped from the first end all the same, so that a line and its clipped
   // part have the same pixels.
   return draw_runs<true>(surface, x0, y0, x1, y1, colour);
+}
+
+}  // namespace
+
+// Kept small, a few instructions before the writer's own line: the strokes
+// of the stroked fonts come here one by one.
+uint32_t draw_line(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                   uint8_t colour) {
+  // Both ends on the surface, the usual case, in four comparisons.
+  const uint32_t width = static_cast<uint32_t>(surface.width),
+                 height = static_cast<uint32_t>(surface.height);
+  const bool inside = static_cast<uint32_t>(x0) < width && static_cast<uint32_t>(x1) < width &&
+                      static_cast<uint32_t>(y0) < height && static_cast<uint32_t>(y1) < height;
+  if (inside && surface.writer && surface.writer->write_line)
+    return surface.writer->write_line(x0, y0, x1, y1, colour);
+  return draw_line_stepped(surface, x0, y0, x1, y1, colour, inside);
 }
 
 }  // namespace gfx

@@ -229,76 +229,102 @@ void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour) {
 
 uint32_t planar_write_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour) {
   solid_writes(colour & 0x0F);
-  int16_t dx = static_cast<int16_t>(x1 - x0), dy = static_cast<int16_t>(y1 - y0);
-  // A step along the row turns the pixel's bit by `turn`, and moves a byte
-  // on when the bit comes round to that byte's first pixel.
-  uint32_t turn = 1, bits = 0x8000u | (0x80u >> (x0 & 7));  // first pixel's bit, pixel's bit
-  int16_t byte_step = 1, row_step = kVgaBytesPerRow;
-  if (dx < 0) {
-    dx = static_cast<int16_t>(-dx);
-    turn = 7;
-    bits = 0x0100u | (bits & 0xFF);
-    byte_step = -1;
-  }
-  if (dy < 0) {
-    dy = static_cast<int16_t>(-dy);
-    row_step = -kVgaBytesPerRow;
-  }
-  const bool across = dx >= dy;
-  // Twice LineSteps' error, so that each step is one comparison: the step
-  // moves sideways too while it stays below the longer distance.
-  const int16_t major = across ? dx : dy, minor = across ? dy : dx;
-  const int16_t major2 = static_cast<int16_t>(2 * major), minor2 = static_cast<int16_t>(2 * minor);
-  uint32_t err2 = static_cast<uint16_t>(major2 - minor2), pixels = static_cast<uint16_t>(major + 1);
-  const uint16_t row = static_cast<uint16_t>(y0);
-  uint32_t offset = static_cast<uint16_t>((row << 6) + (row << 4) + (x0 >> 3));
-  uint32_t latches = kVideoSegment;
-  // Each pixel read for the latches, then written under its own bit.
-  if (across)
-    asm volatile(
-        "movw %%ax, %%gs\n"
-        "1:\n\t"
-        "movb %%gs:(%%di), %%ah\n\t"
-        "movb %%bl, %%gs:(%%di)\n\t"
-        "cmpw %[major], %%si\n\t"
-        "jge 2f\n\t"
-        "addw %[major2], %%si\n\t"
-        "addw %[row_step], %%di\n"
-        "2:\n\t"
-        "subw %[minor2], %%si\n\t"
-        "rorb %%cl, %%bl\n\t"
-        "cmpb %%bh, %%bl\n\t"
-        "jne 3f\n\t"
-        "addw %[byte_step], %%di\n"
-        "3:\n\t"
-        "decw %%dx\n\t"
-        "jnz 1b"
-        : "+D"(offset), "+b"(bits), "+S"(err2), "+d"(pixels), "+a"(latches)
-        : "c"(turn), [major] "m"(major), [major2] "m"(major2), [minor2] "m"(minor2),
-          [row_step] "m"(row_step), [byte_step] "m"(byte_step)
-        : "memory", "cc");
-  else
-    asm volatile(
-        "movw %%ax, %%gs\n"
-        "1:\n\t"
-        "movb %%gs:(%%di), %%ah\n\t"
-        "movb %%bl, %%gs:(%%di)\n\t"
-        "addw %[row_step], %%di\n\t"
-        "cmpw %[major], %%si\n\t"
-        "jge 2f\n\t"
-        "addw %[major2], %%si\n\t"
-        "rorb %%cl, %%bl\n\t"
-        "cmpb %%bh, %%bl\n\t"
-        "jne 2f\n\t"
-        "addw %[byte_step], %%di\n"
-        "2:\n\t"
-        "subw %[minor2], %%si\n\t"
-        "decw %%dx\n\t"
-        "jnz 1b"
-        : "+D"(offset), "+b"(bits), "+S"(err2), "+d"(pixels), "+a"(latches)
-        : "c"(turn), [major] "m"(major), [major2] "m"(major2), [minor2] "m"(minor2),
-          [row_step] "m"(row_step), [byte_step] "m"(byte_step)
-        : "memory", "cc");
+  // Each pixel is read for the latches, then written under its own bit.
+  // A step along the row turns the bit (BL) by CL, right or left, and moves
+  // DI a byte on when the bit comes round to that byte's first pixel (BH);
+  // SI is twice LineSteps' error, so that a step moves sideways too while
+  // it stays below the longer distance; DX counts the pixels.
+  int16_t major, major2, minor2, row_step, byte_step;
+  uint32_t bits, offset;
+  asm volatile(
+      "imulw $80, %%dx, %%di\n\t"
+      "subw %%dx, %%si\n\t"
+      "movw %%cx, %%dx\n\t"
+      "subw %%ax, %%dx\n\t"
+      "movw %%ax, %%cx\n\t"
+      "shrw $3, %%ax\n\t"
+      "addw %%ax, %%di\n\t"
+      "andb $7, %%cl\n\t"
+      "movb $0x80, %%bl\n\t"
+      "shrb %%cl, %%bl\n\t"
+      "movb $0x80, %%bh\n\t"
+      "movb $1, %%cl\n\t"
+      "movw $1, %[byte_step]\n\t"
+      "testw %%dx, %%dx\n\t"
+      "jns 1f\n\t"
+      "negw %%dx\n\t"
+      "movb $1, %%bh\n\t"
+      "movb $7, %%cl\n\t"
+      "movw $-1, %[byte_step]\n"
+      "1:\n\t"
+      "movw $80, %[row_step]\n\t"
+      "testw %%si, %%si\n\t"
+      "jns 2f\n\t"
+      "negw %%si\n\t"
+      "movw $-80, %[row_step]\n"
+      "2:\n\t"
+      "movw $0xA000, %%ax\n\t"
+      "movw %%ax, %%gs\n\t"
+      "cmpw %%si, %%dx\n\t"
+      "jl 6f\n\t"
+      // Along the row: DX the longer distance, SI the other.
+      "movw %%dx, %[major]\n\t"
+      "addw %%dx, %%dx\n\t"
+      "movw %%dx, %[major2]\n\t"
+      "addw %%si, %%si\n\t"
+      "movw %%si, %[minor2]\n\t"
+      "subw %%dx, %%si\n\t"
+      "negw %%si\n\t"
+      "movw %[major], %%dx\n\t"
+      "incw %%dx\n"
+      "3:\n\t"
+      "movb %%gs:(%%di), %%ah\n\t"
+      "movb %%bl, %%gs:(%%di)\n\t"
+      "cmpw %[major], %%si\n\t"
+      "jge 4f\n\t"
+      "addw %[major2], %%si\n\t"
+      "addw %[row_step], %%di\n"
+      "4:\n\t"
+      "subw %[minor2], %%si\n\t"
+      "rorb %%cl, %%bl\n\t"
+      "cmpb %%bh, %%bl\n\t"
+      "jne 5f\n\t"
+      "addw %[byte_step], %%di\n"
+      "5:\n\t"
+      "decw %%dx\n\t"
+      "jnz 3b\n\t"
+      "jmp 9f\n"
+      // Down the column: SI the longer distance, DX the other.
+      "6:\n\t"
+      "movw %%si, %[major]\n\t"
+      "addw %%si, %%si\n\t"
+      "movw %%si, %[major2]\n\t"
+      "addw %%dx, %%dx\n\t"
+      "movw %%dx, %[minor2]\n\t"
+      "subw %%dx, %%si\n\t"
+      "movw %[major], %%dx\n\t"
+      "incw %%dx\n"
+      "7:\n\t"
+      "movb %%gs:(%%di), %%ah\n\t"
+      "movb %%bl, %%gs:(%%di)\n\t"
+      "addw %[row_step], %%di\n\t"
+      "cmpw %[major], %%si\n\t"
+      "jge 8f\n\t"
+      "addw %[major2], %%si\n\t"
+      "rorb %%cl, %%bl\n\t"
+      "cmpb %%bh, %%bl\n\t"
+      "jne 8f\n\t"
+      "addw %[byte_step], %%di\n"
+      "8:\n\t"
+      "subw %[minor2], %%si\n\t"
+      "decw %%dx\n\t"
+      "jnz 7b\n"
+      "9:"
+      : "+a"(x0), "+d"(y0), "+c"(x1), "+S"(y1), "=&b"(bits),
+        "=&D"(offset), [major] "=m"(major), [major2] "=m"(major2), [minor2] "=m"(minor2),
+        [row_step] "=m"(row_step), [byte_step] "=m"(byte_step)
+      :
+      : "memory", "cc");
   return static_cast<uint32_t>(major + 1);
 }
 
