@@ -29,33 +29,34 @@ const StrokeFont* stroke_font(const TextStyle& style) {
 // num and den lies below 2^15 (always, at the program's sizes) the products
 // and their rounding fit 32 bits.
 struct Scale {
-  int64_t num_x, den_x, num_y, den_y;
+  int32_t num_x, den_x, num_y, den_y;
   bool narrow;
   [[gnu::always_inline]] int32_t x(int32_t units) const { return scaled(units, num_x, den_x); }
   [[gnu::always_inline]] int32_t y(int32_t units) const { return scaled(units, num_y, den_y); }
   // Every point of every stroke goes through here: the narrow case stays
   // inline, a few instructions.
-  [[gnu::always_inline]] int32_t scaled(int32_t units, int64_t num, int64_t den) const {
-    if (narrow) return round_div32(units * static_cast<int32_t>(num), static_cast<int32_t>(den));
+  [[gnu::always_inline]] int32_t scaled(int32_t units, int32_t num, int32_t den) const {
+    if (narrow) return round_div32(units * num, den);
     return scaled_wide(units, num, den);
   }
-  [[gnu::noinline]] static int32_t scaled_wide(int32_t units, int64_t num, int64_t den) {
-    return static_cast<int32_t>(round_div(units * num, den));
+  [[gnu::noinline]] static int32_t scaled_wide(int32_t units, int32_t num, int32_t den) {
+    return static_cast<int32_t>(round_div(int64_t{units} * num, den));
   }
 };
 
-Scale make_scale(int64_t num_x, int64_t den_x, int64_t num_y, int64_t den_y) {
-  auto small = [](int64_t v) { return v >= 0 && v < (1 << 15); };
+// Each num and den the product of two 16-bit numbers: 32 bits hold it.
+Scale make_scale(int32_t num_x, int32_t den_x, int32_t num_y, int32_t den_y) {
+  auto small = [](int32_t v) { return v >= 0 && v < (1 << 15); };
   return {num_x, den_x, num_y, den_y, small(num_x) && small(den_x) && small(num_y) && small(den_y)};
 }
 
 Scale stroke_scale(const StrokeFont& font, const TextStyle& style) {
   if (style.size == kUserCharSize)
-    return make_scale(int64_t{font.scale_num} * style.mult_x, int64_t{font.scale_den} * style.div_x,
-                      int64_t{font.scale_num} * style.mult_y,
-                      int64_t{font.scale_den} * style.div_y);
-  return make_scale(int64_t{font.scale_num} * style.size, int64_t{font.scale_den} * 4,
-                    int64_t{font.scale_num} * style.size, int64_t{font.scale_den} * 4);
+    return make_scale(int32_t{font.scale_num} * style.mult_x, int32_t{font.scale_den} * style.div_x,
+                      int32_t{font.scale_num} * style.mult_y,
+                      int32_t{font.scale_den} * style.div_y);
+  return make_scale(int32_t{font.scale_num} * style.size, int32_t{font.scale_den} * 4,
+                    int32_t{font.scale_num} * style.size, int32_t{font.scale_den} * 4);
 }
 
 const StrokeGlyph* stroke_glyph(const StrokeFont& font, uint8_t code) {
