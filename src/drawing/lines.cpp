@@ -121,10 +121,17 @@ uint32_t draw_runs(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, i
 
 namespace {
 
-[[gnu::noinline]] uint32_t draw_line_stepped(const Surface& surface, int32_t x0, int32_t y0,
-                                             int32_t x1, int32_t y1, uint8_t colour, bool inside) {
+bool on_surface(const Surface& surface, int32_t x, int32_t y) {
+  return static_cast<uint32_t>(x) < static_cast<uint32_t>(surface.width) &&
+         static_cast<uint32_t>(y) < static_cast<uint32_t>(surface.height);
+}
+
+uint32_t draw_line_stepped(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                           uint8_t colour) {
   if (y0 == y1) return draw_hline(surface, y0, x0, x1, colour);
-  if (inside) return draw_runs<false>(surface, x0, y0, x1, y1, colour);
+  // Both ends on the surface, the usual case, in four comparisons.
+  if (on_surface(surface, x0, y0) && on_surface(surface, x1, y1))
+    return draw_runs<false>(surface, x0, y0, x1, y1, colour);
   // Nothing to do when the line lies wholly beyond one edge.
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= surface.width && x1 >= surface.width) ||
       (y0 >= surface.height && y1 >= surface.height))
@@ -136,18 +143,30 @@ namespace {
 
 }  // namespace
 
-// Kept small, a few instructions before the writer's own line: the strokes
-// of the stroked fonts come here one by one.
+uint32_t draw_polyline(const Surface& surface, const int32_t* points, int32_t count,
+                       uint8_t colour) {
+  // All on the surface, as nearly every stroke of a text is: the writer's
+  // own lines in one call.
+  if (surface.writer && surface.writer->write_polyline && count >= 2) {
+    int32_t i = 0;
+    while (i < 2 * count && on_surface(surface, points[i], points[i + 1])) i += 2;
+    if (i == 2 * count)
+      return surface.writer->write_polyline(points, static_cast<uint16_t>(count), colour);
+  }
+  uint32_t written = 0;
+  for (int32_t i = 2; i < 2 * count; i += 2)
+    written +=
+        draw_line_stepped(surface, points[i - 2], points[i - 1], points[i], points[i + 1], colour);
+  return written;
+}
+
 uint32_t draw_line(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                    uint8_t colour) {
-  // Both ends on the surface, the usual case, in four comparisons.
-  const uint32_t width = static_cast<uint32_t>(surface.width),
-                 height = static_cast<uint32_t>(surface.height);
-  const bool inside = static_cast<uint32_t>(x0) < width && static_cast<uint32_t>(x1) < width &&
-                      static_cast<uint32_t>(y0) < height && static_cast<uint32_t>(y1) < height;
-  if (inside && surface.writer && surface.writer->write_line)
-    return surface.writer->write_line(x0, y0, x1, y1, colour);
-  return draw_line_stepped(surface, x0, y0, x1, y1, colour, inside);
+  if (surface.writer && surface.writer->write_polyline) {
+    const int32_t ends[] = {x0, y0, x1, y1};
+    return draw_polyline(surface, ends, 2, colour);
+  }
+  return draw_line_stepped(surface, x0, y0, x1, y1, colour);
 }
 
 }  // namespace gfx

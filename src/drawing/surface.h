@@ -19,11 +19,12 @@ struct RowWriter {
   // `colour`, as the steep parts of lines give them. Without it they come
   // as runs of one pixel.
   void (*write_column)(int32_t x, int32_t y0, int32_t y1, uint8_t colour) = nullptr;
-  // Optional: the line from (x0, y0) to (x1, y1), both ends on the surface,
-  // in `colour`, its pixels stepped as LineSteps (line_steps.h) steps them;
-  // returns how many, the longer distance plus one. Without it lines come
-  // as runs of rows and columns.
-  uint32_t (*write_line)(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour) = nullptr;
+  // Optional: the lines joining `count` points (x, y pairs) one to the next,
+  // every point on the surface, in `colour`, each line's pixels stepped as
+  // LineSteps (line_steps.h) steps them from its first end; returns the
+  // pixels of all the lines, each counted as draw_line counts it. Without
+  // it lines come as runs of rows and columns.
+  uint32_t (*write_polyline)(const int32_t* points, uint16_t count, uint8_t colour) = nullptr;
 };
 
 struct Surface {

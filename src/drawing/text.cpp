@@ -133,27 +133,37 @@ uint32_t draw_bitmap_char(const Surface& surface, const Frame& frame, int32_t pe
   return written;
 }
 
+// The points of joined strokes held until the pen lifts (or the room is
+// full), then drawn in one call: one call of the writer for the lot.
+constexpr int32_t kPathPoints = 32;
+
 uint32_t draw_stroke_char(const Surface& surface, const Frame& frame, int32_t pen,
                           const StrokeFont& font, const Scale& scale, const StrokeGlyph& glyph,
                           uint8_t colour) {
   uint32_t written = 0;
-  bool pen_down = false;
-  int32_t last_x = 0, last_y = 0;
+  int32_t path[2 * kPathPoints];
+  int32_t count = 0;
   const StrokePoint* p = font.points + glyph.first_point;
   for (const StrokePoint* end = p + glyph.point_count; p != end; ++p) {
     if (p->x == kPenUp) {
-      pen_down = false;
+      written += draw_polyline(surface, path, count, colour);
+      count = 0;
       continue;
+    }
+    if (count == kPathPoints) {
+      // Drawn so far, the last point kept as the next one's start.
+      written += draw_polyline(surface, path, count, colour);
+      path[0] = path[2 * count - 2];
+      path[1] = path[2 * count - 1];
+      count = 1;
     }
     int32_t u = pen + scale.x(p->x - glyph.left);
     int32_t v = scale.y(p->y - font.top);
-    int32_t sx = frame.screen_x(u, v), sy = frame.screen_y(u, v);
-    if (pen_down) written += draw_line(surface, last_x, last_y, sx, sy, colour);
-    pen_down = true;
-    last_x = sx;
-    last_y = sy;
+    path[2 * count] = frame.screen_x(u, v);
+    path[2 * count + 1] = frame.screen_y(u, v);
+    ++count;
   }
-  return written;
+  return written + draw_polyline(surface, path, count, colour);
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, 
 
 namespace {
 // Lines pixel by pixel need write mode 3: an EGA takes them as runs.
-const gfx::RowWriter kVgaWriter{planar_write_run, planar_write_column, planar_write_line};
+const gfx::RowWriter kVgaWriter{planar_write_run, planar_write_column, planar_write_polyline};
 const gfx::RowWriter kEgaWriter{planar_write_run, planar_write_column};
 }  // namespace
 
@@ -227,26 +227,40 @@ void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour) {
       : "memory", "cc");
 }
 
-uint32_t planar_write_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour) {
+uint32_t planar_write_polyline(const int32_t* points, uint16_t count, uint8_t colour) {
   solid_writes(colour & 0x0F);
-  // Each pixel is read for the latches, then written under its own bit.
-  // A step along the row turns the bit (BL) by CL, right or left, and moves
-  // DI a byte on when the bit comes round to that byte's first pixel (BH);
-  // SI is twice LineSteps' error, so that a step moves sideways too while
-  // it stays below the longer distance; DX counts the pixels.
+  // Each pixel is read for the latches, then written under its own bit: the
+  // first point's pixel, then each line's from the one after its first end
+  // (written already as the end of the line before). A step along the row
+  // turns the bit (BL) by CL, right or left, and moves DI a byte on when
+  // the bit comes round to that byte's first pixel (BH); SI is twice
+  // LineSteps' error, so that a step moves sideways too while it stays
+  // below the longer distance; DX counts the steps.
+  uint16_t lines = static_cast<uint16_t>(count - 1), pixels = 0;
   int16_t major, major2, minor2, row_step, byte_step;
-  uint32_t bits, offset;
   asm volatile(
-      "imulw $80, %%dx, %%di\n\t"
-      "subw %%dx, %%si\n\t"
-      "movw %%cx, %%dx\n\t"
-      "subw %%ax, %%dx\n\t"
-      "movw %%ax, %%cx\n\t"
+      "movw $0xA000, %%ax\n\t"
+      "movw %%ax, %%gs\n\t"
+      "movw %[points], %%si\n\t"
+      "imulw $80, 4(%%si), %%di\n\t"
+      "movw (%%si), %%cx\n\t"
+      "movw %%cx, %%ax\n\t"
       "shrw $3, %%ax\n\t"
       "addw %%ax, %%di\n\t"
       "andb $7, %%cl\n\t"
       "movb $0x80, %%bl\n\t"
       "shrb %%cl, %%bl\n\t"
+      "movb %%gs:(%%di), %%ah\n\t"
+      "movb %%bl, %%gs:(%%di)\n"
+      // Each line: DX across, SI down, from the point before.
+      "10:\n\t"
+      "movw %[points], %%si\n\t"
+      "movw 8(%%si), %%dx\n\t"
+      "subw (%%si), %%dx\n\t"
+      "movw 12(%%si), %%ax\n\t"
+      "subw 4(%%si), %%ax\n\t"
+      "movw %%ax, %%si\n\t"
+      "addw $8, %[points]\n\t"
       "movb $0x80, %%bh\n\t"
       "movb $1, %%cl\n\t"
       "movw $1, %[byte_step]\n\t"
@@ -263,8 +277,6 @@ uint32_t planar_write_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8
       "negw %%si\n\t"
       "movw $-80, %[row_step]\n"
       "2:\n\t"
-      "movw $0xA000, %%ax\n\t"
-      "movw %%ax, %%gs\n\t"
       "cmpw %%si, %%dx\n\t"
       "jl 6f\n\t"
       // Along the row: DX the longer distance, SI the other.
@@ -276,10 +288,11 @@ uint32_t planar_write_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8
       "subw %%dx, %%si\n\t"
       "negw %%si\n\t"
       "movw %[major], %%dx\n\t"
-      "incw %%dx\n"
+      "incw %[pixels]\n\t"
+      "addw %%dx, %[pixels]\n\t"
+      "testw %%dx, %%dx\n\t"
+      "jz 9f\n"
       "3:\n\t"
-      "movb %%gs:(%%di), %%ah\n\t"
-      "movb %%bl, %%gs:(%%di)\n\t"
       "cmpw %[major], %%si\n\t"
       "jge 4f\n\t"
       "addw %[major2], %%si\n\t"
@@ -291,6 +304,8 @@ uint32_t planar_write_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8
       "jne 5f\n\t"
       "addw %[byte_step], %%di\n"
       "5:\n\t"
+      "movb %%gs:(%%di), %%ah\n\t"
+      "movb %%bl, %%gs:(%%di)\n\t"
       "decw %%dx\n\t"
       "jnz 3b\n\t"
       "jmp 9f\n"
@@ -303,10 +318,9 @@ uint32_t planar_write_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8
       "movw %%dx, %[minor2]\n\t"
       "subw %%dx, %%si\n\t"
       "movw %[major], %%dx\n\t"
-      "incw %%dx\n"
+      "incw %[pixels]\n\t"
+      "addw %%dx, %[pixels]\n"
       "7:\n\t"
-      "movb %%gs:(%%di), %%ah\n\t"
-      "movb %%bl, %%gs:(%%di)\n\t"
       "addw %[row_step], %%di\n\t"
       "cmpw %[major], %%si\n\t"
       "jge 8f\n\t"
@@ -317,15 +331,19 @@ uint32_t planar_write_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8
       "addw %[byte_step], %%di\n"
       "8:\n\t"
       "subw %[minor2], %%si\n\t"
+      "movb %%gs:(%%di), %%ah\n\t"
+      "movb %%bl, %%gs:(%%di)\n\t"
       "decw %%dx\n\t"
       "jnz 7b\n"
-      "9:"
-      : "+a"(x0), "+d"(y0), "+c"(x1), "+S"(y1), "=&b"(bits),
-        "=&D"(offset), [major] "=m"(major), [major2] "=m"(major2), [minor2] "=m"(minor2),
-        [row_step] "=m"(row_step), [byte_step] "=m"(byte_step)
+      "9:\n\t"
+      "decw %[lines]\n\t"
+      "jnz 10b"
+      : [points] "+m"(points), [lines] "+m"(lines), [pixels] "+m"(pixels), [major] "=m"(major),
+        [major2] "=m"(major2), [minor2] "=m"(minor2), [row_step] "=m"(row_step),
+        [byte_step] "=m"(byte_step)
       :
-      : "memory", "cc");
-  return static_cast<uint32_t>(major + 1);
+      : "ax", "bx", "cx", "dx", "si", "di", "memory", "cc");
+  return pixels;
 }
 
 void planar_read(uint8_t plane, uint16_t offset, uint8_t* out, uint16_t count) {

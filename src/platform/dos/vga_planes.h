@@ -31,9 +31,10 @@ void planar_write_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour, uint8_t
 // Pixels y0..y1 of column x take `colour`.
 void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour);
 
-// The line from (x0, y0) to (x1, y1), both ends on the screen, in
-// `colour`, in write mode 3 (a VGA); returns the pixels written.
-uint32_t planar_write_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour);
+// The lines joining `count` points (x, y pairs) one to the next, every
+// point on the screen, in `colour`, in write mode 3 (a VGA); returns the
+// pixels of all the lines.
+uint32_t planar_write_polyline(const int32_t* points, uint16_t count, uint8_t colour);
 
 // Copy `count` bytes of one plane from `offset` on into `out`.
 void planar_read(uint8_t plane, uint16_t offset, uint8_t* out, uint16_t count);
