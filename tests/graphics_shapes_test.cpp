@@ -3,6 +3,7 @@
 // shape exactly where the screen ends and change nothing else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -415,6 +416,61 @@ TEST(GraphicsRowWriter, EveryLineHasThePlainLoopsPixels) {
         }
       }
     }
+  }
+}
+
+// A writer that takes whole paths, as the VGA's does: each line stepped by
+// the plain loop onto the written screen.
+std::vector<int32_t> path_lengths;
+
+uint32_t write_path(const int32_t* points, uint16_t count, uint8_t colour) {
+  path_lengths.push_back(count);
+  uint32_t pixels = 0;
+  for (uint16_t i = 1; i < count; ++i) {
+    const auto line =
+        bresenham(points[2 * i - 2], points[2 * i - 1], points[2 * i], points[2 * i + 1]);
+    for (auto [x, y] : line) written_screen->surface().row(y)[x] = colour;
+    pixels += static_cast<uint32_t>(line.size());
+  }
+  return pixels;
+}
+
+TEST(GraphicsRowWriter, PathsWhollyOnTheSurfaceGoToTheWriterWhole) {
+  const gfx::RowWriter writer{write_run, nullptr, write_path};
+  gfx::State triplex = hatch(), small_vertical = hatch();
+  gfx::set_text_style(triplex, gfx::kTriplexFont, gfx::kHorizontal, 2);
+  gfx::set_text_style(small_vertical, gfx::kSmallFont, gfx::kVertical, 4);
+  const int32_t zigzag[] = {2, 2, 20, 5, 3, 30, 37, 38, 37, 1, 0, 39};
+  const int32_t over_edge[] = {2, 2, 20, 5, 45, 9, 30, 20};
+  const struct {
+    const char* name;
+    std::function<uint32_t(const gfx::Surface&)> draw;
+    int32_t longest_path;  // points in the longest path the writer took, 0 for none
+  } cases[] = {
+      // '&' has a path of 34 or 36 points, handed on as 32 and the rest.
+      {"text", [&](auto& f) { return gfx::draw_text(f, triplex, 1, 2, "&9"); }, 32},
+      {"vertical text", [&](auto& f) { return gfx::draw_text(f, small_vertical, 3, 1, "S&"); }, 32},
+      // The strokes of 'W' beyond the edge come as runs.
+      {"text over the right edge", [&](auto& f) { return gfx::draw_text(f, triplex, 14, 2, "&W"); },
+       32},
+      {"path", [&](auto& f) { return gfx::draw_polyline(f, zigzag, 6, 5); }, 6},
+      {"path over the right edge", [&](auto& f) { return gfx::draw_polyline(f, over_edge, 4, 5); },
+       0},
+      {"line", [](auto& f) { return gfx::draw_line(f, 39, 0, 0, 17, 4); }, 2},
+  };
+  for (const auto& c : cases) {
+    Canvas direct(40, 40), written(40, 40);
+    written_screen = &written;
+    path_lengths.clear();
+    gfx::Surface through = written.surface();
+    through.pixels = nullptr;
+    through.writer = &writer;
+    EXPECT_EQ(c.draw(through), c.draw(direct.surface())) << c.name;
+    EXPECT_EQ(written.picture(), direct.picture()) << c.name;
+    EXPECT_TRUE(written.guard_intact()) << c.name;
+    int32_t longest = 0;
+    for (int32_t n : path_lengths) longest = std::max(longest, n);
+    EXPECT_EQ(longest, c.longest_path) << c.name;
   }
 }
 
