@@ -25,6 +25,10 @@ struct RowWriter {
   // pixels of all the lines, each counted as draw_line counts it. Without
   // it lines come as runs of rows and columns.
   uint32_t (*write_polyline)(const int32_t* points, uint16_t count, uint8_t colour) = nullptr;
+  // Optional: an 8 x 8 cell of the bitmap font from (x, y), all on the
+  // surface: pixel (x + c, y + r) takes `colour` where bit 7 - c of
+  // rows[r] is set, the others stay; returns how many took it.
+  uint32_t (*write_glyph)(int32_t x, int32_t y, const uint8_t* rows, uint8_t colour) = nullptr;
 };
 
 struct Surface {

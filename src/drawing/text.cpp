@@ -11,7 +11,10 @@
 namespace gfx {
 namespace {
 
-constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+// A cell's row merged as one 64-bit word: where words are little-endian
+// and 64 bits wide (a 16- or 32-bit processor would take it in pieces).
+constexpr bool kWordMerge =
+    std::endian::native == std::endian::little && sizeof(uintptr_t) >= sizeof(uint64_t);
 
 // ---- scales -----------------------------------------------------------------
 
@@ -95,8 +98,11 @@ uint32_t draw_bitmap_char(const Surface& surface, const Frame& frame, int32_t pe
                           uint8_t code, uint8_t colour) {
   const uint8_t* rows = kBitmapGlyphs[code];
   uint32_t written = 0;
-  if (surface.writer && size == 1 && !frame.vertical && frame.x + pen >= 0 && frame.y >= 0 &&
-      frame.x + pen + 8 <= surface.width && frame.y + 8 <= surface.height) {
+  const bool whole_cell = size == 1 && !frame.vertical && frame.x + pen >= 0 && frame.y >= 0 &&
+                          frame.x + pen + 8 <= surface.width && frame.y + 8 <= surface.height;
+  if (whole_cell && surface.writer) {
+    if (surface.writer->write_glyph)
+      return surface.writer->write_glyph(frame.x + pen, frame.y, rows, colour);
     // Each glyph row is one masked run of eight pixels.
     for (int32_t r = 0; r < 8; ++r) {
       if (rows[r] == 0) continue;
@@ -106,8 +112,7 @@ uint32_t draw_bitmap_char(const Surface& surface, const Frame& frame, int32_t pe
     }
     return written;
   }
-  if (kLittleEndian && size == 1 && !frame.vertical && frame.x + pen >= 0 && frame.y >= 0 &&
-      frame.x + pen + 8 <= surface.width && frame.y + 8 <= surface.height) {
+  if (kWordMerge && whole_cell) {
     // The whole cell is on the surface: each row is eight pixels merged
     // under the glyph row's mask at once.
     uint64_t ink = 0x0101010101010101ull * colour;

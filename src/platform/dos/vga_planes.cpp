@@ -151,7 +151,8 @@ void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, 
 
 namespace {
 // Lines pixel by pixel need write mode 3: an EGA takes them as runs.
-const gfx::RowWriter kVgaWriter{planar_write_run, planar_write_column, planar_write_polyline};
+const gfx::RowWriter kVgaWriter{planar_write_run, planar_write_column, planar_write_polyline,
+                                planar_write_glyph};
 const gfx::RowWriter kEgaWriter{planar_write_run, planar_write_column};
 }  // namespace
 
@@ -344,6 +345,58 @@ uint32_t planar_write_polyline(const int32_t* points, uint16_t count, uint8_t co
       :
       : "ax", "bx", "cx", "dx", "si", "di", "memory", "cc");
   return pixels;
+}
+
+namespace {
+
+// The set bits of each byte.
+struct BitCounts {
+  uint8_t of[256];
+};
+constexpr BitCounts kBitCounts = [] {
+  BitCounts counts{};
+  for (int i = 0; i < 256; ++i) counts.of[i] = static_cast<uint8_t>(std::popcount(unsigned(i)));
+  return counts;
+}();
+
+}  // namespace
+
+uint32_t planar_write_glyph(int32_t x, int32_t y, const uint8_t* rows, uint8_t colour) {
+  solid_writes(colour & 0x0F);
+  // Each row's eight bits shifted across the two bytes the cell spans (AH
+  // the left, AL the right, a byte without any left as it was), each byte
+  // read for the latches, then written; DL counts the bits.
+  uint32_t pixels = 0;
+  asm volatile(
+      "movw $0xA000, %%ax\n\t"
+      "movw %%ax, %%gs\n\t"
+      "imulw $80, %%di, %%di\n\t"
+      "movw %%cx, %%ax\n\t"
+      "shrw $3, %%ax\n\t"
+      "addw %%ax, %%di\n\t"
+      "andb $7, %%cl\n\t"
+      "movb $8, %%ch\n"
+      "1:\n\t"
+      "lodsb\n\t"
+      "testb %%al, %%al\n\t"
+      "jz 2f\n\t"
+      "movb %%al, %%ah\n\t"
+      "xlat\n\t"
+      "addb %%al, %%dl\n\t"
+      "xorb %%al, %%al\n\t"
+      "shrw %%cl, %%ax\n\t"
+      "movb %%gs:(%%di), %%dh\n\t"
+      "movb %%ah, %%gs:(%%di)\n\t"
+      "movb %%gs:1(%%di), %%dh\n\t"
+      "movb %%al, %%gs:1(%%di)\n"
+      "2:\n\t"
+      "addw $80, %%di\n\t"
+      "decb %%ch\n\t"
+      "jnz 1b"
+      : "+c"(x), "+D"(y), "+S"(rows), "+d"(pixels)
+      : "b"(kBitCounts.of)
+      : "ax", "memory", "cc");
+  return pixels & 0xFF;
 }
 
 void planar_read(uint8_t plane, uint16_t offset, uint8_t* out, uint16_t count) {

@@ -36,6 +36,10 @@ void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour);
 // pixels of all the lines.
 uint32_t planar_write_polyline(const int32_t* points, uint16_t count, uint8_t colour);
 
+// An 8 x 8 cell of the bitmap font from (x, y), all on the screen, in
+// `colour`, in write mode 3 (a VGA); returns the pixels written.
+uint32_t planar_write_glyph(int32_t x, int32_t y, const uint8_t* rows, uint8_t colour);
+
 // Copy `count` bytes of one plane from `offset` on into `out`.
 void planar_read(uint8_t plane, uint16_t offset, uint8_t* out, uint16_t count);
 
