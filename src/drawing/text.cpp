@@ -138,37 +138,66 @@ uint32_t draw_bitmap_char(const Surface& surface, const Frame& frame, int32_t pe
   return written;
 }
 
+// One axis of a character's points: font unit `unit` lands on pixel
+// origin + the scaled distance from `first`. While the scale is narrow that
+// is one division: k whole divisors added to every numerator keep it above
+// zero, where the division rounds down as the rounding needs, and the
+// origin takes them back.
+struct UnitAxis {
+  int32_t num, den, num2, den2, k;
+  bool narrow;
+  int32_t origin = 0, first = 0, bias = 0;  // of one character
+
+  // The distance from `first_unit` on counted from `origin_pixel`.
+  void place(int32_t first_unit, int32_t origin_pixel) {
+    first = first_unit;
+    origin = origin_pixel - k;
+    bias = den - first_unit * num2 + k * den2;
+  }
+  [[gnu::always_inline]] int32_t at(int32_t unit) const {
+    if (narrow) return origin + (unit * num2 + bias) / den2;
+    return origin + Scale::scaled_wide(unit - first, num, den);
+  }
+};
+
+// A unit lies at most 255 from `first` (both signed bytes): k den2 of at
+// least 510 num keeps each numerator positive; all fits 32 bits while narrow.
+UnitAxis unit_axis(int32_t num, int32_t den, bool narrow) {
+  return {num, den, 2 * num, 2 * den, narrow ? (255 * num + den - 1) / den : 0, narrow};
+}
+
 // The points of joined strokes held until the pen lifts (or the room is
 // full), then drawn in one call: one call of the writer for the lot.
 constexpr int32_t kPathPoints = 32;
 
-uint32_t draw_stroke_char(const Surface& surface, const Frame& frame, int32_t pen,
-                          const StrokeFont& font, const Scale& scale, const StrokeGlyph& glyph,
+// Each point lands on (along, down) of the line, or in vertical text on
+// (down, -along): `along` counts up the screen there, negated.
+uint32_t draw_stroke_char(const Surface& surface, const StrokeFont& font, const StrokeGlyph& glyph,
+                          const UnitAxis& along, const UnitAxis& down, bool vertical,
                           uint8_t colour) {
   uint32_t written = 0;
   int32_t path[2 * kPathPoints];
-  int32_t count = 0;
+  int32_t* next = path;
   const StrokePoint* p = font.points + glyph.first_point;
   for (const StrokePoint* end = p + glyph.point_count; p != end; ++p) {
     if (p->x == kPenUp) {
-      written += draw_polyline(surface, path, count, colour);
-      count = 0;
+      written += draw_polyline(surface, path, static_cast<int32_t>(next - path) / 2, colour);
+      next = path;
       continue;
     }
-    if (count == kPathPoints) {
+    if (next == path + 2 * kPathPoints) {
       // Drawn so far, the last point kept as the next one's start.
-      written += draw_polyline(surface, path, count, colour);
-      path[0] = path[2 * count - 2];
-      path[1] = path[2 * count - 1];
-      count = 1;
+      written += draw_polyline(surface, path, kPathPoints, colour);
+      path[0] = next[-2];
+      path[1] = next[-1];
+      next = path + 2;
     }
-    int32_t u = pen + scale.x(p->x - glyph.left);
-    int32_t v = scale.y(p->y - font.top);
-    path[2 * count] = frame.screen_x(u, v);
-    path[2 * count + 1] = frame.screen_y(u, v);
-    ++count;
+    const int32_t a = along.at(p->x), d = down.at(p->y);
+    next[0] = vertical ? d : a;
+    next[1] = vertical ? -a : d;
+    next += 2;
   }
-  return written + draw_polyline(surface, path, count, colour);
+  return written + draw_polyline(surface, path, static_cast<int32_t>(next - path) / 2, colour);
 }
 
 }  // namespace
@@ -212,9 +241,13 @@ uint32_t draw_text_advancing(const Surface& surface, const State& state, int32_t
           draw_bitmap_char(surface, frame, pen, size, static_cast<uint8_t>(*p), state.colour);
   } else {
     const Scale scale = stroke_scale(*font, style);
+    UnitAxis along = unit_axis(scale.num_x, scale.den_x, scale.narrow),
+             down = unit_axis(scale.num_y, scale.den_y, scale.narrow);
+    down.place(font->top, vertical ? x : y);
     for (const char* p = text; *p; ++p) {
       if (const StrokeGlyph* glyph = stroke_glyph(*font, static_cast<uint8_t>(*p))) {
-        written += draw_stroke_char(surface, frame, pen, *font, scale, *glyph, state.colour);
+        along.place(glyph->left, vertical ? pen - (y + frame.width - 1) : x + pen);
+        written += draw_stroke_char(surface, *font, *glyph, along, down, vertical, state.colour);
         pen += scale.x(glyph->right - glyph->left);
       }
     }
