@@ -80,32 +80,46 @@ void walk_runs(int32_t major, int32_t minor, int32_t major_steps, int32_t minor_
   run(minor, start, major);
 }
 
-// A line run by run along its major axis, given as walk_runs takes it:
-// rows for a line that runs further `across` than down, columns for a
-// steeper one. With `clip` each run is cut to the surface, which leaves
-// exactly the pixels of the loop that tests every pixel; the pixels written.
-template <bool clip, bool across>
+// One run of a line: along a row for a line that runs further `across`
+// than down, down a column for a steeper one.
+void line_run(const Surface& surface, bool across, int32_t line, int32_t a, int32_t b,
+              uint8_t colour) {
+  if (across)
+    line_row(surface, line, a, b, colour);
+  else
+    line_column(surface, line, a, b, colour);
+}
+
+// A line with both ends on the surface, run by run along its major axis,
+// given as walk_runs takes it; the pixels written.
+template <bool across>
 uint32_t draw_runs(const Surface& surface, int32_t major, int32_t minor, int32_t major_steps,
                    int32_t minor_steps, int32_t major_sign, int32_t minor_sign, uint8_t colour) {
+  walk_runs(
+      major, minor, major_steps, minor_steps, major_sign, minor_sign,
+      [&](int32_t line, int32_t a, int32_t b) { line_run(surface, across, line, a, b, colour); });
+  return static_cast<uint32_t>(major_steps + 1);
+}
+
+// The same with both ends anywhere: each run cut to the surface, which
+// leaves exactly the pixels of the loop that tests every pixel. Rare, so
+// one body serves rows and columns; the pixels written.
+uint32_t draw_clipped_runs(const Surface& surface, bool across, int32_t major, int32_t minor,
+                           int32_t major_steps, int32_t minor_steps, int32_t major_sign,
+                           int32_t minor_sign, uint8_t colour) {
   uint32_t written = 0;
   const int32_t major_end = across ? surface.width : surface.height;
   const int32_t minor_end = across ? surface.height : surface.width;
   walk_runs(major, minor, major_steps, minor_steps, major_sign, minor_sign,
             [&](int32_t line, int32_t a, int32_t b) {
-              if constexpr (clip) {
-                if (a > b) std::swap(a, b);
-                a = std::max(a, 0);
-                b = std::min(b, major_end - 1);
-                if (line < 0 || line >= minor_end || a > b) return;
-                written += static_cast<uint32_t>(b - a + 1);
-              }
-              if constexpr (across)
-                line_row(surface, line, a, b, colour);
-              else
-                line_column(surface, line, a, b, colour);
+              if (a > b) std::swap(a, b);
+              a = std::max(a, 0);
+              b = std::min(b, major_end - 1);
+              if (line < 0 || line >= minor_end || a > b) return;
+              written += static_cast<uint32_t>(b - a + 1);
+              line_run(surface, across, line, a, b, colour);
             });
-  if constexpr (clip) return written;
-  return static_cast<uint32_t>(major_steps + 1);
+  return written;
 }
 
 template <bool clip>
@@ -113,8 +127,13 @@ uint32_t draw_runs(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, i
                    uint8_t colour) {
   const int32_t dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;
   const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  if (dx >= dy) return draw_runs<clip, true>(surface, x0, y0, dx, dy, sx, sy, colour);
-  return draw_runs<clip, false>(surface, y0, x0, dy, dx, sy, sx, colour);
+  const bool across = dx >= dy;
+  if constexpr (clip) {
+    if (across) return draw_clipped_runs(surface, true, x0, y0, dx, dy, sx, sy, colour);
+    return draw_clipped_runs(surface, false, y0, x0, dy, dx, sy, sx, colour);
+  }
+  if (across) return draw_runs<true>(surface, x0, y0, dx, dy, sx, sy, colour);
+  return draw_runs<false>(surface, y0, x0, dy, dx, sy, sx, colour);
 }
 
 }  // namespace
