@@ -31,6 +31,10 @@ class DeadlineHelper {
       : helper_(sizeof(Question), sizeof(Answer), [answer](const void* question, void* out) {
           *static_cast<Answer*>(out) = answer(*static_cast<const Question*>(question));
         }) {}
+  // `answer` runs in the helper and makes direct system calls only
+  // (HelperProcess::DirectAnswerer), reading a Question and filling an Answer.
+  explicit DeadlineHelper(HelperProcess::DirectAnswerer answer)
+      : helper_(sizeof(Question), sizeof(Answer), answer) {}
 
   // Fork the helper now, so that it is ready by the time it is asked.
   void start() { helper_.start(); }
