@@ -5,7 +5,9 @@
 // own, in its own session, with every signal blocked and no descriptor of
 // the parent's but one. Sharing the memory and the thread data of the thread
 // that started it, it may make direct calls only (direct_calls.h): no
-// allocation, no errno, nothing of the C library's state.
+// allocation, no errno, nothing of the C library's state. Start it from a
+// thread that outlives it, the main thread: it reads that thread's stack
+// guard.
 #pragma once
 
 #include <sys/types.h>
