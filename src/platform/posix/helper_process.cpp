@@ -103,8 +103,9 @@ bool HelperProcess::start() {
   // Whole messages each way: a question or an answer is never split.
   int ends[2];
   if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return false;
-  pid_t child =
-      direct_answerer_ && can_share_memory() ? start_sharing_helper(ends[1]) : fork_helper(ends[1]);
+  // Where the system refuses a child that shares memory, a copy will do.
+  pid_t child = direct_answerer_ && can_share_memory() ? start_sharing_helper(ends[1]) : -1;
+  if (child < 0) child = fork_helper(ends[1]);
   ::close(ends[1]);
   if (child < 0) {
     ::close(ends[0]);
