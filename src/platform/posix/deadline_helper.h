@@ -35,7 +35,7 @@ class DeadlineHelper {
   explicit DeadlineHelper(HelperProcess::DirectAnswerer answer)
       : helper_(sizeof(Question), sizeof(Answer), answer) {}
 
-  // Fork the helper now, so that it is ready by the time it is asked.
+  // Start the helper now, so that it is ready by the time it is asked.
   void start() { helper_.start(); }
 
   // The answer for `place`, or nothing when it did not come within `limit`

@@ -54,7 +54,7 @@ class HelperProcess {
                      PendingChild& left_behind);
   // How many helpers have been started (for counting what a pass costs).
   unsigned started() const { return started_; }
-  // Fork the helper now (false when none can be had); it is also forked at
+  // Start the helper now (false when none can be had); it is also started at
   // the first question.
   bool start();
 
