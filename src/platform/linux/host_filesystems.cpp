@@ -5,6 +5,7 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 
 #include "platform/linux/direct_calls.h"
@@ -40,7 +41,13 @@ void answer(const void* asked, void* given) {
   if (question.kind == FsQuestion::Kind::reach) {
     struct statx info;
     // Missing or not: it answered.
-    direct_call(SYS_statx, AT_FDCWD, word(path), 0, STATX_BASIC_STATS, word(&info));
+    long result = direct_call(SYS_statx, AT_FDCWD, word(path), 0, STATX_BASIC_STATS, word(&info));
+#ifdef SYS_newfstatat
+    struct stat old_info;
+    if (result == -ENOSYS)  // before Linux 4.11
+      direct_call(SYS_newfstatat, AT_FDCWD, word(path), word(&old_info), 0);
+#endif
+    (void)result;
     a.result = 0;
     return;
   }
