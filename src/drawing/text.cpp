@@ -36,7 +36,7 @@ struct Scale {
   bool narrow;
   [[gnu::always_inline]] int32_t x(int32_t units) const { return scaled(units, num_x, den_x); }
   [[gnu::always_inline]] int32_t y(int32_t units) const { return scaled(units, num_y, den_y); }
-  // Every point of every stroke goes through here: the narrow case stays
+  // Each character's advance goes through here: the narrow case stays
   // inline, a few instructions.
   [[gnu::always_inline]] int32_t scaled(int32_t units, int32_t num, int32_t den) const {
     if (narrow) return round_div32(units * num, den);
