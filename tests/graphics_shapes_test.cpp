@@ -376,7 +376,8 @@ void write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t colour,
 
 TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
   for (const gfx::RowWriter& writer :
-       {gfx::RowWriter{write_run}, gfx::RowWriter{write_run, nullptr, write_block}}) {
+       {gfx::RowWriter{write_run},
+        gfx::RowWriter{write_run, nullptr, nullptr, nullptr, write_block}}) {
     gfx::State plain = hatch();
     gfx::set_fill_style(plain, gfx::kSolidFill, 5);
     gfx::State bitmap = plain;
@@ -406,7 +407,7 @@ TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
 }
 
 TEST(GraphicsRowWriter, BarsGoToABlockWriterInOneCall) {
-  const gfx::RowWriter writer{write_run, nullptr, write_block};
+  const gfx::RowWriter writer{write_run, nullptr, nullptr, nullptr, write_block};
   Canvas written(24, 24);
   written_screen = &written;
   gfx::Surface through = written.surface();
@@ -530,6 +531,90 @@ TEST(GraphicsRowWriter, EveryLineHasThePlainLoopsPixels) {
         }
       }
     }
+  }
+}
+
+// A writer that takes whole paths and bitmap cells, as the VGA's does:
+// each line stepped by the plain loop, each cell bit by bit, onto the
+// written screen.
+std::vector<int32_t> path_lengths;
+int32_t cells = 0;
+
+uint32_t write_path(const int32_t* points, uint16_t count, uint8_t colour) {
+  path_lengths.push_back(count);
+  uint32_t pixels = 0;
+  for (uint16_t i = 1; i < count; ++i) {
+    const auto line =
+        bresenham(points[2 * i - 2], points[2 * i - 1], points[2 * i], points[2 * i + 1]);
+    for (auto [x, y] : line) written_screen->surface().row(y)[x] = colour;
+    pixels += static_cast<uint32_t>(line.size());
+  }
+  return pixels;
+}
+
+uint32_t write_cell(int32_t x, int32_t y, const uint8_t* rows, uint8_t colour) {
+  ++cells;
+  uint32_t pixels = 0;
+  for (int32_t r = 0; r < 8; ++r)
+    for (int32_t c = 0; c < 8; ++c)
+      if (rows[r] & (0x80 >> c)) {
+        written_screen->surface().row(y + r)[x + c] = colour;
+        ++pixels;
+      }
+  return pixels;
+}
+
+TEST(GraphicsRowWriter, PathsAndCellsWhollyOnTheSurfaceGoToTheWriterWhole) {
+  const gfx::RowWriter writer{write_run, nullptr, write_path, write_cell};
+  gfx::State triplex = hatch(), small_vertical = hatch(), bitmap = hatch();
+  gfx::set_text_style(triplex, gfx::kTriplexFont, gfx::kHorizontal, 2);
+  gfx::set_text_style(small_vertical, gfx::kSmallFont, gfx::kVertical, 4);
+  gfx::set_text_style(bitmap, gfx::kBitmapFont, gfx::kHorizontal, 1);
+  const int32_t zigzag[] = {2, 2, 20, 5, 3, 30, 37, 38, 37, 1, 0, 39};
+  const int32_t over_edge[] = {2, 2, 20, 5, 45, 9, 30, 20};
+  const struct {
+    const char* name;
+    std::function<uint32_t(const gfx::Surface&)> draw;
+    int32_t longest_path;  // points in the longest path the writer took, 0 for none
+    int32_t cells;         // bitmap cells it took
+  } cases[] = {
+      // '&' has a path of 34 or 36 points, handed on as 32 and the rest.
+      {"text", [&](auto& f) { return gfx::draw_text(f, triplex, 1, 2, "&9"); }, 32, 0},
+      {"vertical text", [&](auto& f) { return gfx::draw_text(f, small_vertical, 3, 1, "S&"); }, 32,
+       0},
+      // The strokes of 'W' beyond the edge come as runs.
+      {"text over the right edge", [&](auto& f) { return gfx::draw_text(f, triplex, 14, 2, "&W"); },
+       32, 0},
+      {"path", [&](auto& f) { return gfx::draw_polyline(f, zigzag, 6, 5); }, 6, 0},
+      {"path over the right edge", [&](auto& f) { return gfx::draw_polyline(f, over_edge, 4, 5); },
+       0, 0},
+      {"line", [](auto& f) { return gfx::draw_line(f, 39, 0, 0, 17, 4); }, 2, 0},
+      // The last cell ends on the right edge.
+      {"bitmap text", [&](auto& f) { return gfx::draw_text(f, bitmap, 0, 3, "Kg&@W"); }, 0, 5},
+      // At every offset within a byte; 'X' lies beyond the edge.
+      {"bitmap text at odd places",
+       [&](auto& f) {
+         uint32_t pixels = 0;
+         for (int i = 1; i < 8; ++i) pixels += gfx::draw_text(f, bitmap, i * 4 - 1, i * 4, "#");
+         return pixels + gfx::draw_text(f, bitmap, 32, 30, "MX");
+       },
+       0, 8},
+  };
+  for (const auto& c : cases) {
+    Canvas direct(40, 40), written(40, 40);
+    written_screen = &written;
+    path_lengths.clear();
+    cells = 0;
+    gfx::Surface through = written.surface();
+    through.pixels = nullptr;
+    through.writer = &writer;
+    EXPECT_EQ(c.draw(through), c.draw(direct.surface())) << c.name;
+    EXPECT_EQ(written.picture(), direct.picture()) << c.name;
+    EXPECT_TRUE(written.guard_intact()) << c.name;
+    int32_t longest = 0;
+    for (int32_t n : path_lengths) longest = std::max(longest, n);
+    EXPECT_EQ(longest, c.longest_path) << c.name;
+    EXPECT_EQ(cells, c.cells) << c.name;
   }
 }
 

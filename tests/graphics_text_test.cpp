@@ -5,6 +5,7 @@
 #include <string>
 
 #include "drawing/fonts.h"
+#include "drawing/lines.h"
 #include "drawing/state.h"
 #include "drawing/text.h"
 #include "graphics_canvas.h"
@@ -129,6 +130,35 @@ TEST(GraphicsText, PiecesContinueTheLine) {
     gfx::draw_text(whole.surface(), state, 3, 2, "42% Free");
     EXPECT_EQ(pieces.picture(), whole.picture()) << c.name;
     EXPECT_GT(whole.count(10), 20) << c.name;
+  }
+}
+
+TEST(GraphicsText, StrokesJoinTheFontsPointsInTurn) {
+  // At one pixel a font unit each point lands on its units from the cell's
+  // left and the line's top; each joins the one before with a line, the
+  // long paths of '&' (more than 32 points) included.
+  const struct {
+    int16_t font;
+    const gfx::StrokeFont& strokes;
+  } fonts[] = {{gfx::kTriplexFont, gfx::kTriplexStrokes}, {gfx::kSmallFont, gfx::kSmallStrokes}};
+  for (const auto& f : fonts) {
+    gfx::State state = text_state(f.font, gfx::kHorizontal, gfx::kUserCharSize);
+    ASSERT_TRUE(gfx::set_user_char_size(state, f.strokes.scale_den, f.strokes.scale_num,
+                                        f.strokes.scale_den, f.strokes.scale_num));
+    Canvas drawn(60, 60), expected(60, 60);
+    const uint32_t pixels = gfx::draw_text(drawn.surface(), state, 2, 3, "&");
+    const gfx::StrokeGlyph& glyph = f.strokes.glyphs['&' - f.strokes.first_code];
+    const gfx::StrokePoint* p = f.strokes.points + glyph.first_point;
+    uint32_t expected_pixels = 0;
+    for (int i = 1; i < glyph.point_count; ++i) {
+      if (p[i].x == gfx::kPenUp || p[i - 1].x == gfx::kPenUp) continue;
+      expected_pixels += gfx::draw_line(expected.surface(), 2 + p[i - 1].x - glyph.left,
+                                        3 + p[i - 1].y - f.strokes.top, 2 + p[i].x - glyph.left,
+                                        3 + p[i].y - f.strokes.top, 10);
+    }
+    EXPECT_EQ(drawn.picture(), expected.picture()) << f.font;
+    EXPECT_EQ(pixels, expected_pixels) << f.font;
+    EXPECT_GT(pixels, 40u) << f.font;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "drawing/line_steps.h"
+
 namespace gfx {
 
 namespace {
@@ -59,23 +61,17 @@ void line_column(const Surface& surface, int32_t x, int32_t a, int32_t b, uint8_
   for (int32_t y = a; y <= b; ++y) line_row(surface, y, x, x, colour);
 }
 
-// The steps of the loop in draw_line below along the axis the line runs
-// further along, handed out a run at a time: there every step moves one
-// along that axis (twice the error, turned to count along it, stays above
-// minus the other distance), and one along the other axis too when twice the
-// error falls below this axis's distance; a run ends at such a step.
-// `run(minor, from, to)` takes each. The pixels are exactly the loop's.
-// It may start at any step of the loop, with the loop's error there, and
-// take `steps` steps from it.
+// The steps of a line along the axis it runs further along, handed out a
+// run at a time: a run ends where a step moves along the other axis too.
+// `run(minor, from, to)` takes each. The pixels are exactly the loop's. It
+// may start at any step of the loop, with the loop's state there, and take
+// `count` steps from it.
 template <class Run>
-void walk_runs(int32_t major, int32_t minor, int32_t major_steps, int32_t minor_steps,
-               int32_t major_sign, int32_t minor_sign, int32_t err, int32_t steps, Run run) {
+void walk_runs(int32_t major, int32_t minor, LineSteps<int32_t> steps, int32_t count,
+               int32_t major_sign, int32_t minor_sign, Run run) {
   int32_t start = major;
-  for (int32_t n = steps; n > 0; --n) {
-    const bool sideways = 2 * err < major_steps;
-    err -= minor_steps;
-    if (sideways) {
-      err += major_steps;
+  for (int32_t n = count; n > 0; --n) {
+    if (steps.sideways()) {
       run(minor, start, major);
       minor += minor_sign;
       start = major + major_sign;
@@ -85,12 +81,34 @@ void walk_runs(int32_t major, int32_t minor, int32_t major_steps, int32_t minor_
   run(minor, start, major);
 }
 
+// One run of a line: along a row for a line that runs further `across`
+// than down, down a column for a steeper one.
+void line_run(const Surface& surface, bool across, int32_t line, int32_t a, int32_t b,
+              uint8_t colour) {
+  if (across)
+    line_row(surface, line, a, b, colour);
+  else
+    line_column(surface, line, a, b, colour);
+}
+
+// A line with both ends on the surface, run by run along its major axis,
+// given as walk_runs takes it; the pixels written.
+template <bool across>
+uint32_t draw_runs(const Surface& surface, int32_t major, int32_t minor, int32_t major_steps,
+                   int32_t minor_steps, int32_t major_sign, int32_t minor_sign, uint8_t colour) {
+  walk_runs(major, minor, LineSteps<int32_t>(major_steps, minor_steps), major_steps, major_sign,
+            minor_sign, [&](int32_t line, int32_t a, int32_t b) {
+              line_run(surface, across, line, a, b, colour);
+            });
+  return static_cast<uint32_t>(major_steps + 1);
+}
+
 // The walk of a line (as walk_runs takes it) moved on to the first step
 // that lies on the surface along the major axis, `major_end` long, and cut
 // after the last: the others lie beyond it. False when none does.
-[[gnu::noinline]] bool walk_on_surface(int32_t& major, int32_t& minor, int32_t& err, int32_t& steps,
-                                       int32_t major_steps, int32_t minor_steps, int32_t major_sign,
-                                       int32_t minor_sign, int32_t major_end) {
+bool walk_on_surface(int32_t& major, int32_t& minor, LineSteps<int32_t>& steps, int32_t& count,
+                     int32_t major_sign, int32_t minor_sign, int32_t major_end) {
+  const int32_t major_steps = steps.major_steps, minor_steps = steps.minor_steps;
   // Every product below fits 32 bits for lines of up to 2^15 steps (any
   // the program draws); a longer one is stepped from its start.
   if (major_steps <= 0 || major_steps >= (1 << 15) || major <= -(1 << 15) || major >= (1 << 15))
@@ -98,49 +116,41 @@ void walk_runs(int32_t major, int32_t minor, int32_t major_steps, int32_t minor_
   int32_t from = major_sign > 0 ? -major : major - (major_end - 1);
   int32_t to = major_sign > 0 ? major_end - 1 - major : major;
   from = std::max(from, 0);
-  steps = std::min(to, major_steps) - from;
-  if (steps < 0) return false;
+  count = std::min(to, major_steps) - from;
+  if (count < 0) return false;
   // The sideways steps among the first `from`: floor((2m from + M - 1) / 2M)
   // with M the major and m the minor steps.
   const int32_t sideways = (2 * minor_steps * from + major_steps - 1) / (2 * major_steps);
   major += major_sign * from;
   minor += minor_sign * sideways;
-  err += major_steps * sideways - from * minor_steps;
+  steps.err += major_steps * sideways - from * minor_steps;
   return true;
 }
 
-// A line run by run along its major axis, given as walk_runs takes it:
-// rows for a line that runs further `across` than down, columns for a
-// steeper one. With `clip` each run is cut to the surface, which leaves
-// exactly the pixels of the loop that tests every pixel; the pixels written.
-template <bool clip, bool across>
-uint32_t draw_runs(const Surface& surface, int32_t major, int32_t minor, int32_t major_steps,
-                   int32_t minor_steps, int32_t major_sign, int32_t minor_sign, uint8_t colour) {
+// The same with both ends anywhere: each run cut to the surface, which
+// leaves exactly the pixels of the loop that tests every pixel. Rare, so
+// one body serves rows and columns; the pixels written. A line that reaches
+// far beyond the surface (the radii of large pie slices, the edges of
+// polygons with a point far off it) is walked only where it can meet it.
+uint32_t draw_clipped_runs(const Surface& surface, bool across, int32_t major, int32_t minor,
+                           int32_t major_steps, int32_t minor_steps, int32_t major_sign,
+                           int32_t minor_sign, uint8_t colour) {
   uint32_t written = 0;
   const int32_t major_end = across ? surface.width : surface.height;
   const int32_t minor_end = across ? surface.height : surface.width;
-  int32_t err = major_steps - minor_steps, steps = major_steps;
-  if constexpr (clip) {
-    if (!walk_on_surface(major, minor, err, steps, major_steps, minor_steps, major_sign, minor_sign,
-                         major_end))
-      return 0;
-  }
-  walk_runs(major, minor, major_steps, minor_steps, major_sign, minor_sign, err, steps,
+  LineSteps<int32_t> steps(major_steps, minor_steps);
+  int32_t count = major_steps;
+  if (!walk_on_surface(major, minor, steps, count, major_sign, minor_sign, major_end)) return 0;
+  walk_runs(major, minor, steps, count, major_sign, minor_sign,
             [&](int32_t line, int32_t a, int32_t b) {
-              if constexpr (clip) {
-                if (a > b) std::swap(a, b);
-                a = std::max(a, 0);
-                b = std::min(b, major_end - 1);
-                if (line < 0 || line >= minor_end || a > b) return;
-                written += static_cast<uint32_t>(b - a + 1);
-              }
-              if constexpr (across)
-                line_row(surface, line, a, b, colour);
-              else
-                line_column(surface, line, a, b, colour);
+              if (a > b) std::swap(a, b);
+              a = std::max(a, 0);
+              b = std::min(b, major_end - 1);
+              if (line < 0 || line >= minor_end || a > b) return;
+              written += static_cast<uint32_t>(b - a + 1);
+              line_run(surface, across, line, a, b, colour);
             });
-  if constexpr (clip) return written;
-  return static_cast<uint32_t>(major_steps + 1);
+  return written;
 }
 
 template <bool clip>
@@ -148,21 +158,30 @@ uint32_t draw_runs(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, i
                    uint8_t colour) {
   const int32_t dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;
   const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  if (dx >= dy) return draw_runs<clip, true>(surface, x0, y0, dx, dy, sx, sy, colour);
-  return draw_runs<clip, false>(surface, y0, x0, dy, dx, sy, sx, colour);
+  const bool across = dx >= dy;
+  if constexpr (clip) {
+    if (across) return draw_clipped_runs(surface, true, x0, y0, dx, dy, sx, sy, colour);
+    return draw_clipped_runs(surface, false, y0, x0, dy, dx, sy, sx, colour);
+  }
+  if (across) return draw_runs<true>(surface, x0, y0, dx, dy, sx, sy, colour);
+  return draw_runs<false>(surface, y0, x0, dy, dx, sy, sx, colour);
 }
 
 }  // namespace
 
-uint32_t draw_line(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                   uint8_t colour) {
+namespace {
+
+bool on_surface(const Surface& surface, int32_t x, int32_t y) {
+  return static_cast<uint32_t>(x) < static_cast<uint32_t>(surface.width) &&
+         static_cast<uint32_t>(y) < static_cast<uint32_t>(surface.height);
+}
+
+uint32_t draw_line_stepped(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                           uint8_t colour) {
   if (y0 == y1) return draw_hline(surface, y0, x0, x1, colour);
   // Both ends on the surface, the usual case, in four comparisons.
-  const uint32_t width = static_cast<uint32_t>(surface.width),
-                 height = static_cast<uint32_t>(surface.height);
-  const bool inside = static_cast<uint32_t>(x0) < width && static_cast<uint32_t>(x1) < width &&
-                      static_cast<uint32_t>(y0) < height && static_cast<uint32_t>(y1) < height;
-  if (inside) return draw_runs<false>(surface, x0, y0, x1, y1, colour);
+  if (on_surface(surface, x0, y0) && on_surface(surface, x1, y1))
+    return draw_runs<false>(surface, x0, y0, x1, y1, colour);
   // Nothing to do when the line lies wholly beyond one edge.
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= surface.width && x1 >= surface.width) ||
       (y0 >= surface.height && y1 >= surface.height))
@@ -170,6 +189,34 @@ uint32_t draw_line(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, i
   // Stepped from the first end all the same, so that a line and its clipped
   // part have the same pixels.
   return draw_runs<true>(surface, x0, y0, x1, y1, colour);
+}
+
+}  // namespace
+
+uint32_t draw_polyline(const Surface& surface, const int32_t* points, int32_t count,
+                       uint8_t colour) {
+  // All on the surface, as nearly every stroke of a text is: the writer's
+  // own lines in one call.
+  if (surface.through_writer() && surface.writer->write_polyline && count >= 2) {
+    int32_t i = 0;
+    while (i < 2 * count && on_surface(surface, points[i], points[i + 1])) i += 2;
+    if (i == 2 * count)
+      return surface.writer->write_polyline(points, static_cast<uint16_t>(count), colour);
+  }
+  uint32_t written = 0;
+  for (int32_t i = 2; i < 2 * count; i += 2)
+    written +=
+        draw_line_stepped(surface, points[i - 2], points[i - 1], points[i], points[i + 1], colour);
+  return written;
+}
+
+uint32_t draw_line(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                   uint8_t colour) {
+  if (surface.through_writer() && surface.writer->write_polyline) {
+    const int32_t ends[] = {x0, y0, x1, y1};
+    return draw_polyline(surface, ends, 2, colour);
+  }
+  return draw_line_stepped(surface, x0, y0, x1, y1, colour);
 }
 
 }  // namespace gfx

@@ -16,4 +16,9 @@ uint32_t draw_hline(const Surface& surface, int32_t y, int32_t x0, int32_t x1, u
 uint32_t draw_line(const Surface& surface, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                    uint8_t colour);
 
+// The lines joining `count` points (x, y pairs) one to the next, each as
+// draw_line draws it.
+uint32_t draw_polyline(const Surface& surface, const int32_t* points, int32_t count,
+                       uint8_t colour);
+
 }  // namespace gfx

@@ -19,6 +19,16 @@ struct RowWriter {
   // `colour`, as the steep parts of lines give them. Without it they come
   // as runs of one pixel.
   void (*write_column)(int32_t x, int32_t y0, int32_t y1, uint8_t colour) = nullptr;
+  // Optional: the lines joining `count` points (x, y pairs) one to the next,
+  // every point on the surface, in `colour`, each line's pixels stepped as
+  // LineSteps (line_steps.h) steps them from its first end; returns the
+  // pixels of all the lines, each counted as draw_line counts it. Without
+  // it lines come as runs of rows and columns.
+  uint32_t (*write_polyline)(const int32_t* points, uint16_t count, uint8_t colour) = nullptr;
+  // Optional: an 8 x 8 cell of the bitmap font from (x, y), all on the
+  // surface: pixel (x + c, y + r) takes `colour` where bit 7 - c of
+  // rows[r] is set, the others stay; returns how many took it.
+  uint32_t (*write_glyph)(int32_t x, int32_t y, const uint8_t* rows, uint8_t colour) = nullptr;
   // Optional: pixels x0..x1 of rows y0..y1 (all on the surface) as
   // write_run(y, x0, x1, colour, patterns[y % 8], true) would write them row
   // by row, as bars give them. Without it they come as runs.

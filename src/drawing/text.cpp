@@ -11,7 +11,10 @@
 namespace gfx {
 namespace {
 
-constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+// A cell's row merged as one 64-bit word: where words are little-endian
+// and 64 bits wide (a 16- or 32-bit processor would take it in pieces).
+constexpr bool kWordMerge =
+    std::endian::native == std::endian::little && sizeof(uintptr_t) >= sizeof(uint64_t);
 
 // ---- scales -----------------------------------------------------------------
 
@@ -29,33 +32,34 @@ const StrokeFont* stroke_font(const TextStyle& style) {
 // num and den lies below 2^15 (always, at the program's sizes) the products
 // and their rounding fit 32 bits.
 struct Scale {
-  int64_t num_x, den_x, num_y, den_y;
+  int32_t num_x, den_x, num_y, den_y;
   bool narrow;
   [[gnu::always_inline]] int32_t x(int32_t units) const { return scaled(units, num_x, den_x); }
   [[gnu::always_inline]] int32_t y(int32_t units) const { return scaled(units, num_y, den_y); }
-  // Every point of every stroke goes through here: the narrow case stays
+  // Each character's advance goes through here: the narrow case stays
   // inline, a few instructions.
-  [[gnu::always_inline]] int32_t scaled(int32_t units, int64_t num, int64_t den) const {
-    if (narrow) return round_div32(units * static_cast<int32_t>(num), static_cast<int32_t>(den));
+  [[gnu::always_inline]] int32_t scaled(int32_t units, int32_t num, int32_t den) const {
+    if (narrow) return round_div32(units * num, den);
     return scaled_wide(units, num, den);
   }
-  [[gnu::noinline]] static int32_t scaled_wide(int32_t units, int64_t num, int64_t den) {
-    return static_cast<int32_t>(round_div(units * num, den));
+  [[gnu::noinline]] static int32_t scaled_wide(int32_t units, int32_t num, int32_t den) {
+    return static_cast<int32_t>(round_div(int64_t{units} * num, den));
   }
 };
 
-Scale make_scale(int64_t num_x, int64_t den_x, int64_t num_y, int64_t den_y) {
-  auto small = [](int64_t v) { return v >= 0 && v < (1 << 15); };
+// Each num and den the product of two 16-bit numbers: 32 bits hold it.
+Scale make_scale(int32_t num_x, int32_t den_x, int32_t num_y, int32_t den_y) {
+  auto small = [](int32_t v) { return v >= 0 && v < (1 << 15); };
   return {num_x, den_x, num_y, den_y, small(num_x) && small(den_x) && small(num_y) && small(den_y)};
 }
 
 Scale stroke_scale(const StrokeFont& font, const TextStyle& style) {
   if (style.size == kUserCharSize)
-    return make_scale(int64_t{font.scale_num} * style.mult_x, int64_t{font.scale_den} * style.div_x,
-                      int64_t{font.scale_num} * style.mult_y,
-                      int64_t{font.scale_den} * style.div_y);
-  return make_scale(int64_t{font.scale_num} * style.size, int64_t{font.scale_den} * 4,
-                    int64_t{font.scale_num} * style.size, int64_t{font.scale_den} * 4);
+    return make_scale(int32_t{font.scale_num} * style.mult_x, int32_t{font.scale_den} * style.div_x,
+                      int32_t{font.scale_num} * style.mult_y,
+                      int32_t{font.scale_den} * style.div_y);
+  return make_scale(int32_t{font.scale_num} * style.size, int32_t{font.scale_den} * 4,
+                    int32_t{font.scale_num} * style.size, int32_t{font.scale_den} * 4);
 }
 
 const StrokeGlyph* stroke_glyph(const StrokeFont& font, uint8_t code) {
@@ -94,8 +98,11 @@ uint32_t draw_bitmap_char(const Surface& surface, const Frame& frame, int32_t pe
                           uint8_t code, uint8_t colour) {
   const uint8_t* rows = kBitmapGlyphs[code];
   uint32_t written = 0;
-  if (surface.writer && size == 1 && !frame.vertical && frame.x + pen >= 0 && frame.y >= 0 &&
-      frame.x + pen + 8 <= surface.width && frame.y + 8 <= surface.height) {
+  const bool whole_cell = size == 1 && !frame.vertical && frame.x + pen >= 0 && frame.y >= 0 &&
+                          frame.x + pen + 8 <= surface.width && frame.y + 8 <= surface.height;
+  if (whole_cell && surface.writer) {
+    if (surface.writer->write_glyph)
+      return surface.writer->write_glyph(frame.x + pen, frame.y, rows, colour);
     // Each glyph row is one masked run of eight pixels.
     for (int32_t r = 0; r < 8; ++r) {
       if (rows[r] == 0) continue;
@@ -105,8 +112,7 @@ uint32_t draw_bitmap_char(const Surface& surface, const Frame& frame, int32_t pe
     }
     return written;
   }
-  if (kLittleEndian && size == 1 && !frame.vertical && frame.x + pen >= 0 && frame.y >= 0 &&
-      frame.x + pen + 8 <= surface.width && frame.y + 8 <= surface.height) {
+  if (kWordMerge && whole_cell) {
     // The whole cell is on the surface: each row is eight pixels merged
     // under the glyph row's mask at once.
     uint64_t ink = 0x0101010101010101ull * colour;
@@ -132,27 +138,66 @@ uint32_t draw_bitmap_char(const Surface& surface, const Frame& frame, int32_t pe
   return written;
 }
 
-uint32_t draw_stroke_char(const Surface& surface, const Frame& frame, int32_t pen,
-                          const StrokeFont& font, const Scale& scale, const StrokeGlyph& glyph,
+// One axis of a character's points: font unit `unit` lands on pixel
+// origin + the scaled distance from `first`. While the scale is narrow that
+// is one division: k whole divisors added to every numerator keep it above
+// zero, where the division rounds down as the rounding needs, and the
+// origin takes them back.
+struct UnitAxis {
+  int32_t num, den, num2, den2, k;
+  bool narrow;
+  int32_t origin = 0, first = 0, bias = 0;  // of one character
+
+  // The distance from `first_unit` on counted from `origin_pixel`.
+  void place(int32_t first_unit, int32_t origin_pixel) {
+    first = first_unit;
+    origin = origin_pixel - k;
+    bias = den - first_unit * num2 + k * den2;
+  }
+  [[gnu::always_inline]] int32_t at(int32_t unit) const {
+    if (narrow) return origin + (unit * num2 + bias) / den2;
+    return origin + Scale::scaled_wide(unit - first, num, den);
+  }
+};
+
+// A unit lies at most 255 from `first` (both signed bytes): k den2 of at
+// least 510 num keeps each numerator positive; all fits 32 bits while narrow.
+UnitAxis unit_axis(int32_t num, int32_t den, bool narrow) {
+  return {num, den, 2 * num, 2 * den, narrow ? (255 * num + den - 1) / den : 0, narrow};
+}
+
+// The points of joined strokes held until the pen lifts (or the room is
+// full), then drawn in one call: one call of the writer for the lot.
+constexpr int32_t kPathPoints = 32;
+
+// Each point lands on (along, down) of the line, or in vertical text on
+// (down, -along): `along` counts up the screen there, negated.
+uint32_t draw_stroke_char(const Surface& surface, const StrokeFont& font, const StrokeGlyph& glyph,
+                          const UnitAxis& along, const UnitAxis& down, bool vertical,
                           uint8_t colour) {
   uint32_t written = 0;
-  bool pen_down = false;
-  int32_t last_x = 0, last_y = 0;
+  int32_t path[2 * kPathPoints];
+  int32_t* next = path;
   const StrokePoint* p = font.points + glyph.first_point;
   for (const StrokePoint* end = p + glyph.point_count; p != end; ++p) {
     if (p->x == kPenUp) {
-      pen_down = false;
+      written += draw_polyline(surface, path, static_cast<int32_t>(next - path) / 2, colour);
+      next = path;
       continue;
     }
-    int32_t u = pen + scale.x(p->x - glyph.left);
-    int32_t v = scale.y(p->y - font.top);
-    int32_t sx = frame.screen_x(u, v), sy = frame.screen_y(u, v);
-    if (pen_down) written += draw_line(surface, last_x, last_y, sx, sy, colour);
-    pen_down = true;
-    last_x = sx;
-    last_y = sy;
+    if (next == path + 2 * kPathPoints) {
+      // Drawn so far, the last point kept as the next one's start.
+      written += draw_polyline(surface, path, kPathPoints, colour);
+      path[0] = next[-2];
+      path[1] = next[-1];
+      next = path + 2;
+    }
+    const int32_t a = along.at(p->x), d = down.at(p->y);
+    next[0] = vertical ? d : a;
+    next[1] = vertical ? -a : d;
+    next += 2;
   }
-  return written;
+  return written + draw_polyline(surface, path, static_cast<int32_t>(next - path) / 2, colour);
 }
 
 }  // namespace
@@ -196,9 +241,13 @@ uint32_t draw_text_advancing(const Surface& surface, const State& state, int32_t
           draw_bitmap_char(surface, frame, pen, size, static_cast<uint8_t>(*p), state.colour);
   } else {
     const Scale scale = stroke_scale(*font, style);
+    UnitAxis along = unit_axis(scale.num_x, scale.den_x, scale.narrow),
+             down = unit_axis(scale.num_y, scale.den_y, scale.narrow);
+    down.place(font->top, vertical ? x : y);
     for (const char* p = text; *p; ++p) {
       if (const StrokeGlyph* glyph = stroke_glyph(*font, static_cast<uint8_t>(*p))) {
-        written += draw_stroke_char(surface, frame, pen, *font, scale, *glyph, state.colour);
+        along.place(glyph->left, vertical ? pen - (y + frame.width - 1) : x + pen);
+        written += draw_stroke_char(surface, *font, *glyph, along, down, vertical, state.colour);
         pen += scale.x(glyph->right - glyph->left);
       }
     }

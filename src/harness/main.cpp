@@ -49,9 +49,9 @@ int fail(const std::string& line) {
 
 // The end of a run whose output, trace and display are finished: the system
 // takes the memory back and ends the helper process sooner than the
-// destructors would, each page they write copied first from the one the
-// helper still shares. A sanitizer build returns from main instead, so that
-// its leak check still sees everything freed.
+// destructors would (a forked helper's pages, still shared, would be copied
+// first for each they write). A sanitizer build returns from main instead,
+// so that its leak check still sees everything freed.
 int leave(int exit_code) {
 #ifndef __SANITIZE_ADDRESS__
   std::_Exit(exit_code);

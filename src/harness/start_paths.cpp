@@ -36,18 +36,21 @@ std::string unanswering_place(const std::vector<StartPlace>& places,
                               std::chrono::milliseconds limit) {
   // The run's filesystem helper is asked every place at once and answers
   // them in turn; the drives are asked of it later.
-  std::vector<std::pair<std::string, platform::FsQuestion>> questions;
+  std::vector<std::string> paths;
+  std::vector<platform::FsQuestion> questions;
   std::vector<const StartPlace*> asked;
+  questions.reserve(places.size());
   for (const StartPlace& place : places) {
     platform::FsQuestion question;
     question.kind = platform::FsQuestion::Kind::reach;
     // A path too long to ask touches no filesystem.
     if (place.path.empty() || !question.place.set(place.path)) continue;
-    questions.emplace_back(place.path, question);
+    paths.push_back(place.path);
+    questions.push_back(question);
     asked.push_back(&place);
   }
   std::vector<std::optional<platform::FsAnswer>> answered =
-      platform::host_filesystems().ask_in_turn(questions, limit);
+      platform::host_filesystems().ask_in_turn(paths, questions, limit);
   for (size_t i = 0; i < answered.size(); ++i)
     if (!answered[i]) return unanswered_line(*asked[i], limit);
   return "";

@@ -83,7 +83,7 @@ gfx::Surface surface() {
   gfx::Surface surface;
   surface.width = kScreenWidth;
   surface.height = screen_height;
-  surface.writer = &dos::kPlanarWriter;
+  surface.writer = &dos::planar_writer();
   return surface;
 }
 

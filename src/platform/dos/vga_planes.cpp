@@ -1,5 +1,8 @@
 #include "platform/dos/vga_planes.h"
 
+#include <bit>
+
+#include "drawing/line_steps.h"
 #include "platform/dos/real_mode.h"
 
 namespace dos {
@@ -189,7 +192,15 @@ void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, 
 
 }  // namespace
 
-const gfx::RowWriter kPlanarWriter{planar_write_run, planar_write_column, planar_write_block};
+namespace {
+// Lines pixel by pixel need write mode 3: an EGA takes them as runs.
+const gfx::RowWriter kVgaWriter{planar_write_run, planar_write_column, planar_write_polyline,
+                                planar_write_glyph, planar_write_block};
+const gfx::RowWriter kEgaWriter{planar_write_run, planar_write_column, nullptr, nullptr,
+                                planar_write_block};
+}  // namespace
+
+const gfx::RowWriter& planar_writer() { return mask_writes ? kVgaWriter : kEgaWriter; }
 
 void planar_use_mask_writes(bool vga) { mask_writes = vga; }
 
@@ -324,6 +335,177 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
       store_bytes(static_cast<uint16_t>(offset + 1 + i * 640), static_cast<uint16_t>(width - 1),
                   value);
   }
+}
+
+uint32_t planar_write_polyline(const int32_t* points, uint16_t count, uint8_t colour) {
+  solid_writes(colour & 0x0F);
+  // Each pixel is read for the latches, then written under its own bit: the
+  // first point's pixel, then each line's from the one after its first end
+  // (written already as the end of the line before). A step along the row
+  // turns the bit (BL) by CL, right or left, and moves DI a byte on when
+  // the bit comes round to that byte's first pixel (BH); SI is twice
+  // LineSteps' error, so that a step moves sideways too while it stays
+  // below the longer distance; DX counts the steps.
+  uint16_t lines = static_cast<uint16_t>(count - 1), pixels = 0;
+  int16_t major, major2, minor2, row_step, byte_step;
+  asm volatile(
+      "movw $0xA000, %%ax\n\t"
+      "movw %%ax, %%gs\n\t"
+      "movw %[points], %%si\n\t"
+      "imulw $80, 4(%%si), %%di\n\t"
+      "movw (%%si), %%cx\n\t"
+      "movw %%cx, %%ax\n\t"
+      "shrw $3, %%ax\n\t"
+      "addw %%ax, %%di\n\t"
+      "andb $7, %%cl\n\t"
+      "movb $0x80, %%bl\n\t"
+      "shrb %%cl, %%bl\n\t"
+      "movb %%gs:(%%di), %%ah\n\t"
+      "movb %%bl, %%gs:(%%di)\n"
+      // Each line: DX across, SI down, from the point before.
+      "10:\n\t"
+      "movw %[points], %%si\n\t"
+      "movw 8(%%si), %%dx\n\t"
+      "subw (%%si), %%dx\n\t"
+      "movw 12(%%si), %%ax\n\t"
+      "subw 4(%%si), %%ax\n\t"
+      "movw %%ax, %%si\n\t"
+      "addw $8, %[points]\n\t"
+      "movb $0x80, %%bh\n\t"
+      "movb $1, %%cl\n\t"
+      "movw $1, %[byte_step]\n\t"
+      "testw %%dx, %%dx\n\t"
+      "jns 1f\n\t"
+      "negw %%dx\n\t"
+      "movb $1, %%bh\n\t"
+      "movb $7, %%cl\n\t"
+      "movw $-1, %[byte_step]\n"
+      "1:\n\t"
+      "movw $80, %[row_step]\n\t"
+      "testw %%si, %%si\n\t"
+      "jns 2f\n\t"
+      "negw %%si\n\t"
+      "movw $-80, %[row_step]\n"
+      "2:\n\t"
+      "cmpw %%si, %%dx\n\t"
+      "jl 6f\n\t"
+      // Along the row: DX the longer distance, SI the other.
+      "movw %%dx, %[major]\n\t"
+      "addw %%dx, %%dx\n\t"
+      "movw %%dx, %[major2]\n\t"
+      "addw %%si, %%si\n\t"
+      "movw %%si, %[minor2]\n\t"
+      "subw %%dx, %%si\n\t"
+      "negw %%si\n\t"
+      "movw %[major], %%dx\n\t"
+      "incw %[pixels]\n\t"
+      "addw %%dx, %[pixels]\n\t"
+      "testw %%dx, %%dx\n\t"
+      "jz 9f\n"
+      "3:\n\t"
+      "cmpw %[major], %%si\n\t"
+      "jge 4f\n\t"
+      "addw %[major2], %%si\n\t"
+      "addw %[row_step], %%di\n"
+      "4:\n\t"
+      "subw %[minor2], %%si\n\t"
+      "rorb %%cl, %%bl\n\t"
+      "cmpb %%bh, %%bl\n\t"
+      "jne 5f\n\t"
+      "addw %[byte_step], %%di\n"
+      "5:\n\t"
+      "movb %%gs:(%%di), %%ah\n\t"
+      "movb %%bl, %%gs:(%%di)\n\t"
+      "decw %%dx\n\t"
+      "jnz 3b\n\t"
+      "jmp 9f\n"
+      // Down the column: SI the longer distance, DX the other.
+      "6:\n\t"
+      "movw %%si, %[major]\n\t"
+      "addw %%si, %%si\n\t"
+      "movw %%si, %[major2]\n\t"
+      "addw %%dx, %%dx\n\t"
+      "movw %%dx, %[minor2]\n\t"
+      "subw %%dx, %%si\n\t"
+      "movw %[major], %%dx\n\t"
+      "incw %[pixels]\n\t"
+      "addw %%dx, %[pixels]\n"
+      "7:\n\t"
+      "addw %[row_step], %%di\n\t"
+      "cmpw %[major], %%si\n\t"
+      "jge 8f\n\t"
+      "addw %[major2], %%si\n\t"
+      "rorb %%cl, %%bl\n\t"
+      "cmpb %%bh, %%bl\n\t"
+      "jne 8f\n\t"
+      "addw %[byte_step], %%di\n"
+      "8:\n\t"
+      "subw %[minor2], %%si\n\t"
+      "movb %%gs:(%%di), %%ah\n\t"
+      "movb %%bl, %%gs:(%%di)\n\t"
+      "decw %%dx\n\t"
+      "jnz 7b\n"
+      "9:\n\t"
+      "decw %[lines]\n\t"
+      "jnz 10b"
+      : [points] "+m"(points), [lines] "+m"(lines), [pixels] "+m"(pixels), [major] "=m"(major),
+        [major2] "=m"(major2), [minor2] "=m"(minor2), [row_step] "=m"(row_step),
+        [byte_step] "=m"(byte_step)
+      :
+      : "ax", "bx", "cx", "dx", "si", "di", "memory", "cc");
+  return pixels;
+}
+
+namespace {
+
+// The set bits of each byte.
+struct BitCounts {
+  uint8_t of[256];
+};
+constexpr BitCounts kBitCounts = [] {
+  BitCounts counts{};
+  for (int i = 0; i < 256; ++i) counts.of[i] = static_cast<uint8_t>(std::popcount(unsigned(i)));
+  return counts;
+}();
+
+}  // namespace
+
+uint32_t planar_write_glyph(int32_t x, int32_t y, const uint8_t* rows, uint8_t colour) {
+  solid_writes(colour & 0x0F);
+  // Each row's eight bits shifted across the two bytes the cell spans (AH
+  // the left, AL the right, a byte without any left as it was), each byte
+  // read for the latches, then written; DL counts the bits.
+  uint32_t pixels = 0;
+  asm volatile(
+      "movw $0xA000, %%ax\n\t"
+      "movw %%ax, %%gs\n\t"
+      "imulw $80, %%di, %%di\n\t"
+      "movw %%cx, %%ax\n\t"
+      "shrw $3, %%ax\n\t"
+      "addw %%ax, %%di\n\t"
+      "andb $7, %%cl\n\t"
+      "movb $8, %%ch\n"
+      "1:\n\t"
+      "lodsb\n\t"
+      "testb %%al, %%al\n\t"
+      "jz 2f\n\t"
+      "movb %%al, %%ah\n\t"
+      "xlat\n\t"
+      "addb %%al, %%dl\n\t"
+      "xorb %%al, %%al\n\t"
+      "shrw %%cl, %%ax\n\t"
+      "movb %%gs:(%%di), %%dh\n\t"
+      "movb %%ah, %%gs:(%%di)\n\t"
+      "movb %%gs:1(%%di), %%dh\n\t"
+      "movb %%al, %%gs:1(%%di)\n"
+      "2:\n\t"
+      "addw $80, %%di\n\t"
+      "decb %%ch\n\t"
+      "jnz 1b"
+      : "+c"(x), "+D"(y), "+S"(rows), "+d"(pixels)
+      : "b"(kBitCounts.of)
+      : "ax", "memory", "cc");
+  return pixels & 0xFF;
 }
 
 void planar_read(uint8_t plane, uint16_t offset, uint8_t* out, uint16_t count) {

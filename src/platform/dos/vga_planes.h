@@ -12,7 +12,7 @@ namespace dos {
 constexpr int32_t kVgaBytesPerRow = 80;
 
 // The row writer of the drawing library for the planar screen.
-extern const gfx::RowWriter kPlanarWriter;
+const gfx::RowWriter& planar_writer();
 
 // Solid pixels in write mode 3 (a VGA) rather than 0 (an EGA, which lacks
 // it). Set when entering graphics mode.
@@ -34,6 +34,15 @@ void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour);
 // Pixels x0..x1 of rows y0..y1, row y under patterns[y % 8], the others 0.
 void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t colour,
                         const uint8_t* patterns);
+
+// The lines joining `count` points (x, y pairs) one to the next, every
+// point on the screen, in `colour`, in write mode 3 (a VGA); returns the
+// pixels of all the lines.
+uint32_t planar_write_polyline(const int32_t* points, uint16_t count, uint8_t colour);
+
+// An 8 x 8 cell of the bitmap font from (x, y), all on the screen, in
+// `colour`, in write mode 3 (a VGA); returns the pixels written.
+uint32_t planar_write_glyph(int32_t x, int32_t y, const uint8_t* rows, uint8_t colour);
 
 // Copy `count` bytes of one plane from `offset` on into `out`.
 void planar_read(uint8_t plane, uint16_t offset, uint8_t* out, uint16_t count);

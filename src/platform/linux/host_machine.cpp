@@ -128,17 +128,20 @@ bool HostMachine::query(const HostDrive& drive, struct statvfs& stats) {
 }
 
 void HostMachine::survey_drives() {
-  std::vector<std::pair<std::string, FsQuestion>> questions;
+  std::vector<std::string> places;
+  std::vector<FsQuestion> questions;
   std::vector<uint8_t> numbers;
+  questions.reserve(drives_.drives().size());
   for (const HostDrive& drive : drives_.drives()) {
     FsQuestion question;
     if (drive.mount_point.empty() || !question.place.set(drive.mount_point, drive.mount_id))
       continue;
-    questions.emplace_back(drive.mount_point, question);
+    places.push_back(drive.mount_point);
+    questions.push_back(question);
     numbers.push_back(drive.number);
   }
   std::vector<std::optional<FsAnswer>> answers =
-      fs_calls_.ask_in_turn(questions, options_.answer_limit);
+      fs_calls_.ask_in_turn(places, questions, options_.answer_limit);
   // A drive not answered is asked again, or given up at once while stuck.
   surveyed_.clear();
   for (size_t i = 0; i < answers.size(); ++i)

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <charconv>
 
+#include "platform/linux/direct_calls.h"
+
 namespace platform {
 namespace {
 
@@ -101,8 +103,12 @@ bool mount_still_at(const char* path, uint32_t mount_id) {
   struct statx info {};
   if (mount_id == 0) return true;
   // Not following a last link: a mount point is no link, and what is
-  // mounted there is what counts.
-  if (::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &info) != 0) return false;
+  // mounted there is what counts. A direct call: the helper that asks may
+  // share the memory of its owner.
+  long result =
+      direct_call(SYS_statx, AT_FDCWD, word(path), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, word(&info));
+  if (result == -ENOSYS) return true;  // before Linux 4.11: cannot tell
+  if (result != 0) return false;
   if (!(info.stx_mask & STATX_MNT_ID)) return true;
   return info.stx_mnt_id == mount_id;
 #else

@@ -28,7 +28,9 @@ bool parse_mount_line(const std::string& line, MountEntry& entry);
 
 // Whether the mount with id `mount_id` (mountinfo's first field) is the one
 // that `path` is on now: after a lazy unmount the place shows its parent's
-// directory. True where the kernel cannot tell (before Linux 5.8).
+// directory. True where the kernel cannot tell (before Linux 5.8). Makes
+// one direct call (direct_calls.h) and nothing else, so that a helper
+// sharing its owner's memory may ask it.
 bool mount_still_at(const char* path, uint32_t mount_id);
 
 // Undo the octal escapes the kernel writes for blanks, tabs, line feeds and

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "platform/linux/direct_calls.h"
 #include "platform/monotonic.h"
 
 namespace platform {
@@ -30,6 +31,35 @@ namespace {
   }
 }
 
+// What a helper sharing its owner's memory is given, in bytes of its own;
+// the question's and the answer's buffers follow.
+struct DirectServing {
+  int socket;
+  size_t question_size, answer_size;
+  HelperProcess::DirectAnswerer answerer;
+};
+
+constexpr size_t aligned(size_t size) { return (size + 15) / 16 * 16; }
+
+// As serve(), in a helper sharing its owner's memory: direct calls only.
+void serve_directly(unsigned char* own) {
+  const DirectServing given = *reinterpret_cast<const DirectServing*>(own);
+  unsigned char* question = own + aligned(sizeof given);
+  unsigned char* answer = question + aligned(given.question_size);
+  const long question_size = static_cast<long>(given.question_size);
+  const long answer_size = static_cast<long>(given.answer_size);
+  for (;;) {
+    long n = direct_call(SYS_recvfrom, given.socket, word(question), question_size, 0, 0, 0);
+    if (n == -EINTR) continue;
+    if (n != question_size) return;
+    given.answerer(question, answer);
+    while ((n = direct_call(SYS_sendto, given.socket, word(answer), answer_size, MSG_NOSIGNAL, 0,
+                            0)) == -EINTR) {
+    }
+    if (n != answer_size) return;
+  }
+}
+
 }  // namespace
 
 HelperProcess::HelperProcess(size_t question_size, size_t answer_size, Answerer answerer)
@@ -39,12 +69,33 @@ HelperProcess::HelperProcess(size_t question_size, size_t answer_size, Answerer 
       question_buffer_(question_size),
       answer_buffer_(answer_size) {}
 
+HelperProcess::HelperProcess(size_t question_size, size_t answer_size, DirectAnswerer answerer)
+    : HelperProcess(question_size, answer_size, Answerer(answerer)) {
+  direct_answerer_ = answerer;
+}
+
 // The helper ends on its own once its socket closes; it is reaped here when
 // it already has, and otherwise left to end (the program is usually ending
 // itself), so that nobody waits for it.
 HelperProcess::~HelperProcess() {
   if (socket_ >= 0) ::close(socket_);
   if (pid_ > 0) ::waitpid(pid_, nullptr, WNOHANG);
+  let_go(sharing_);
+}
+
+pid_t HelperProcess::fork_helper(int socket) {
+  pid_t child = ::fork();
+  if (child == 0)
+    serve(socket, question_buffer_.data(), question_size_, answer_buffer_.data(), answer_size_,
+          answerer_);
+  return child;
+}
+
+pid_t HelperProcess::start_sharing_helper(int socket) {
+  const DirectServing given{socket, question_size_, answer_size_, direct_answerer_};
+  sharing_ = start_sharing_child(aligned(sizeof given) + aligned(question_size_) + answer_size_,
+                                 &given, sizeof given, socket, serve_directly);
+  return sharing_.pid;
 }
 
 bool HelperProcess::start() {
@@ -52,12 +103,9 @@ bool HelperProcess::start() {
   // Whole messages each way: a question or an answer is never split.
   int ends[2];
   if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return false;
-  pid_t child = ::fork();
-  if (child == 0) {
-    ::close(ends[0]);
-    serve(ends[1], question_buffer_.data(), question_size_, answer_buffer_.data(), answer_size_,
-          answerer_);
-  }
+  // Where the system refuses a child that shares memory, a copy will do.
+  pid_t child = direct_answerer_ && can_share_memory() ? start_sharing_helper(ends[1]) : -1;
+  if (child < 0) child = fork_helper(ends[1]);
   ::close(ends[1]);
   if (child < 0) {
     ::close(ends[0]);
@@ -77,6 +125,8 @@ void HelperProcess::end() {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, WNOHANG);
   }
+  let_go(sharing_);
+  sharing_ = {};
   socket_ = -1;
   pid_ = -1;
 }
@@ -95,6 +145,8 @@ int HelperProcess::send_question(const void* question) {
 void HelperProcess::leave_behind(PendingChild& left_behind) {
   ::close(socket_);
   left_behind = {pid_, -1};
+  let_go(sharing_);
+  sharing_ = {};
   socket_ = -1;
   pid_ = -1;
 }

@@ -4,6 +4,10 @@
 // not answered within its limit leaves the helper behind, stuck in the
 // kernel where no signal reaches it, as a single forked call would be; the
 // next question starts a new one.
+//
+// A helper whose answers take only direct system calls (direct_calls.h)
+// shares its owner's memory where it can (sharing_child.h) and starts far
+// sooner than a forked copy; any other is forked.
 #pragma once
 
 #include <sys/types.h>
@@ -13,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/linux/sharing_child.h"
 #include "platform/posix/forked_call.h"
 
 namespace platform {
@@ -21,8 +26,12 @@ class HelperProcess {
  public:
   // Runs in the helper: reads the question's bytes, fills the answer's.
   using Answerer = std::function<void(const void* question, void* answer)>;
+  // Likewise, with direct system calls only: no allocation, no errno, no
+  // other state of the C library's (it may share its owner's memory).
+  using DirectAnswerer = void (*)(const void* question, void* answer);
 
   HelperProcess(size_t question_size, size_t answer_size, Answerer answerer);
+  HelperProcess(size_t question_size, size_t answer_size, DirectAnswerer answerer);
   // The helper reads the end of its socket and ends.
   ~HelperProcess();
   HelperProcess(const HelperProcess&) = delete;
@@ -45,7 +54,7 @@ class HelperProcess {
                      PendingChild& left_behind);
   // How many helpers have been started (for counting what a pass costs).
   unsigned started() const { return started_; }
-  // Fork the helper now (false when none can be had); it is also forked at
+  // Start the helper now (false when none can be had); it is also started at
   // the first question.
   bool start();
 
@@ -54,9 +63,13 @@ class HelperProcess {
   // 1: sent; 0: the socket is full for now; -1: the helper has gone.
   int send_question(const void* question);
   void leave_behind(PendingChild& left_behind);
+  pid_t fork_helper(int socket);
+  pid_t start_sharing_helper(int socket);
 
   size_t question_size_, answer_size_;
   Answerer answerer_;
+  DirectAnswerer direct_answerer_ = nullptr;
+  SharingChild sharing_;  // the helper when it shares this process's memory
   // The helper's own buffers, made before it is forked: it allocates nothing.
   std::vector<unsigned char> question_buffer_, answer_buffer_;
   pid_t pid_ = -1;
