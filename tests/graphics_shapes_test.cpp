@@ -374,16 +374,45 @@ void write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t colour,
   for (int32_t y = y0; y <= y1; ++y) write_run(y, x0, x1, colour, patterns[y & 7], true);
 }
 
+// Rows in pairs about a centre row, those on the screen, as run after run.
+uint32_t write_mirrored(int32_t y, int16_t from, const int16_t* runs, uint16_t count,
+                        uint8_t colour) {
+  uint32_t pixels = 0;
+  for (uint16_t i = 0; i < count; ++i) {
+    const int32_t dy = from + i;
+    for (int32_t row : {y - dy, y + dy}) {
+      if (row >= 0 && row < written_screen->surface().height) {
+        write_run(row, runs[2 * i], runs[2 * i + 1], colour, 0xFF, true);
+        pixels += static_cast<uint32_t>(runs[2 * i + 1] - runs[2 * i] + 1);
+      }
+      if (dy == 0) break;
+    }
+  }
+  return pixels;
+}
+
 TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
   for (const gfx::RowWriter& writer :
        {gfx::RowWriter{write_run},
-        gfx::RowWriter{write_run, nullptr, nullptr, nullptr, write_block}}) {
+        gfx::RowWriter{write_run, nullptr, nullptr, nullptr, write_block},
+        gfx::RowWriter{write_run, nullptr, nullptr, nullptr, write_block, write_mirrored}}) {
     gfx::State plain = hatch();
     gfx::set_fill_style(plain, gfx::kSolidFill, 5);
+    // Solid discs: the fill in the drawing colour.
+    gfx::State solid = plain;
+    gfx::set_colour(solid, 5);
     gfx::State bitmap = plain;
     gfx::set_text_style(bitmap, gfx::kBitmapFont, gfx::kHorizontal, 1);
     std::vector<ClipCase> cases = clipped_shapes(hatch());
     for (ClipCase& c : clipped_shapes(plain)) cases.push_back(c);
+    for (ClipCase& c : clipped_shapes(solid)) cases.push_back(c);
+    cases.push_back({"solid ellipses whole, wide, tall, far off", [solid](auto& f, int dx, int dy) {
+                       gfx::fill_ellipse(f, solid, dx + 6, dy + 5, 3, 4);
+                       gfx::fill_ellipse(f, solid, dx + 12, dy + 17, 11, 2);
+                       gfx::fill_ellipse(f, solid, dx + 19, dy + 12, 1, 40);
+                       gfx::fill_ellipse(f, solid, dx - 3, dy + 30, 6, 7);
+                       gfx::fill_ellipse(f, solid, dx + 10, dy + 20, 0, 0);
+                     }});
     cases.push_back({"bitmap text at odd places", [bitmap](auto& f, int dx, int dy) {
                        gfx::draw_text(f, bitmap, dx + 3, dy + 2, "Ag");
                        gfx::draw_text(f, bitmap, dx + 5, dy + 13, "W");

@@ -142,6 +142,58 @@ uint32_t draw_row_part_clipped(const Surface& surface, const State& state, int32
   return static_cast<uint32_t>(b - a + 1);
 }
 
+// A solid ellipse less than the surface high (and rx below 23 000) whose
+// writer takes mirrored rows: the widths row after row outward, cut to the surface's columns and
+// handed over a few dozen rows a call, each for the row above the centre
+// and the one below.
+[[gnu::noinline]] uint32_t fill_mirrored(const Surface& surface, uint8_t colour, int32_t x,
+                                         int32_t y, int32_t rx, int16_t ry) {
+  EllipseRows rows(rx, ry);
+  // Where (2rx + 1)(2ry + 1) stays below 46 000 the test's sums fit 32
+  // bits: the widths are stepped here as EllipseRows steps them, with no
+  // call a row. At (width, dy) the test's value is 4 width^2 B^2 +
+  // 4 dy^2 A^2 - A^2 B^2, inside when not above 0, kept with wrapping (only
+  // the step past the last row may leave the range, and it is never
+  // tested).
+  const bool small = (2 * rx + 1) * (2 * ry + 1) < 46000;
+  const uint32_t a2 = static_cast<uint32_t>((2 * rx + 1) * (2 * rx + 1)),
+                 b2 = static_cast<uint32_t>((2 * ry + 1) * (2 * ry + 1));
+  uint32_t value = 0 - b2 * static_cast<uint32_t>(4 * rx + 1);
+  uint32_t inward = b2 * static_cast<uint32_t>(8 * rx - 4), down = 4 * a2;
+  int32_t width = rx;
+  constexpr uint16_t kRows = 32;
+  int16_t runs[2 * kRows];
+  uint16_t count = 0;
+  int16_t from = 0;
+  uint32_t written = 0;
+  for (int16_t dy = 0; dy <= ry; ++dy) {
+    if (!small) {
+      width = rows.half_width(dy);
+    } else {
+      while (width > 0 && static_cast<int32_t>(value) > 0) {
+        value -= inward;
+        inward -= 8 * b2;
+        --width;
+      }
+      value += down;
+      down += 8 * a2;
+    }
+    const int16_t a = static_cast<int16_t>(std::max(x - width, 0)),
+                  b = static_cast<int16_t>(std::min(x + width, surface.width - 1));
+    // Rows further out are no wider.
+    if (a > b) break;
+    if (count == kRows) {
+      written += surface.writer->write_mirrored(y, from, runs, count, colour);
+      count = 0;
+    }
+    if (count == 0) from = dy;
+    runs[2 * count] = a;
+    runs[2 * count + 1] = b;
+    ++count;
+  }
+  return written + surface.writer->write_mirrored(y, from, runs, count, colour);
+}
+
 }  // namespace
 
 uint32_t draw_row_part(const Surface& surface, const State& state, int32_t row, int32_t x,
@@ -195,17 +247,20 @@ uint32_t fill_ellipse(const Surface& surface, const State& state, int32_t x, int
   ry = ry < 0 ? -ry : ry;
   // Wholly left or right of the surface: no row has a pixel on it.
   if (int64_t{x} + rx < 0 || int64_t{x} - rx >= surface.width) return 0;
-  EllipseRows rows(rx, ry);
-  uint32_t written = 0;
   // A fill of the drawing colour itself (the wiping black discs, the solid
   // ones): each row one run, the outline's part of it never asked.
   const bool one_colour = state.fill.uniform && uniform_colour(state.fill) == state.colour;
+  if (one_colour && surface.through_writer() && surface.writer->write_mirrored && rx < 23000 &&
+      ry < surface.height && -ry <= y && y < surface.height + ry)
+    return fill_mirrored(surface, state.colour, x, y, rx, static_cast<int16_t>(ry));
+  EllipseRows rows(rx, ry);
+  uint32_t written = 0;
   // The run of the last row, cut to the surface once for the row above the
   // centre and the one below.
   int32_t run_dy = -1, a = 0, b = -1;
   // Taken inline where it is visited: a call a row costs as much as the row.
   auto draw_row = [&](int32_t dy, int32_t row, int32_t) __attribute__((always_inline)) {
-    if (!one_colour) {
+    if (!one_colour || kWriterOnly) {
       EllipseRows::Run run = rows.outline_run(dy);
       written += draw_row_part(surface, state, row, x, -run.outer, run.outer, run);
       return;

@@ -34,6 +34,13 @@ struct RowWriter {
   // by row, as bars give them. Without it they come as runs.
   void (*write_block)(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t colour,
                       const uint8_t* patterns) = nullptr;
+  // Optional: rows of one colour in pairs about row y, as solid discs give
+  // them: for each i < count, with dy = from + i, pixels runs[2i]..runs[2i + 1]
+  // (on the surface) of rows y - dy and y + dy (row y once when dy is 0),
+  // those rows of the pair that lie on the surface; returns the pixels
+  // written. Without it they come as runs.
+  uint32_t (*write_mirrored)(int32_t y, int16_t from, const int16_t* runs, uint16_t count,
+                             uint8_t colour) = nullptr;
 };
 
 // Whether every surface of this build goes through a row writer (a build for

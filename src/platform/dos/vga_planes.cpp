@@ -33,6 +33,9 @@ void forget_state() { state = {kUnknown, kUnknown, kUnknown, kUnknown, kUnknown}
 // and a write, with no register to set between one byte and the next.
 bool mask_writes = false;
 
+// The rows of the screen: 480 on a VGA, 350 on an EGA.
+uint16_t screen_rows = 350;
+
 // One register of the graphics controller: index in the low byte, value in
 // the high byte of one word write.
 void controller(uint8_t index, uint8_t value) {
@@ -194,15 +197,18 @@ void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, 
 
 namespace {
 // Lines pixel by pixel need write mode 3: an EGA takes them as runs.
-const gfx::RowWriter kVgaWriter{planar_write_run, planar_write_column, planar_write_polyline,
-                                planar_write_glyph, planar_write_block};
-const gfx::RowWriter kEgaWriter{planar_write_run, planar_write_column, nullptr, nullptr,
-                                planar_write_block};
+const gfx::RowWriter kVgaWriter{planar_write_run,   planar_write_column, planar_write_polyline,
+                                planar_write_glyph, planar_write_block,  planar_write_mirrored};
+const gfx::RowWriter kEgaWriter{planar_write_run, planar_write_column, nullptr,
+                                nullptr,          planar_write_block,  planar_write_mirrored};
 }  // namespace
 
 const gfx::RowWriter& planar_writer() { return mask_writes ? kVgaWriter : kEgaWriter; }
 
-void planar_use_mask_writes(bool vga) { mask_writes = vga; }
+void planar_use_mask_writes(bool vga) {
+  mask_writes = vga;
+  screen_rows = vga ? 480 : 350;
+}
 
 // Write mode 3 on a VGA, 0 on an EGA, on all four planes, replacing the
 // latched pixels under the bit mask; read mode 0. Set in full at every
@@ -335,6 +341,38 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
       store_bytes(static_cast<uint16_t>(offset + 1 + i * 640), static_cast<uint16_t>(width - 1),
                   value);
   }
+}
+
+uint32_t planar_write_mirrored(int32_t y, int16_t from, const int16_t* runs, uint16_t count,
+                               uint8_t colour) {
+  solid_writes(colour & 0x0F);
+  // In 16 bits throughout (at most 32 rows of 640 pixels twice): the row
+  // above the centre and the one below move a row apart each step.
+  int16_t top = static_cast<int16_t>(y - from), bottom = static_cast<int16_t>(y + from);
+  uint16_t pixels = 0;
+  for (uint16_t i = 0; i < count; ++i, --top, ++bottom) {
+    const int16_t x0 = runs[2 * i], x1 = runs[2 * i + 1];
+    const uint16_t byte = static_cast<uint16_t>(x0 >> 3);
+    const uint8_t first = static_cast<uint8_t>(0xFF >> (x0 & 7)),
+                  last = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
+    const int16_t middle = static_cast<int16_t>((x1 >> 3) - byte - 1);
+    for (int16_t row = top;; row = bottom) {
+      if (static_cast<uint16_t>(row) >= screen_rows) {
+      } else if (!mask_writes) {
+        patterned_run(row, x0, x1, colour, 0xFF);
+        pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
+      } else {
+        const uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(row) * 80 + byte);
+        if (middle < 0)
+          read_then_write(offset, static_cast<uint8_t>(first & last));
+        else
+          solid_span(offset, first, last, static_cast<uint16_t>(middle));
+        pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
+      }
+      if (row == bottom) break;
+    }
+  }
+  return pixels;
 }
 
 uint32_t planar_write_polyline(const int32_t* points, uint16_t count, uint8_t colour) {

@@ -15,7 +15,8 @@ constexpr int32_t kVgaBytesPerRow = 80;
 const gfx::RowWriter& planar_writer();
 
 // Solid pixels in write mode 3 (a VGA) rather than 0 (an EGA, which lacks
-// it). Set when entering graphics mode.
+// it), and the screen 480 rows high rather than 350. Set when entering
+// graphics mode.
 void planar_use_mask_writes(bool vga);
 
 // Put the adapter into the state the writes below expect. Called at the
@@ -34,6 +35,11 @@ void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour);
 // Pixels x0..x1 of rows y0..y1, row y under patterns[y % 8], the others 0.
 void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t colour,
                         const uint8_t* patterns);
+
+// Solid rows y - dy and y + dy (dy = from + i, i < count) from runs[2i] to
+// runs[2i + 1], those of them on the screen; returns the pixels written.
+uint32_t planar_write_mirrored(int32_t y, int16_t from, const int16_t* runs, uint16_t count,
+                               uint8_t colour);
 
 // The lines joining `count` points (x, y pairs) one to the next, every
 // point on the screen, in `colour`, in write mode 3 (a VGA); returns the
