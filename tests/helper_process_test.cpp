@@ -19,6 +19,7 @@
 
 #include "platform/linux/direct_calls.h"
 #include "platform/linux/host_filesystems.h"
+#include "platform/linux/sharing_child.h"
 #include "support.h"
 
 namespace platform {
@@ -100,7 +101,15 @@ bool ends(PendingChild& left_behind) {
   return false;
 }
 
-class HelperProcessTest : public ::testing::TestWithParam<Kind> {};
+class HelperProcessTest : public ::testing::TestWithParam<Kind> {
+ protected:
+  // Where no child may share memory (sanitizer builds) the helper is forked
+  // and would never see the gate open in its own copy.
+  void SetUp() override {
+    if (GetParam() == Kind::sharing && !can_share_memory())
+      GTEST_SKIP() << "no child can share this process's memory here";
+  }
+};
 
 TEST_P(HelperProcessTest, OneProcessAnswersEveryQuestionInTurn) {
   Doubling doubling(GetParam());
