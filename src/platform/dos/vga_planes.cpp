@@ -343,8 +343,9 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
   }
 }
 
-uint32_t planar_write_mirrored(int32_t y, int16_t from, const int16_t* runs, uint16_t count,
-                               uint8_t colour) {
+// Its loop at -O2: a little quicker, a few bytes larger.
+[[gnu::optimize("O2")]] uint32_t planar_write_mirrored(int32_t y, int16_t from, const int16_t* runs,
+                                                       uint16_t count, uint8_t colour) {
   solid_writes(colour & 0x0F);
   // In 16 bits throughout (at most 32 rows of 640 pixels twice): the row
   // above the centre and the one below move a row apart each step.
