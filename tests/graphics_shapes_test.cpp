@@ -412,6 +412,7 @@ TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
                        gfx::fill_ellipse(f, solid, dx + 19, dy + 12, 1, 40);
                        gfx::fill_ellipse(f, solid, dx - 3, dy + 30, 6, 7);
                        gfx::fill_ellipse(f, solid, dx + 10, dy + 20, 0, 0);
+                       gfx::fill_ellipse(f, solid, dx + 3, dy + 20, 4, 22);
                      }});
     cases.push_back({"bitmap text at odd places", [bitmap](auto& f, int dx, int dy) {
                        gfx::draw_text(f, bitmap, dx + 3, dy + 2, "Ag");
