@@ -166,10 +166,7 @@ uint32_t draw_row_part_clipped(const Surface& surface, const State& state, int32
   uint16_t count = 0;
   int16_t from = 0;
   uint32_t written = 0;
-  // Beyond the screen's last row on either side no row is left.
-  const int16_t last =
-      std::min(ry, std::max(static_cast<int16_t>(y), static_cast<int16_t>(surface.height - 1 - y)));
-  for (int16_t dy = 0; dy <= last; ++dy) {
+  for (int16_t dy = 0; dy <= ry; ++dy) {
     if (!small) {
       width = rows.half_width(dy);
     } else {
