@@ -428,9 +428,14 @@ def print_frame_times(frames, whole):
     for kind in kinds:
         ratios = sorted(b / c for k, b, c in frames if k == kind and c > 0)
         of_kind = [(b, c) for k, b, c in frames if k == kind]
-        print("  %-12s %6d %9.1f %9.1f %6.2fx %6.2fx %6.2fx %9d" % (
-            kind, len(of_kind), sum(b for b, _ in of_kind), sum(c for _, c in of_kind),
-            ratios[len(ratios) // 2], ratios[-1], ratios[0], sum(r > 2 for r in ratios)))
+        line = "  %-12s %6d %9.1f %9.1f" % (kind, len(of_kind), sum(b for b, _ in of_kind),
+                                           sum(c for _, c in of_kind))
+        if ratios:
+            line += " %6.2fx %6.2fx %6.2fx %9d" % (ratios[len(ratios) // 2], ratios[-1],
+                                                   ratios[0], sum(r > 2 for r in ratios))
+        else:  # no frame of this kind was charged anything: no ratio to give
+            line += " %7s %7s %7s %9s" % ("-", "-", "-", "-")
+        print(line)
 
 
 if __name__ == "__main__":
