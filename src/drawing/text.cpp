@@ -100,7 +100,7 @@ uint32_t draw_bitmap_char(const Surface& surface, const Frame& frame, int32_t pe
   uint32_t written = 0;
   const bool whole_cell = size == 1 && !frame.vertical && frame.x + pen >= 0 && frame.y >= 0 &&
                           frame.x + pen + 8 <= surface.width && frame.y + 8 <= surface.height;
-  if (whole_cell && surface.writer) {
+  if (whole_cell && surface.through_writer()) {
     if (surface.writer->write_glyph)
       return surface.writer->write_glyph(frame.x + pen, frame.y, rows, colour);
     // Each glyph row is one masked run of eight pixels.
