@@ -19,8 +19,9 @@ check_cxx_source_compiles("#include <cstdint>\nint16_t kiv_check() { return INT1
 unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
 unset(CMAKE_REQUIRED_FLAGS)
 find_program(KIV_GNU_LD NAMES ld.bfd ld)
-if(NOT KIV_CAN_BUILD_DOS OR NOT KIV_GNU_LD)
-  message(WARNING "No 16-bit compiler (g++-multilib) or GNU ld: KIV.EXE is not built")
+find_program(KIV_OBJCOPY NAMES objcopy)
+if(NOT KIV_CAN_BUILD_DOS OR NOT KIV_GNU_LD OR NOT KIV_OBJCOPY)
+  message(WARNING "No 16-bit compiler (g++-multilib) or GNU ld and objcopy: KIV.EXE is not built")
   return()
 endif()
 
@@ -36,22 +37,38 @@ add_dependencies(kiv_dos_objects ${KIV_FONT_TARGET})
 # Replaces the options every other target gets (the sanitizers and the
 # hardening above all): none of them fit a 16-bit program.
 set_target_properties(kiv_dos_objects PROPERTIES POSITION_INDEPENDENT_CODE OFF COMPILE_OPTIONS
-  "-m16;-march=i386;-mregparm=3;-fomit-frame-pointer;-msoft-float;-Os;-ffreestanding;-fno-pic;-fno-exceptions;-fno-rtti;-fno-threadsafe-statics;-fno-asynchronous-unwind-tables;-fno-stack-protector;-ffunction-sections;-fdata-sections;-fstack-usage;${KIV_WARNINGS}")
+  "-m16;-march=i386;-mregparm=3;-fomit-frame-pointer;-msoft-float;-Os;-ffreestanding;-fno-pic;-fno-exceptions;-fno-rtti;-fno-threadsafe-statics;-fno-asynchronous-unwind-tables;-fno-stack-protector;-ffunction-sections;-fdata-sections;-fstack-usage;-mpreferred-stack-boundary=2;${KIV_WARNINGS}")
 
-set(KIV_DOS_EXE "${CMAKE_BINARY_DIR}/dos/KIV.EXE")
+# Two programs from the same objects, each leaving out the other's entry:
+# KIV.EXE itself, and KIVCONF.EXE, the conformance run the DOSBox tests ask
+# (it carries none of the program; KIV.EXE none of the run).
 set(KIV_DOS_LINKER_SCRIPT "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/dos/kiv.ld")
-add_custom_command(
-  OUTPUT "${KIV_DOS_EXE}"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/dos"
-  COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/cmake/dos_services_check.sh"
-          "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/pc_services.h" $<TARGET_OBJECTS:kiv_dos_objects>
-  COMMAND "${KIV_GNU_LD}" -m elf_i386 --no-check-sections --gc-sections
-          -T "${KIV_DOS_LINKER_SCRIPT}" -Map "${CMAKE_BINARY_DIR}/dos/KIV.map"
-          -o "${KIV_DOS_EXE}" $<TARGET_OBJECTS:kiv_dos_objects>
-  DEPENDS kiv_dos_objects $<TARGET_OBJECTS:kiv_dos_objects> "${KIV_DOS_LINKER_SCRIPT}"
-          "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/pc_services.h"
-          "${CMAKE_CURRENT_SOURCE_DIR}/cmake/dos_services_check.sh"
-  COMMAND_EXPAND_LISTS
-  COMMENT "Linking KIV.EXE"
-  VERBATIM)
-add_custom_target(kiv_dos ALL DEPENDS "${KIV_DOS_EXE}")
+function(kiv_link_dos_program name target left_out check_services)
+  set(exe "${CMAKE_BINARY_DIR}/dos/${name}")
+  set(objects "$<FILTER:$<TARGET_OBJECTS:kiv_dos_objects>,EXCLUDE,${left_out}>")
+  set(check)
+  if(check_services)
+    set(check COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/cmake/dos_services_check.sh"
+              "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/pc_services.h" ${objects})
+  endif()
+  get_filename_component(stem ${name} NAME_WE)
+  add_custom_command(
+    OUTPUT "${exe}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/dos"
+    ${check}
+    COMMAND "${KIV_GNU_LD}" -m elf_i386 --no-check-sections --gc-sections
+            -T "${KIV_DOS_LINKER_SCRIPT}" -Map "${CMAKE_BINARY_DIR}/dos/${stem}.map"
+            -o "${CMAKE_BINARY_DIR}/dos/${stem}.elf" ${objects}
+    COMMAND "${KIV_OBJCOPY}" -O binary "${CMAKE_BINARY_DIR}/dos/${stem}.elf" "${exe}"
+    DEPENDS kiv_dos_objects $<TARGET_OBJECTS:kiv_dos_objects> "${KIV_DOS_LINKER_SCRIPT}"
+            "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/pc_services.h"
+            "${CMAKE_CURRENT_SOURCE_DIR}/cmake/dos_services_check.sh"
+    COMMAND_EXPAND_LISTS
+    COMMENT "Linking ${name}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS "${exe}")
+endfunction()
+
+kiv_link_dos_program(KIV.EXE kiv_dos "/conformance_run\\.cpp\\.o$" ON)
+kiv_link_dos_program(KIVCONF.EXE kiv_dos_conformance "/kiv_program\\.cpp\\.o$" OFF)
+set(KIV_DOS_EXE "${CMAKE_BINARY_DIR}/dos/KIV.EXE")

@@ -7,7 +7,7 @@
   dos_pc.py profile DIR KEYS SNAP_MS PNG  the machine profile that answers as
                                          the DOS run's services did, with the
                                          keys and a snapshot at SNAP_MS
-  dos_pc.py conform EXE DIR               KIV.EXE's conformance run (KIVCONFORM):
+  dos_pc.py conform EXE DIR               the conformance run (EXE: KIVCONF.EXE):
                                          every line of its CONFORM.TXT must pass
                                          or be skipped on purpose
   dos_pc.py calls EXE DIR CYCLES KEYS     a timed run (VGA) that also times each kind
@@ -55,12 +55,13 @@ PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
 
 
 def run(exe, directory, adapter, keys, argument="", arithmetic="x87", cycles="fixed 200000",
-        timed=False, conformance=False, call_times=False, frames=False):
+        timed=False, call_times=False, frames=False):
     drive_c = os.path.join(directory, "c")
     drive_d = os.path.join(directory, "d")
     os.makedirs(drive_c, exist_ok=True)
     os.makedirs(drive_d, exist_ok=True)
-    shutil.copy(exe, os.path.join(drive_c, "KIV.EXE"))
+    program = os.path.basename(exe).upper()
+    shutil.copy(exe, os.path.join(drive_c, program))
     for stale in ("ANSWERS.TXT", "PLANES.BIN", "RC.TXT", "CWD.TXT", "CONFORM.TXT", "FRAMES.TXT"):
         if os.path.exists(os.path.join(drive_c, stale)):
             os.remove(os.path.join(drive_c, stale))
@@ -68,17 +69,15 @@ def run(exe, directory, adapter, keys, argument="", arithmetic="x87", cycles="fi
     with open(os.path.join(drive_c, "RUN.BAT"), "w", newline="\r\n") as bat:
         if arithmetic == "soft":
             bat.write("set KIVNOFPU=1\n")
-        if conformance:
-            bat.write("set KIVCONFORM=1\n")
         if timed:
             bat.write("set KIVTIMED=1\n")
         if call_times:
             bat.write("set KIVCALLTIMES=1\n")
         if frames:
             bat.write("set KIVFRAMES=1\n")
-        bat.write("@echo off\nset KIVTEST=%s\nKIV.EXE %s\nif errorlevel 1 goto failed\n"
+        bat.write("@echo off\nset KIVTEST=%s\n%s %s\nif errorlevel 1 goto failed\n"
                   "echo 0 > RC.TXT\ngoto done\n:failed\necho 1 > RC.TXT\n:done\n"
-                  "cd > CWD.TXT\n" % (keys, argument))
+                  "cd > CWD.TXT\n" % (keys, program, argument))
     machine = {"vga": "vgaonly", "ega": "ega"}[adapter]
     conf = os.path.join(directory, "dosbox.conf")
     with open(conf, "w") as out:
@@ -301,16 +300,16 @@ def check(exe, kiv, directory, adapter, keys, argument="", arithmetic="x87"):
 
 def conform(exe, directory):
     """The conformance run: returns a line that says what failed, or None."""
-    run(exe, directory, "vga", "", conformance=True)
+    run(exe, directory, "vga", "")
     path = os.path.join(directory, "c", "CONFORM.TXT")
     if not os.path.exists(path):
         log = open(os.path.join(directory, "dosbox.log")).read()[-2000:]
-        return "KIV.EXE left no CONFORM.TXT; DOSBox said:\n" + log
+        return "%s left no CONFORM.TXT; DOSBox said:\n" % os.path.basename(exe) + log
     lines = open(path).read().splitlines()
     print("\n".join(lines))
     code = open(os.path.join(directory, "c", "RC.TXT")).read().strip()
     if not lines or any(not line.startswith(("pass ", "skip ")) for line in lines) or code != "0":
-        return "KIV.EXE answered otherwise than the conformance table expects of DOS"
+        return "the services answered otherwise than the conformance table expects of DOS"
     return None
 
 

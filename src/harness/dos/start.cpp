@@ -1,7 +1,6 @@
 // The start of KIV.EXE: a check for a 386 in code any x86 can run, then the
 // segments, the program's block shrunk to what it needs, the command line
 // and the program itself.
-#include "control/main_routine.h"
 #include "platform/dos/dos_machine.h"
 #include "platform/dos/real_mode.h"
 #include "platform/pc.h"
@@ -127,8 +126,7 @@ void dos_main() {
   dos::shrink_block();
   dos::start_recording_if_asked();
   int argc = dos::split_command_tail();
-  int code =
-      dos::conformance_asked() ? dos::run_conformance() : kiv::kiv_main(argc, dos::arguments);
+  int code = dos::run_program(argc, dos::arguments);
   uint16_t ax = static_cast<uint16_t>(0x4C00 | (code & 0xFF));
   asm volatile("int $0x21" : : "a"(ax));
   __builtin_unreachable();

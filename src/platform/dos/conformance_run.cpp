@@ -1,4 +1,4 @@
-// The conformance run of KIV.EXE (KIVCONFORM set): every case of the
+// The conformance run (KIVCONF.EXE): every case of the
 // conformance table asked of this PC, each line of CONFORM.TXT saying
 // "pass <case>", "skip <case>: why" or "FAIL <case>: <answer>, expected
 // <answer>", the table's DOS answer compared here.
@@ -31,7 +31,7 @@ void write_text(uint16_t file, const char* text) { file_write(file, text, length
 
 }  // namespace
 
-int run_conformance() {
+int run_program(int, const char**) {
   uint16_t file = file_create("CONFORM.TXT");
   if (file == 0) return 1;
   int failures = 0;

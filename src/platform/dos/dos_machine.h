@@ -57,11 +57,13 @@ void pass_test_time(uint32_t milliseconds);
 uint32_t test_time_ms();
 void before_leaving_graphics(int16_t screen_height);
 
-// With KIVCONFORM set the program only asks the conformance table's cases
-// (conformance_run.cpp) and writes CONFORM.TXT; the exit code is 1 when a
-// case answered otherwise than the table expects of DOS.
-bool conformance_asked();
-int run_conformance();
+// What a DOS program built from these services runs once started; its exit
+// code. KIV.EXE runs the program itself (harness/dos/kiv_program.cpp).
+// KIVCONF.EXE runs the conformance table's cases (conformance_run.cpp) and
+// writes CONFORM.TXT; its exit code is 1 when a case answered otherwise than
+// the table expects of DOS. Two programs, so that KIV.EXE's one 64 K code
+// segment carries none of the conformance run.
+int run_program(int argc, const char** argv);
 
 // The decimal digits of `value` into `out` (room for 20), most significant
 // first; their count.

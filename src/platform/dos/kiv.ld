@@ -2,8 +2,11 @@
    the code segment follows it, and the data segment (constants, data, zeroed
    data and the stack) follows the code on the next paragraph. Both start at
    offset 0 of their own segment. The entry code derives every segment from
-   the ones DOS loads, so the header has no relocations. */
-OUTPUT_FORMAT(binary)
+   the ones DOS loads, so the header has no relocations.
+   The link writes ELF, where --gc-sections drops every function and constant
+   nothing reaches (with a binary output it drops nothing); objcopy then
+   writes the loaded sections out as the program's bytes. */
+OUTPUT_FORMAT(elf32-i386)
 ENTRY(dos_start)
 
 KIV_STACK_BYTES = 0x2000;

@@ -179,11 +179,6 @@ uint32_t test_time_ms() { return waited_ms; }
 
 bool recording() { return asked; }
 
-bool conformance_asked() {
-  char value[8];
-  return from_environment("KIVCONFORM", value, sizeof value);
-}
-
 bool timing() { return timed; }
 
 void record(const char* name, std::initializer_list<int64_t> values) {
