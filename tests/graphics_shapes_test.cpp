@@ -376,13 +376,15 @@ void write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t colour,
 
 // Rows in pairs about a centre row, those on the screen, as run after run.
 uint32_t write_mirrored(int32_t y, int16_t from, const int16_t* runs, uint16_t count,
-                        uint8_t colour) {
+                        uint8_t colour, const uint8_t* patterns) {
   uint32_t pixels = 0;
   for (uint16_t i = 0; i < count; ++i) {
     const int32_t dy = from + i;
+    if (runs[2 * i] > runs[2 * i + 1]) continue;
     for (int32_t row : {y - dy, y + dy}) {
       if (row >= 0 && row < written_screen->surface().height) {
-        write_run(row, runs[2 * i], runs[2 * i + 1], colour, 0xFF, true);
+        write_run(row, runs[2 * i], runs[2 * i + 1], colour, patterns ? patterns[row & 7] : 0xFF,
+                  true);
         pixels += static_cast<uint32_t>(runs[2 * i + 1] - runs[2 * i] + 1);
       }
       if (dy == 0) break;
@@ -432,6 +434,38 @@ TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
       c.draw(through, 0, 0);
       EXPECT_EQ(written.picture(), direct.picture()) << c.name;
       EXPECT_TRUE(written.guard_intact()) << c.name;
+    }
+  }
+}
+
+TEST(GraphicsRowWriter, EllipsesInMirroredRowsEqualTheFramebuffers) {
+  // Outlined in another colour (patterned, solid and empty fills) and solid:
+  // whole, clipped, flat, thin; a circle and an ellipse far past the 32-bit
+  // steps but for their radii's common factor, and one whose radii share
+  // none.
+  gfx::State plain = hatch(), solid = hatch(), empty = hatch();
+  gfx::set_fill_style(plain, gfx::kSolidFill, 5);
+  gfx::set_fill_style(solid, gfx::kSolidFill, 5);
+  gfx::set_colour(solid, 5);
+  gfx::set_fill_style(empty, gfx::kEmptyFill, 5);
+  const struct {
+    int32_t x, y, rx, ry;
+  } ellipses[] = {{6, 5, 3, 4},        {12, 17, 11, 2},     {12, 12, 9, 0},    {19, 12, 1, 40},
+                  {-3, 30, 6, 7},      {26, 8, 3, 3},       {10, 20, 0, 0},    {12, -5, 8, 9},
+                  {60, 150, 130, 130}, {-100, 12, 110, 20}, {12, 40, 517, 22}, {12, 6, 5000, 3}};
+  const gfx::RowWriter writer{write_run, nullptr, nullptr, nullptr, nullptr, write_mirrored};
+  for (const gfx::State& state : {hatch(), plain, solid, empty}) {
+    for (const auto& e : ellipses) {
+      Canvas direct(64, 300), written(64, 300);
+      written_screen = &written;
+      gfx::Surface through = written.surface();
+      through.pixels = nullptr;
+      through.writer = &writer;
+      EXPECT_EQ(gfx::fill_ellipse(through, state, e.x, e.y, e.rx, e.ry),
+                gfx::fill_ellipse(direct.surface(), state, e.x, e.y, e.rx, e.ry))
+          << e.x << "," << e.y << " " << e.rx << "x" << e.ry;
+      EXPECT_EQ(written.picture(), direct.picture()) << e.x << "," << e.y << " " << e.rx;
+      EXPECT_TRUE(written.guard_intact());
     }
   }
 }

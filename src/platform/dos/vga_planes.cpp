@@ -345,7 +345,12 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
 
 // Its loop at -O2: a little quicker, a few bytes larger.
 [[gnu::optimize("O2")]] uint32_t planar_write_mirrored(int32_t y, int16_t from, const int16_t* runs,
-                                                       uint16_t count, uint8_t colour) {
+                                                       uint16_t count, uint8_t colour,
+                                                       const uint8_t* patterns) {
+  // On a VGA a patterned row is its pixels in black, then the pattern's
+  // pixels in the colour over them in write mode 3: no register to set a
+  // row.
+  if (patterns && mask_writes) planar_write_mirrored(y, from, runs, count, 0, nullptr);
   solid_writes(colour & 0x0F);
   // In 16 bits throughout (at most 32 rows of 640 pixels twice): the row
   // above the centre and the one below move a row apart each step.
@@ -353,6 +358,7 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
   uint16_t pixels = 0;
   for (uint16_t i = 0; i < count; ++i, --top, ++bottom) {
     const int16_t x0 = runs[2 * i], x1 = runs[2 * i + 1];
+    if (x0 > x1) continue;
     const uint16_t byte = static_cast<uint16_t>(x0 >> 3);
     const uint8_t first = static_cast<uint8_t>(0xFF >> (x0 & 7)),
                   last = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
@@ -360,11 +366,19 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
     for (int16_t row = top;; row = bottom) {
       if (static_cast<uint16_t>(row) >= screen_rows) {
       } else if (!mask_writes) {
-        patterned_run(row, x0, x1, colour, 0xFF);
+        patterned_run(row, x0, x1, colour, patterns ? patterns[row & 7] : 0xFF);
         pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
       } else {
         const uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(row) * 80 + byte);
-        if (middle < 0)
+        if (patterns) {
+          // Byte after byte, each read for the latches, under its mask.
+          uint8_t mask = first;
+          for (int16_t i = -1;; ++i, mask = 0xFF) {
+            if (i == middle) mask &= last;
+            read_then_write(static_cast<uint16_t>(offset + i + 1), mask & patterns[row & 7]);
+            if (i == middle) break;
+          }
+        } else if (middle < 0)
           read_then_write(offset, static_cast<uint8_t>(first & last));
         else
           solid_span(offset, first, last, static_cast<uint16_t>(middle));
