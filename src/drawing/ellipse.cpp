@@ -190,6 +190,7 @@ uint32_t draw_row_part_clipped(const Surface& surface, const State& state, int32
       }
       whole[2 * count] = static_cast<int16_t>(lo);
       whole[2 * count + 1] = static_cast<int16_t>(hi);
+      if (!outlined) continue;
       const int32_t inner = std::min(outer, width + 1);
       fill[2 * count] = static_cast<int16_t>(std::max(x + 1 - inner, lo));
       fill[2 * count + 1] = static_cast<int16_t>(std::min(x + inner - 1, hi));

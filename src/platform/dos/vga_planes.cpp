@@ -173,6 +173,34 @@ void become_solid(uint8_t colour) {
       : "memory", "cc");
 }
 
+// The same under a pattern: the set/reset colour where `first`, `value`
+// (the bytes between) and `last` have their bit, the other pixels kept, so
+// that every byte is read first.
+[[gnu::always_inline]] inline void masked_span(uint16_t offset, uint8_t first, uint8_t last,
+                                               uint16_t middle, uint8_t value) {
+  uint32_t di = offset, cx = middle, ax = first;
+  asm volatile(
+      "pushw %%es\n\t"
+      "movw %3, %%es\n\t"
+      "testb %%al, %%es:(%%edi)\n\t"
+      "movb %%al, %%es:(%%edi)\n\t"
+      "incl %%edi\n\t"
+      "movb %5, %%al\n\t"
+      "jcxz 2f\n"
+      "1:\n\t"
+      "testb %%al, %%es:(%%edi)\n\t"
+      "movb %%al, %%es:(%%edi)\n\t"
+      "incl %%edi\n\t"
+      "loopw 1b\n"
+      "2:\n\t"
+      "testb %4, %%es:(%%edi)\n\t"
+      "movb %4, %%es:(%%edi)\n\t"
+      "popw %%es"
+      : "+D"(di), "+c"(cx), "+a"(ax)
+      : "r"(kVideoSegment), "q"(last), "q"(value)
+      : "memory", "cc");
+}
+
 // Pixels x0..x1 of one row under `pattern` in `colour`, the rest of each
 // byte kept: the end bytes under their own masks, the bytes between under
 // the pattern alone.
@@ -356,6 +384,7 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
   // above the centre and the one below move a row apart each step.
   int16_t top = static_cast<int16_t>(y - from), bottom = static_cast<int16_t>(y + from);
   uint16_t pixels = 0;
+  const bool solid = mask_writes && !patterns;
   for (uint16_t i = 0; i < count; ++i, --top, ++bottom) {
     const int16_t x0 = runs[2 * i], x1 = runs[2 * i + 1];
     if (x0 > x1) continue;
@@ -365,23 +394,24 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
     const int16_t middle = static_cast<int16_t>((x1 >> 3) - byte - 1);
     for (int16_t row = top;; row = bottom) {
       if (static_cast<uint16_t>(row) >= screen_rows) {
+      } else if (solid) {
+        const uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(row) * 80 + byte);
+        if (middle < 0)
+          read_then_write(offset, static_cast<uint8_t>(first & last));
+        else
+          solid_span(offset, first, last, static_cast<uint16_t>(middle));
+        pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
       } else if (!mask_writes) {
         patterned_run(row, x0, x1, colour, patterns ? patterns[row & 7] : 0xFF);
         pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
       } else {
         const uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(row) * 80 + byte);
-        if (patterns) {
-          // Byte after byte, each read for the latches, under its mask.
-          uint8_t mask = first;
-          for (int16_t i = -1;; ++i, mask = 0xFF) {
-            if (i == middle) mask &= last;
-            read_then_write(static_cast<uint16_t>(offset + i + 1), mask & patterns[row & 7]);
-            if (i == middle) break;
-          }
-        } else if (middle < 0)
-          read_then_write(offset, static_cast<uint8_t>(first & last));
+        const uint8_t pattern = patterns[row & 7];
+        if (middle < 0)
+          read_then_write(offset, static_cast<uint8_t>(first & last & pattern));
         else
-          solid_span(offset, first, last, static_cast<uint16_t>(middle));
+          masked_span(offset, first & pattern, last & pattern, static_cast<uint16_t>(middle),
+                      pattern);
         pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
       }
       if (row == bottom) break;
