@@ -150,34 +150,16 @@ void become_solid(uint8_t colour) {
       : "memory");
 }
 
-// A solid run over several bytes in write mode 3: the first byte under
-// `first`, `middle` whole bytes in one string store (the bit mask register
-// at FFh lets every bit through), the last byte under `last`. The end bytes
-// are read first (`test` reads without a register to spare) for the latches.
-[[gnu::always_inline]] inline void solid_span(uint16_t offset, uint8_t first, uint8_t last,
-                                              uint16_t middle) {
-  uint32_t di = offset, cx = middle, ax = first;
-  asm volatile(
-      "pushw %%es\n\t"
-      "movw %3, %%es\n\t"
-      "testb %%al, %%es:(%%edi)\n\t"
-      "movb %%al, %%es:(%%edi)\n\t"
-      "incl %%edi\n\t"
-      "movb $0xFF, %%al\n\t"
-      "rep stosb\n\t"
-      "testb %4, %%es:(%%edi)\n\t"
-      "movb %4, %%es:(%%edi)\n\t"
-      "popw %%es"
-      : "+D"(di), "+c"(cx), "+a"(ax)
-      : "r"(kVideoSegment), "q"(last)
-      : "memory", "cc");
-}
-
-// The same under a pattern: the set/reset colour where `first`, `value`
-// (the bytes between) and `last` have their bit, the other pixels kept, so
-// that every byte is read first.
-[[gnu::always_inline]] inline void masked_span(uint16_t offset, uint8_t first, uint8_t last,
-                                               uint16_t middle, uint8_t value) {
+// A run over several bytes in write mode 3: the first byte under `first`,
+// `middle` bytes under `value`, the last byte under `last`, each the mask of
+// the pixels that take the set/reset colour. The end bytes are read first
+// (`test` reads without a register to spare) for the latches. Solid bytes
+// between (value FFh, the bit mask register at FFh letting every bit
+// through) take one string store; under a pattern (kEachRead) each is read
+// for the latches too.
+template <bool kEachRead>
+[[gnu::always_inline]] inline void span(uint16_t offset, uint8_t first, uint8_t last,
+                                        uint16_t middle, uint8_t value) {
   uint32_t di = offset, cx = middle, ax = first;
   asm volatile(
       "pushw %%es\n\t"
@@ -186,6 +168,7 @@ void become_solid(uint8_t colour) {
       "movb %%al, %%es:(%%edi)\n\t"
       "incl %%edi\n\t"
       "movb %5, %%al\n\t"
+      ".if %c6\n\t"
       "jcxz 2f\n"
       "1:\n\t"
       "testb %%al, %%es:(%%edi)\n\t"
@@ -193,11 +176,14 @@ void become_solid(uint8_t colour) {
       "incl %%edi\n\t"
       "loopw 1b\n"
       "2:\n\t"
+      ".else\n\t"
+      "rep stosb\n\t"
+      ".endif\n\t"
       "testb %4, %%es:(%%edi)\n\t"
       "movb %4, %%es:(%%edi)\n\t"
       "popw %%es"
       : "+D"(di), "+c"(cx), "+a"(ax)
-      : "r"(kVideoSegment), "q"(last), "q"(value)
+      : "r"(kVideoSegment), "q"(last), "qi"(value), "i"(kEachRead)
       : "memory", "cc");
 }
 
@@ -271,7 +257,7 @@ void solid_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
   solid_writes(colour & 0x0F);
   const RunBytes b = run_bytes(y, x0, x1);
   if (b.middle < 0) return read_then_write(b.offset, static_cast<uint8_t>(b.first & b.last));
-  solid_span(b.offset, b.first, b.last, static_cast<uint16_t>(b.middle));
+  span<false>(b.offset, b.first, b.last, static_cast<uint16_t>(b.middle), 0xFF);
 }
 
 // Pixels x0..x1 of row y in `colour` where `pattern` has their bit, 0
@@ -399,7 +385,7 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
         if (middle < 0)
           read_then_write(offset, static_cast<uint8_t>(first & last));
         else
-          solid_span(offset, first, last, static_cast<uint16_t>(middle));
+          span<false>(offset, first, last, static_cast<uint16_t>(middle), 0xFF);
         pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
       } else if (!mask_writes) {
         patterned_run(row, x0, x1, colour, patterns ? patterns[row & 7] : 0xFF);
@@ -410,8 +396,8 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
         if (middle < 0)
           read_then_write(offset, static_cast<uint8_t>(first & last & pattern));
         else
-          masked_span(offset, first & pattern, last & pattern, static_cast<uint16_t>(middle),
-                      pattern);
+          span<true>(offset, first & pattern, last & pattern, static_cast<uint16_t>(middle),
+                     pattern);
         pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
       }
       if (row == bottom) break;
