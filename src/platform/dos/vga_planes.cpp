@@ -378,6 +378,7 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
     const uint8_t first = static_cast<uint8_t>(0xFF >> (x0 & 7)),
                   last = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
     const int16_t middle = static_cast<int16_t>((x1 >> 3) - byte - 1);
+    const uint16_t length = static_cast<uint16_t>(x1 - x0 + 1);
     for (int16_t row = top;; row = bottom) {
       if (static_cast<uint16_t>(row) >= screen_rows) {
       } else if (solid) {
@@ -386,10 +387,10 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
           read_then_write(offset, static_cast<uint8_t>(first & last));
         else
           span<false>(offset, first, last, static_cast<uint16_t>(middle), 0xFF);
-        pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
+        pixels = static_cast<uint16_t>(pixels + length);
       } else if (!mask_writes) {
         patterned_run(row, x0, x1, colour, patterns ? patterns[row & 7] : 0xFF);
-        pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
+        pixels = static_cast<uint16_t>(pixels + length);
       } else {
         const uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(row) * 80 + byte);
         const uint8_t pattern = patterns[row & 7];
@@ -398,7 +399,7 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
         else
           span<true>(offset, first & pattern, last & pattern, static_cast<uint16_t>(middle),
                      pattern);
-        pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
+        pixels = static_cast<uint16_t>(pixels + length);
       }
       if (row == bottom) break;
     }
