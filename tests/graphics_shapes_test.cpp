@@ -393,6 +393,15 @@ uint32_t write_mirrored(int32_t y, int16_t from, const int16_t* runs, uint16_t c
   return pixels;
 }
 
+// A surface that writes onto `screen` through `writer` alone.
+gfx::Surface written_through(Canvas& screen, const gfx::RowWriter& writer) {
+  written_screen = &screen;
+  gfx::Surface through = screen.surface();
+  through.pixels = nullptr;
+  through.writer = &writer;
+  return through;
+}
+
 TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
   for (const gfx::RowWriter& writer :
        {gfx::RowWriter{write_run},
@@ -427,10 +436,7 @@ TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
     for (const ClipCase& c : cases) {
       Canvas direct(24, 24), written(24, 24);
       c.draw(direct.surface(), 0, 0);
-      written_screen = &written;
-      gfx::Surface through = written.surface();
-      through.pixels = nullptr;
-      through.writer = &writer;
+      gfx::Surface through = written_through(written, writer);
       c.draw(through, 0, 0);
       EXPECT_EQ(written.picture(), direct.picture()) << c.name;
       EXPECT_TRUE(written.guard_intact()) << c.name;
@@ -457,10 +463,7 @@ TEST(GraphicsRowWriter, EllipsesInMirroredRowsEqualTheFramebuffers) {
   for (const gfx::State& state : {hatch(), plain, solid, empty}) {
     for (const auto& e : ellipses) {
       Canvas direct(64, 300), written(64, 300);
-      written_screen = &written;
-      gfx::Surface through = written.surface();
-      through.pixels = nullptr;
-      through.writer = &writer;
+      gfx::Surface through = written_through(written, writer);
       EXPECT_EQ(gfx::fill_ellipse(through, state, e.x, e.y, e.rx, e.ry),
                 gfx::fill_ellipse(direct.surface(), state, e.x, e.y, e.rx, e.ry))
           << e.x << "," << e.y << " " << e.rx << "x" << e.ry;
@@ -473,10 +476,7 @@ TEST(GraphicsRowWriter, EllipsesInMirroredRowsEqualTheFramebuffers) {
 TEST(GraphicsRowWriter, BarsGoToABlockWriterInOneCall) {
   const gfx::RowWriter writer{write_run, nullptr, nullptr, nullptr, write_block};
   Canvas written(24, 24);
-  written_screen = &written;
-  gfx::Surface through = written.surface();
-  through.pixels = nullptr;
-  through.writer = &writer;
+  gfx::Surface through = written_through(written, writer);
   block_heights.clear();
   EXPECT_EQ(gfx::bar(through, hatch(), -3, 5, 30, 9), 24u * 5);
   EXPECT_EQ(gfx::bar(through, hatch(), 2, 30, 4, 40), 0u);  // wholly below
@@ -711,10 +711,7 @@ TEST(GraphicsRowWriter, ShapesCountTheSamePixelsEitherWay) {
   };
   for (const auto& c : cases) {
     Canvas direct(24, 24), written(24, 24);
-    written_screen = &written;
-    gfx::Surface through = written.surface();
-    through.pixels = nullptr;
-    through.writer = &writer;
+    gfx::Surface through = written_through(written, writer);
     uint32_t count = c.draw(direct.surface());
     EXPECT_EQ(c.draw(through), count) << c.name;
     EXPECT_EQ(written.picture(), direct.picture()) << c.name;
