@@ -4,6 +4,7 @@
 
 #include "drawing/arith.h"
 #include "drawing/ellipse.h"
+#include "drawing/fill.h"
 #include "drawing/lines.h"
 
 namespace gfx {
@@ -76,6 +77,153 @@ bool reaches(const Sweep& sweep, int32_t degrees) {
   return sweep.whole() || reduce_degrees(degrees - sweep.start) <= sweep.end - sweep.start;
 }
 
+// The slice's rows for a writer that takes runs of one colour many at a
+// time: the fill's runs and the outline's gathered apart (each pixel of the
+// slice is written once, so their order does not matter) and handed over a
+// few dozen a call, sparing a call and a change of colour or pattern a run.
+class RowBatches {
+ public:
+  RowBatches(const Surface& surface, const State& state)
+      : writer_(surface.writer),
+        width_(surface.width),
+        state_(state),
+        one_colour_(state.fill.uniform && uniform_colour(state.fill) == state.colour) {}
+
+  // Pixels a..b (about column x) of a row, split as draw_row_part splits
+  // them; cut to the surface's columns here.
+  void add(int32_t row, int32_t x, int32_t a, int32_t b, EllipseRows::Run run) {
+    a = std::max(a, -x);
+    b = std::min(b, width_ - 1 - x);
+    if (a > b) return;  // empty, or off the surface
+    const int32_t inner = run.inner;
+    if (inner == 0 || one_colour_) return put(outline_, row, x + a, x + b);
+    const int32_t fill_a = std::max(a, 1 - inner), fill_b = std::min(b, inner - 1);
+    if (fill_a <= fill_b) put(fill_, row, x + fill_a, x + fill_b);
+    if (a <= -inner) put(outline_, row, x + a, x + std::min(b, -inner));
+    if (b >= inner) put(outline_, row, x + std::max(a, inner), x + b);
+  }
+
+  // Hand over what is left; the pixels written, all told.
+  uint32_t finish() {
+    flush(fill_);
+    flush(outline_);
+    return written_;
+  }
+
+ private:
+  static constexpr uint16_t kRuns = 24;
+  struct Batch {
+    uint16_t count = 0;
+    int16_t runs[3 * kRuns];
+  };
+
+  void put(Batch& batch, int32_t row, int32_t x0, int32_t x1) {
+    if (batch.count == kRuns) flush(batch);
+    int16_t* run = batch.runs + 3 * batch.count++;
+    run[0] = static_cast<int16_t>(row);
+    run[1] = static_cast<int16_t>(x0);
+    run[2] = static_cast<int16_t>(x1);
+  }
+
+  [[gnu::noinline]] void flush(Batch& batch) {
+    if (batch.count == 0) return;
+    const bool fill = &batch == &fill_;
+    written_ +=
+        writer_->write_rows(batch.runs, batch.count, fill ? state_.fill.colour : state_.colour,
+                            fill ? state_.fill.bits : nullptr);
+    batch.count = 0;
+  }
+
+  const RowWriter* writer_;
+  int32_t width_;
+  const State& state_;
+  bool one_colour_;
+  uint32_t written_ = 0;
+  Batch fill_, outline_;
+};
+
+// Where an edge crosses the rows of one half of the disc (h = 1 above the
+// centre, -1 below), with x taken as h x so that both halves read alike:
+// on row dy (> 0) of the half the pixels at or past the edge are those up
+// to floor(m dy / n) (n > 0), or, where n is 0, up to `fixed` (far to
+// either side: all of the row or none of it). See past_edge_on_row.
+struct HalfEdge {
+  int32_t m = 0, n = 0, fixed = 0;
+  HalfEdge() = default;
+  HalfEdge(const Edge& edge, int32_t h) {
+    constexpr int32_t kFar = Span<int32_t>::kFar;
+    if ((h > 0) != (edge.degrees < 180))
+      fixed = h > 0 ? -kFar : kFar;
+    else if (edge.dir.s == 0)
+      fixed = edge.dir.c * h >= 0 ? kFar : -kFar;
+    else
+      m = h * edge.dir.c, n = h * edge.dir.s;
+  }
+  [[gnu::always_inline]] int32_t crossing(int32_t dy) const {
+    return n == 0 ? fixed : floor_div32(m * dy, n);
+  }
+};
+
+// The rows of a slice of a disc of radius <= 2^15 (see pie_slice), handed
+// to the writer in batches. The disc's half widths are stepped row by row:
+// for a circle, pixel (x, dy) lies inside when x^2 + dy^2 <= r^2 + r,
+// which 32 bits hold.
+[[gnu::noinline]] uint32_t batched_rows(const Surface& surface, const State& state,
+                                        const Sweep& sweep, int32_t x, int32_t y, int32_t above,
+                                        int32_t below, int32_t r) {
+  RowBatches batches(surface, state);
+  const HalfEdge edges[2][2] = {{HalfEdge(sweep.first, 1), HalfEdge(sweep.last, 1)},
+                                {HalfEdge(sweep.first, -1), HalfEdge(sweep.last, -1)}};
+  // The half width at row d, x^2 + d^2 - r^2 - r at (w, d).
+  int32_t d = 0, w = r, value = -r;
+  auto width_at = [&](int32_t to) {
+    value += (to - d) * (to + d);
+    d = to;
+    while (value > 0) value -= 2 * w-- - 1;
+    return w;
+  };
+  int32_t run_dy = -1, outer = 0;
+  EllipseRows::Run run{0, 0};
+  for_each_row_outward(y, above, below, surface.height, [&](int32_t dy, int32_t row, int32_t sign) {
+    if (dy != run_dy) {
+      run_dy = dy;
+      outer = width_at(dy);
+      run = {dy < r ? std::min(outer, width_at(dy + 1) + 1) : 0, outer};
+    }
+    if (dy == 0) {
+      // The centre row: the same answer all along each side of the centre.
+      for (int32_t side = -1; side <= 1; ++side)
+        if (sweep.holds(side, 0))
+          batches.add(row, x, side < 0 ? -outer : side, side > 0 ? outer : side, run);
+      return;
+    }
+    // Pixels up to the first edge's crossing, and (or, for a slice running
+    // on through 0 degrees) past the last one's, in h x.
+    const int32_t h = -sign;
+    const HalfEdge* half = edges[sign > 0];
+    const int32_t to_first = half[0].crossing(dy);
+    int32_t lo = -outer, hi = std::min(outer, to_first);
+    int32_t lo2 = 1, hi2 = 0;
+    if (sweep.end != 360) {
+      const int32_t past_last = half[1].crossing(dy) + 1;
+      if (sweep.end < 360)
+        lo = std::max(lo, past_last);
+      else if (past_last <= to_first + 1)
+        hi = outer;
+      else
+        lo2 = std::max(-outer, past_last), hi2 = outer;
+    }
+    if (h > 0) {
+      batches.add(row, x, lo, hi, run);
+      batches.add(row, x, lo2, hi2, run);
+    } else {
+      batches.add(row, x, -hi, -lo, run);
+      batches.add(row, x, -hi2, -lo2, run);
+    }
+  });
+  return batches.finish();
+}
+
 }  // namespace
 
 // A pixel at distance rho <= radius + 1/2 in direction t lies rho sin t
@@ -127,19 +275,28 @@ uint32_t pie_slice(const Surface& surface, const State& state, int32_t x, int32_
   // A disc wholly left or right of the surface has no row on it.
   const bool beside = int64_t{x} + radius < 0 || int64_t{x} - radius >= surface.width;
   if (!sweep.empty && !beside) {
-    EllipseRows rows(radius, radius);
     const RowBounds bounds = sweep_rows(sweep, radius);
     // Only the rows the sweep reaches: above the centre up to -top, below
     // it down to bottom.
     const int32_t above = static_cast<int32_t>(std::min<int64_t>(radius, -bounds.top));
     const int32_t below = static_cast<int32_t>(std::min<int64_t>(radius, bounds.bottom));
-    for_each_row_outward(
-        y, above, below, surface.height, [&](int32_t dy, int32_t row, int32_t sign) {
-          EllipseRows::Run run = rows.outline_run(dy);
-          RowRuns runs = pie_row(sweep, sign * dy, run.outer);
-          for (int32_t i = 0; i < runs.count; ++i)
-            written += draw_row_part(surface, state, row, x, runs.x0[i], runs.x1[i], run);
-        });
+    // A writer that takes rows many at a time (the only kind a writer-only
+    // build has) gets them in batches, in 16-bit rows and columns.
+    const bool batched =
+        kWriterOnly || (surface.writer && surface.writer->write_rows && radius <= (1 << 15) &&
+                        surface.width <= (1 << 15) && surface.height <= (1 << 15));
+    if (batched) {
+      written += batched_rows(surface, state, sweep, x, y, above, below, radius);
+    } else {
+      EllipseRows rows(radius, radius);
+      for_each_row_outward(
+          y, above, below, surface.height, [&](int32_t dy, int32_t row, int32_t sign) {
+            EllipseRows::Run run = rows.outline_run(dy);
+            RowRuns runs = pie_row(sweep, sign * dy, run.outer);
+            for (int32_t i = 0; i < runs.count; ++i)
+              written += draw_row_part(surface, state, row, x, runs.x0[i], runs.x1[i], run);
+          });
+    }
   }
   // The radii: one when the slice is empty or the whole disc.
   Point a = radius_end(x, y, radius, start);

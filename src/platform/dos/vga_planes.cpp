@@ -198,9 +198,11 @@ void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, 
 namespace {
 // Lines pixel by pixel need write mode 3: an EGA takes them as runs.
 const gfx::RowWriter kVgaWriter{planar_write_run,   planar_write_column, planar_write_polyline,
-                                planar_write_glyph, planar_write_block,  planar_write_mirrored};
+                                planar_write_glyph, planar_write_block,  planar_write_mirrored,
+                                planar_write_rows};
 const gfx::RowWriter kEgaWriter{planar_write_run, planar_write_column, nullptr,
-                                nullptr,          planar_write_block,  planar_write_mirrored};
+                                nullptr,          planar_write_block,  planar_write_mirrored,
+                                planar_write_rows};
 }  // namespace
 
 const gfx::RowWriter& planar_writer() { return mask_writes ? kVgaWriter : kEgaWriter; }
@@ -372,6 +374,20 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
       }
       if (row == bottom) break;
     }
+  }
+  return pixels;
+}
+
+uint32_t planar_write_rows(const int16_t* runs, uint16_t count, uint8_t colour,
+                           const uint8_t* patterns) {
+  uint16_t pixels = 0;
+  for (; count > 0; --count, runs += 3) {
+    const int16_t row = runs[0], x0 = runs[1], x1 = runs[2];
+    if (patterns)
+      patterned_run(row, x0, x1, colour, patterns[row & 7]);
+    else
+      planar_write_run(row, x0, x1, colour, 0xFF, true);
+    pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
   }
   return pixels;
 }
