@@ -77,71 +77,6 @@ bool reaches(const Sweep& sweep, int32_t degrees) {
   return sweep.whole() || reduce_degrees(degrees - sweep.start) <= sweep.end - sweep.start;
 }
 
-// The slice's rows for a writer that takes runs of one colour many at a
-// time: the fill's runs and the outline's gathered apart (each pixel of the
-// slice is written once, so their order does not matter) and handed over a
-// few dozen a call, sparing a call and a change of colour or pattern a run.
-class RowBatches {
- public:
-  RowBatches(const Surface& surface, const State& state)
-      : writer_(surface.writer),
-        width_(surface.width),
-        state_(state),
-        one_colour_(state.fill.uniform && uniform_colour(state.fill) == state.colour) {}
-
-  // Pixels a..b (about column x) of a row, split as draw_row_part splits
-  // them; cut to the surface's columns here.
-  void add(int32_t row, int32_t x, int32_t a, int32_t b, EllipseRows::Run run) {
-    a = std::max(a, -x);
-    b = std::min(b, width_ - 1 - x);
-    if (a > b) return;  // empty, or off the surface
-    const int32_t inner = run.inner;
-    if (inner == 0 || one_colour_) return put(outline_, row, x + a, x + b);
-    const int32_t fill_a = std::max(a, 1 - inner), fill_b = std::min(b, inner - 1);
-    if (fill_a <= fill_b) put(fill_, row, x + fill_a, x + fill_b);
-    if (a <= -inner) put(outline_, row, x + a, x + std::min(b, -inner));
-    if (b >= inner) put(outline_, row, x + std::max(a, inner), x + b);
-  }
-
-  // Hand over what is left; the pixels written, all told.
-  uint32_t finish() {
-    flush(fill_);
-    flush(outline_);
-    return written_;
-  }
-
- private:
-  static constexpr uint16_t kRuns = 24;
-  struct Batch {
-    uint16_t count = 0;
-    int16_t runs[3 * kRuns];
-  };
-
-  void put(Batch& batch, int32_t row, int32_t x0, int32_t x1) {
-    if (batch.count == kRuns) flush(batch);
-    int16_t* run = batch.runs + 3 * batch.count++;
-    run[0] = static_cast<int16_t>(row);
-    run[1] = static_cast<int16_t>(x0);
-    run[2] = static_cast<int16_t>(x1);
-  }
-
-  [[gnu::noinline]] void flush(Batch& batch) {
-    if (batch.count == 0) return;
-    const bool fill = &batch == &fill_;
-    written_ +=
-        writer_->write_rows(batch.runs, batch.count, fill ? state_.fill.colour : state_.colour,
-                            fill ? state_.fill.bits : nullptr);
-    batch.count = 0;
-  }
-
-  const RowWriter* writer_;
-  int32_t width_;
-  const State& state_;
-  bool one_colour_;
-  uint32_t written_ = 0;
-  Batch fill_, outline_;
-};
-
 // Where an edge crosses the rows of one half of the disc (h = 1 above the
 // centre, -1 below), with x taken as h x so that both halves read alike:
 // on row dy (> 0) of the half the pixels at or past the edge are those up
@@ -149,7 +84,6 @@ class RowBatches {
 // either side: all of the row or none of it). See past_edge_on_row.
 struct HalfEdge {
   int32_t m = 0, n = 0, fixed = 0;
-  HalfEdge() = default;
   HalfEdge(const Edge& edge, int32_t h) {
     constexpr int32_t kFar = Span<int32_t>::kFar;
     if ((h > 0) != (edge.degrees < 180))
@@ -164,64 +98,105 @@ struct HalfEdge {
   }
 };
 
-// The rows of a slice of a disc of radius <= 2^15 (see pie_slice), handed
-// to the writer in batches. The disc's half widths are stepped row by row:
-// for a circle, pixel (x, dy) lies inside when x^2 + dy^2 <= r^2 + r,
-// which 32 bits hold.
+// One half of the disc: its edges' crossings and the surface's columns,
+// both in h x about the centre.
+struct Half {
+  HalfEdge first, last;
+  int32_t lo, hi;
+};
+
+// The rows of a slice of a disc of radius <= 2^15 (see pie_slice) for a
+// writer that takes runs of one colour many at a time: the fill's runs and
+// the outline's gathered apart (each pixel of the slice is written once, so
+// their order does not matter) and handed over a few dozen a call. The
+// disc's half widths are stepped row by row: for a circle, pixel (x, dy)
+// lies inside when x^2 + dy^2 <= r^2 + r, which 32 bits hold.
 [[gnu::noinline]] uint32_t batched_rows(const Surface& surface, const State& state,
                                         const Sweep& sweep, int32_t x, int32_t y, int32_t above,
                                         int32_t below, int32_t r) {
-  RowBatches batches(surface, state);
-  const HalfEdge edges[2][2] = {{HalfEdge(sweep.first, 1), HalfEdge(sweep.last, 1)},
-                                {HalfEdge(sweep.first, -1), HalfEdge(sweep.last, -1)}};
-  // The half width at row d, x^2 + d^2 - r^2 - r at (w, d).
+  constexpr int32_t kRuns = 24;  // a batch; each row adds at most 3 and 6
+  int16_t fills[3 * kRuns], outlines[3 * kRuns];
+  int16_t *fill = fills, *outline = outlines;
+  uint32_t written = 0;
+  auto flush = [&]() __attribute__((noinline)) {
+    if (fill != fills)
+      written += surface.writer->write_rows(fills, static_cast<uint16_t>((fill - fills) / 3),
+                                            state.fill.colour, state.fill.bits);
+    if (outline != outlines)
+      written += surface.writer->write_rows(
+          outlines, static_cast<uint16_t>((outline - outlines) / 3), state.colour, nullptr);
+    fill = fills;
+    outline = outlines;
+  };
+  const bool one_colour = state.fill.uniform && uniform_colour(state.fill) == state.colour;
+  const int32_t last_column = surface.width - 1;
+  const Half halves[2] = {
+      {HalfEdge(sweep.first, 1), HalfEdge(sweep.last, 1), -x, last_column - x},
+      {HalfEdge(sweep.first, -1), HalfEdge(sweep.last, -1), x - last_column, x}};
+  // The half width at row d, and x^2 + d^2 - r^2 - r at (w, d).
   int32_t d = 0, w = r, value = -r;
-  auto width_at = [&](int32_t to) {
+  auto width_at = [&](int32_t to) __attribute__((always_inline)) {
     value += (to - d) * (to + d);
     d = to;
     while (value > 0) value -= 2 * w-- - 1;
     return w;
   };
-  int32_t run_dy = -1, outer = 0;
-  EllipseRows::Run run{0, 0};
-  for_each_row_outward(y, above, below, surface.height, [&](int32_t dy, int32_t row, int32_t sign) {
-    if (dy != run_dy) {
-      run_dy = dy;
-      outer = width_at(dy);
-      run = {dy < r ? std::min(outer, width_at(dy + 1) + 1) : 0, outer};
-    }
-    if (dy == 0) {
-      // The centre row: the same answer all along each side of the centre.
-      for (int32_t side = -1; side <= 1; ++side)
-        if (sweep.holds(side, 0))
-          batches.add(row, x, side < 0 ? -outer : side, side > 0 ? outer : side, run);
-      return;
-    }
-    // Pixels up to the first edge's crossing, and (or, for a slice running
-    // on through 0 degrees) past the last one's, in h x.
-    const int32_t h = -sign;
-    const HalfEdge* half = edges[sign > 0];
-    const int32_t to_first = half[0].crossing(dy);
-    int32_t lo = -outer, hi = std::min(outer, to_first);
-    int32_t lo2 = 1, hi2 = 0;
-    if (sweep.end != 360) {
-      const int32_t past_last = half[1].crossing(dy) + 1;
-      if (sweep.end < 360)
-        lo = std::max(lo, past_last);
-      else if (past_last <= to_first + 1)
-        hi = outer;
-      else
-        lo2 = std::max(-outer, past_last), hi2 = outer;
-    }
-    if (h > 0) {
-      batches.add(row, x, lo, hi, run);
-      batches.add(row, x, lo2, hi2, run);
-    } else {
-      batches.add(row, x, -hi, -lo, run);
-      batches.add(row, x, -hi2, -lo2, run);
-    }
-  });
-  return batches.finish();
+  // The outline's part of the row (as EllipseRows::outline_run gives it).
+  int32_t run_dy = -1, outer = 0, inner = 0;
+  // Pixels a..b (h x) of a row: inside the outline in the fill, on it in
+  // the drawing colour.
+  int32_t row = 0, h = 1;
+  auto put = [&](int16_t * &to, int32_t a, int32_t b) __attribute__((always_inline)) {
+    to[0] = static_cast<int16_t>(row);
+    to[1] = static_cast<int16_t>(h > 0 ? x + a : x - b);
+    to[2] = static_cast<int16_t>(h > 0 ? x + b : x - a);
+    to += 3;
+  };
+  auto add = [&](int32_t a, int32_t b) __attribute__((noinline)) {
+    if (a > b) return;
+    if (inner == 0 || one_colour) return put(outline, a, b);
+    const int32_t fill_a = std::max(a, 1 - inner), fill_b = std::min(b, inner - 1);
+    if (fill_a <= fill_b) put(fill, fill_a, fill_b);
+    if (a <= -inner) put(outline, a, std::min(b, -inner));
+    if (b >= inner) put(outline, std::max(a, inner), b);
+  };
+  for_each_row_outward(
+      y, above, below,
+      surface.height, [&](int32_t dy, int32_t on_row, int32_t sign) __attribute__((always_inline)) {
+        if (dy != run_dy) {
+          run_dy = dy;
+          outer = width_at(dy);
+          inner = dy < r ? std::min(outer, width_at(dy + 1) + 1) : 0;
+        }
+        if (fill > fills + 3 * (kRuns - 3) || outline > outlines + 3 * (kRuns - 6)) flush();
+        row = on_row;
+        h = -sign;
+        const Half& half = halves[sign > 0];
+        int32_t lo = std::max(-outer, half.lo), hi = std::min(outer, half.hi);
+        if (dy == 0) {
+          // The centre row: the same answer all along each side of the centre.
+          for (int32_t side = -1; side <= 1; ++side)
+            if (sweep.holds(side, 0))
+              add(side < 0 ? lo : std::max(lo, side), side > 0 ? hi : std::min(hi, side));
+          return;
+        }
+        // Pixels up to the first edge's crossing, and (or, for a slice
+        // running on through 0 degrees) past the last one's.
+        const int32_t to_first = half.first.crossing(dy);
+        int32_t to = std::min(hi, to_first);
+        if (sweep.end != 360) {
+          const int32_t past_last = half.last.crossing(dy) + 1;
+          if (sweep.end < 360)
+            lo = std::max(lo, past_last);
+          else if (past_last <= to_first + 1)
+            to = hi;
+          else
+            add(std::max(lo, past_last), hi);
+        }
+        add(lo, to);
+      });
+  flush();
+  return written;
 }
 
 }  // namespace
