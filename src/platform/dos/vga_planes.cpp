@@ -248,14 +248,10 @@ void solid_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
   solid_span(b.offset, b.first, b.last, static_cast<uint16_t>(b.middle));
 }
 
-// Pixels x0..x1 of row y in `colour` where `pattern` has their bit, 0
-// elsewhere (become_patterned): a solid run on an EGA too. The end bytes
-// under their bit masks, the bytes between in one string store under a
-// full one.
-[[gnu::noinline]] void patterned_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour,
-                                     uint8_t pattern) {
-  become_patterned(colour & 0x0F);
-  const RunBytes b = run_bytes(y, x0, x1);
+// The bytes of a run under `pattern` once become_patterned has set the
+// registers: the end bytes under their bit masks, the bytes between in one
+// string store under a full one.
+[[gnu::always_inline]] inline void patterned_bytes(const RunBytes& b, uint8_t pattern) {
   if (b.middle < 0) {
     mask_bits(static_cast<uint8_t>(b.first & b.last));
     return read_then_write(b.offset, pattern);
@@ -289,6 +285,14 @@ void solid_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
         "S"(uint32_t{b.last})
       : "eax", "edx", "memory", "cc");
   state.mask = b.last;
+}
+
+// Pixels x0..x1 of row y in `colour` where `pattern` has their bit, 0
+// elsewhere (become_patterned): a solid run on an EGA too.
+[[gnu::noinline]] void patterned_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour,
+                                     uint8_t pattern) {
+  become_patterned(colour & 0x0F);
+  patterned_bytes(run_bytes(y, x0, x1), pattern);
 }
 
 // Pixels under a pattern in the colour, the others kept (bitmap text).
@@ -380,13 +384,22 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
 
 uint32_t planar_write_rows(const int16_t* runs, uint16_t count, uint8_t colour,
                            const uint8_t* patterns) {
+  // The registers set once for all the runs, each run then its bytes alone.
+  const bool solid = !patterns && mask_writes;
+  if (solid)
+    solid_writes(colour & 0x0F);
+  else
+    become_patterned(colour & 0x0F);
   uint16_t pixels = 0;
   for (; count > 0; --count, runs += 3) {
     const int16_t row = runs[0], x0 = runs[1], x1 = runs[2];
-    if (patterns)
-      patterned_run(row, x0, x1, colour, patterns[row & 7]);
+    const RunBytes b = run_bytes(row, x0, x1);
+    if (!solid)
+      patterned_bytes(b, patterns ? patterns[row & 7] : 0xFF);
+    else if (b.middle < 0)
+      read_then_write(b.offset, static_cast<uint8_t>(b.first & b.last));
     else
-      planar_write_run(row, x0, x1, colour, 0xFF, true);
+      solid_span(b.offset, b.first, b.last, static_cast<uint16_t>(b.middle));
     pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
   }
   return pixels;
