@@ -142,7 +142,7 @@ struct Half {
     return w;
   };
   // The outline's part of the row (as EllipseRows::outline_run gives it).
-  int32_t run_dy = -1, outer = 0, inner = 0;
+  int32_t outer = 0, inner = 0;
   // Pixels a..b (h x) of a row: inside the outline in the fill, on it in
   // the drawing colour.
   int32_t row = 0, h = 1;
@@ -152,7 +152,7 @@ struct Half {
     to[2] = static_cast<int16_t>(h > 0 ? x + b : x - a);
     to += 3;
   };
-  auto add = [&](int32_t a, int32_t b) __attribute__((noinline)) {
+  auto add = [&](int32_t a, int32_t b) __attribute__((always_inline)) {
     if (a > b) return;
     if (inner == 0 || one_colour) return put(outline, a, b);
     const int32_t fill_a = std::max(a, 1 - inner), fill_b = std::min(b, inner - 1);
@@ -160,41 +160,46 @@ struct Half {
     if (a <= -inner) put(outline, a, std::min(b, -inner));
     if (b >= inner) put(outline, std::max(a, inner), b);
   };
-  for_each_row_outward(
-      y, above, below,
-      surface.height, [&](int32_t dy, int32_t on_row, int32_t sign) __attribute__((always_inline)) {
-        if (dy != run_dy) {
-          run_dy = dy;
-          outer = width_at(dy);
-          inner = dy < r ? std::min(outer, width_at(dy + 1) + 1) : 0;
-        }
-        if (fill > fills + 3 * (kRuns - 3) || outline > outlines + 3 * (kRuns - 6)) flush();
-        row = on_row;
-        h = -sign;
-        const Half& half = halves[sign > 0];
-        int32_t lo = std::max(-outer, half.lo), hi = std::min(outer, half.hi);
-        if (dy == 0) {
-          // The centre row: the same answer all along each side of the centre.
-          for (int32_t side = -1; side <= 1; ++side)
-            if (sweep.holds(side, 0))
-              add(side < 0 ? lo : std::max(lo, side), side > 0 ? hi : std::min(hi, side));
-          return;
-        }
-        // Pixels up to the first edge's crossing, and (or, for a slice
-        // running on through 0 degrees) past the last one's.
-        const int32_t to_first = half.first.crossing(dy);
-        int32_t to = std::min(hi, to_first);
-        if (sweep.end != 360) {
-          const int32_t past_last = half.last.crossing(dy) + 1;
-          if (sweep.end < 360)
-            lo = std::max(lo, past_last);
-          else if (past_last <= to_first + 1)
-            to = hi;
-          else
-            add(std::max(lo, past_last), hi);
-        }
-        add(lo, to);
-      });
+  // Outward from the centre, the row above it and the one below for each
+  // dy, those on the surface (see for_each_row_outward), in one body.
+  const RowsOnSurface on = rows_on_surface(y, above, below, surface.height);
+  const int32_t from[2] = {on.above_from, on.below_from}, until[2] = {on.above_to, on.below_to};
+  const int32_t last_dy = std::max(until[0], until[1]);
+  for (int32_t dy = std::min(from[0], from[1]); dy <= last_dy; ++dy) {
+    if (dy > until[0] && dy < from[1]) dy = from[1];
+    if (dy > until[1] && dy < from[0]) dy = from[0];
+    outer = width_at(dy);
+    inner = dy < r ? std::min(outer, width_at(dy + 1) + 1) : 0;
+    for (int32_t side = 0; side < 2; ++side) {
+      if (dy < from[side] || dy > until[side]) continue;
+      if (fill > fills + 3 * (kRuns - 3) || outline > outlines + 3 * (kRuns - 6)) flush();
+      row = side == 0 ? y - dy : y + dy;
+      h = side == 0 ? 1 : -1;
+      const Half& half = halves[side];
+      int32_t lo = std::max(-outer, half.lo), hi = std::min(outer, half.hi);
+      if (dy == 0) {
+        // The centre row: the same answer all along each side of the centre.
+        for (int32_t part = -1; part <= 1; ++part)
+          if (sweep.holds(part, 0))
+            add(part < 0 ? lo : std::max(lo, part), part > 0 ? hi : std::min(hi, part));
+        break;
+      }
+      // Pixels up to the first edge's crossing, and (or, for a slice
+      // running on through 0 degrees) past the last one's.
+      const int32_t to_first = half.first.crossing(dy);
+      int32_t to = std::min(hi, to_first);
+      if (sweep.end != 360) {
+        const int32_t past_last = half.last.crossing(dy) + 1;
+        if (sweep.end < 360)
+          lo = std::max(lo, past_last);
+        else if (past_last <= to_first + 1)
+          to = hi;
+        else
+          add(std::max(lo, past_last), hi);
+      }
+      add(lo, to);
+    }
+  }
   flush();
   return written;
 }
