@@ -150,12 +150,16 @@ void become_solid(uint8_t colour) {
       : "memory");
 }
 
-// A solid run over several bytes in write mode 3: the first byte under
-// `first`, `middle` whole bytes in one string store (the bit mask register
-// at FFh lets every bit through), the last byte under `last`. The end bytes
-// are read first (`test` reads without a register to spare) for the latches.
-[[gnu::always_inline]] inline void solid_span(uint16_t offset, uint8_t first, uint8_t last,
-                                              uint16_t middle) {
+// A run over several bytes in write mode 3: the first byte under `first`,
+// `middle` bytes under `value`, the last byte under `last`, each the mask of
+// the pixels that take the set/reset colour. The end bytes are read first
+// (`test` reads without a register to spare) for the latches. Solid bytes
+// between (value FFh, the bit mask register at FFh letting every bit
+// through) take one string store; under a pattern (kEachRead) each is read
+// for the latches too.
+template <bool kEachRead>
+[[gnu::always_inline]] inline void span(uint16_t offset, uint8_t first, uint8_t last,
+                                        uint16_t middle, uint8_t value) {
   uint32_t di = offset, cx = middle, ax = first;
   asm volatile(
       "pushw %%es\n\t"
@@ -163,13 +167,23 @@ void become_solid(uint8_t colour) {
       "testb %%al, %%es:(%%edi)\n\t"
       "movb %%al, %%es:(%%edi)\n\t"
       "incl %%edi\n\t"
-      "movb $0xFF, %%al\n\t"
+      "movb %5, %%al\n\t"
+      ".if %c6\n\t"
+      "jcxz 2f\n"
+      "1:\n\t"
+      "testb %%al, %%es:(%%edi)\n\t"
+      "movb %%al, %%es:(%%edi)\n\t"
+      "incl %%edi\n\t"
+      "loopw 1b\n"
+      "2:\n\t"
+      ".else\n\t"
       "rep stosb\n\t"
+      ".endif\n\t"
       "testb %4, %%es:(%%edi)\n\t"
       "movb %4, %%es:(%%edi)\n\t"
       "popw %%es"
       : "+D"(di), "+c"(cx), "+a"(ax)
-      : "r"(kVideoSegment), "q"(last)
+      : "r"(kVideoSegment), "q"(last), "qi"(value), "i"(kEachRead)
       : "memory", "cc");
 }
 
@@ -245,7 +259,7 @@ void solid_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
   solid_writes(colour & 0x0F);
   const RunBytes b = run_bytes(y, x0, x1);
   if (b.middle < 0) return read_then_write(b.offset, static_cast<uint8_t>(b.first & b.last));
-  solid_span(b.offset, b.first, b.last, static_cast<uint16_t>(b.middle));
+  span<false>(b.offset, b.first, b.last, static_cast<uint16_t>(b.middle), 0xFF);
 }
 
 // The bytes of a run under `pattern` once become_patterned has set the
@@ -351,30 +365,47 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
 
 // Its loop at -O2: a little quicker, a few bytes larger.
 [[gnu::optimize("O2")]] uint32_t planar_write_mirrored(int32_t y, int16_t from, const int16_t* runs,
-                                                       uint16_t count, uint8_t colour) {
+                                                       uint16_t count, uint8_t colour,
+                                                       const uint8_t* patterns) {
+  // On a VGA a patterned row is its pixels in black, then the pattern's
+  // pixels in the colour over them in write mode 3: no register to set a
+  // row.
+  if (patterns && mask_writes) planar_write_mirrored(y, from, runs, count, 0, nullptr);
   solid_writes(colour & 0x0F);
   // In 16 bits throughout (at most 32 rows of 640 pixels twice): the row
   // above the centre and the one below move a row apart each step.
   int16_t top = static_cast<int16_t>(y - from), bottom = static_cast<int16_t>(y + from);
   uint16_t pixels = 0;
+  const bool solid = mask_writes && !patterns;
   for (uint16_t i = 0; i < count; ++i, --top, ++bottom) {
     const int16_t x0 = runs[2 * i], x1 = runs[2 * i + 1];
+    if (x0 > x1) continue;
     const uint16_t byte = static_cast<uint16_t>(x0 >> 3);
     const uint8_t first = static_cast<uint8_t>(0xFF >> (x0 & 7)),
                   last = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
     const int16_t middle = static_cast<int16_t>((x1 >> 3) - byte - 1);
+    const uint16_t length = static_cast<uint16_t>(x1 - x0 + 1);
     for (int16_t row = top;; row = bottom) {
       if (static_cast<uint16_t>(row) >= screen_rows) {
-      } else if (!mask_writes) {
-        patterned_run(row, x0, x1, colour, 0xFF);
-        pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
-      } else {
+      } else if (solid) {
         const uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(row) * 80 + byte);
         if (middle < 0)
           read_then_write(offset, static_cast<uint8_t>(first & last));
         else
-          solid_span(offset, first, last, static_cast<uint16_t>(middle));
-        pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
+          span<false>(offset, first, last, static_cast<uint16_t>(middle), 0xFF);
+        pixels = static_cast<uint16_t>(pixels + length);
+      } else if (!mask_writes) {
+        patterned_run(row, x0, x1, colour, patterns ? patterns[row & 7] : 0xFF);
+        pixels = static_cast<uint16_t>(pixels + length);
+      } else {
+        const uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(row) * 80 + byte);
+        const uint8_t pattern = patterns[row & 7];
+        if (middle < 0)
+          read_then_write(offset, static_cast<uint8_t>(first & last & pattern));
+        else
+          span<true>(offset, first & pattern, last & pattern, static_cast<uint16_t>(middle),
+                     pattern);
+        pixels = static_cast<uint16_t>(pixels + length);
       }
       if (row == bottom) break;
     }
@@ -399,7 +430,7 @@ uint32_t planar_write_rows(const int16_t* runs, uint16_t count, uint8_t colour,
     else if (b.middle < 0)
       read_then_write(b.offset, static_cast<uint8_t>(b.first & b.last));
     else
-      solid_span(b.offset, b.first, b.last, static_cast<uint16_t>(b.middle));
+      span<false>(b.offset, b.first, b.last, static_cast<uint16_t>(b.middle), 0xFF);
     pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
   }
   return pixels;
