@@ -393,6 +393,18 @@ uint32_t write_mirrored(int32_t y, int16_t from, const int16_t* runs, uint16_t c
   return pixels;
 }
 
+// Runs on rows of their own, many a call, as run after run.
+uint32_t write_rows(const int16_t* runs, uint16_t count, uint8_t colour, const uint8_t* patterns) {
+  uint32_t pixels = 0;
+  for (uint16_t i = 0; i < count; ++i, runs += 3) {
+    write_run(runs[0], runs[1], runs[2], colour, patterns ? patterns[runs[0] & 7] : 0xFF, true);
+    pixels += static_cast<uint32_t>(runs[2] - runs[1] + 1);
+  }
+  return pixels;
+}
+const gfx::RowWriter kBatchingWriter{write_run,   nullptr,        nullptr,   nullptr,
+                                     write_block, write_mirrored, write_rows};
+
 // A surface that writes onto `screen` through `writer` alone.
 gfx::Surface written_through(Canvas& screen, const gfx::RowWriter& writer) {
   written_screen = &screen;
@@ -406,7 +418,8 @@ TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
   for (const gfx::RowWriter& writer :
        {gfx::RowWriter{write_run},
         gfx::RowWriter{write_run, nullptr, nullptr, nullptr, write_block},
-        gfx::RowWriter{write_run, nullptr, nullptr, nullptr, write_block, write_mirrored}}) {
+        gfx::RowWriter{write_run, nullptr, nullptr, nullptr, write_block, write_mirrored},
+        kBatchingWriter}) {
     gfx::State plain = hatch();
     gfx::set_fill_style(plain, gfx::kSolidFill, 5);
     // Solid discs: the fill in the drawing colour.
@@ -680,6 +693,32 @@ TEST(GraphicsRowWriter, PathsAndCellsWhollyOnTheSurfaceGoToTheWriterWhole) {
     EXPECT_EQ(longest, c.longest_path) << c.name;
     EXPECT_EQ(cells, c.cells) << c.name;
   }
+}
+
+// Slices handed to a writer in batches of rows: every pair of angles a few
+// degrees apart all round, on and across the surface's edges, the same
+// pixels and the same count as on a surface in memory.
+TEST(GraphicsRowWriter, SlicesInBatchesOfRowsEqualTheFramebuffers) {
+  gfx::State hatched = hatch();
+  gfx::State own = hatch();
+  gfx::set_fill_style(own, gfx::kSolidFill, 14);
+  const struct {
+    int32_t x, y, radius;
+  } discs[] = {{20, 19, 17}, {3, 30, 26}, {36, -4, 30}, {-9, 45, 40}, {19, 20, 0}, {18, 18, 1}};
+  for (const gfx::State& state : {hatched, own})
+    for (const auto& d : discs)
+      for (int32_t start = -5; start < 370; start += 11)
+        for (int32_t sweep = 0; sweep <= 370; sweep += 13) {
+          Canvas direct(40, 38), written(40, 38);
+          gfx::Surface through = written_through(written, kBatchingWriter);
+          const int32_t end = start + sweep;
+          const uint32_t count =
+              gfx::pie_slice(direct.surface(), state, d.x, d.y, start, end, d.radius);
+          ASSERT_EQ(gfx::pie_slice(through, state, d.x, d.y, start, end, d.radius), count)
+              << d.x << "," << d.y << " r " << d.radius << " " << start << ".." << end;
+          ASSERT_EQ(written.picture(), direct.picture())
+              << d.x << "," << d.y << " r " << d.radius << " " << start << ".." << end;
+        }
 }
 
 // Pixels the library counts as written are what the platform charges: a

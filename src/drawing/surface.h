@@ -43,6 +43,14 @@ struct RowWriter {
   // returns the pixels written. Without it they come as runs.
   uint32_t (*write_mirrored)(int32_t y, int16_t from, const int16_t* runs, uint16_t count,
                              uint8_t colour, const uint8_t* patterns) = nullptr;
+  // Optional: runs of one colour on rows of their own, as filled shapes
+  // give them: for each i < count, pixels runs[3i + 1]..runs[3i + 2] (on the
+  // surface) of row runs[3i], as write_run(row, x0, x1, colour, pattern,
+  // true) writes them, the pattern patterns[row % 8], or every pixel's
+  // (FFh) without patterns; returns the pixels written. Without it they
+  // come as runs.
+  uint32_t (*write_rows)(const int16_t* runs, uint16_t count, uint8_t colour,
+                         const uint8_t* patterns) = nullptr;
 };
 
 // Whether every surface of this build goes through a row writer (a build for

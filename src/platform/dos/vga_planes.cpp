@@ -212,9 +212,11 @@ void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, 
 namespace {
 // Lines pixel by pixel need write mode 3: an EGA takes them as runs.
 const gfx::RowWriter kVgaWriter{planar_write_run,   planar_write_column, planar_write_polyline,
-                                planar_write_glyph, planar_write_block,  planar_write_mirrored};
+                                planar_write_glyph, planar_write_block,  planar_write_mirrored,
+                                planar_write_rows};
 const gfx::RowWriter kEgaWriter{planar_write_run, planar_write_column, nullptr,
-                                nullptr,          planar_write_block,  planar_write_mirrored};
+                                nullptr,          planar_write_block,  planar_write_mirrored,
+                                planar_write_rows};
 }  // namespace
 
 const gfx::RowWriter& planar_writer() { return mask_writes ? kVgaWriter : kEgaWriter; }
@@ -260,14 +262,10 @@ void solid_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
   span<false>(b.offset, b.first, b.last, static_cast<uint16_t>(b.middle), 0xFF);
 }
 
-// Pixels x0..x1 of row y in `colour` where `pattern` has their bit, 0
-// elsewhere (become_patterned): a solid run on an EGA too. The end bytes
-// under their bit masks, the bytes between in one string store under a
-// full one.
-[[gnu::noinline]] void patterned_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour,
-                                     uint8_t pattern) {
-  become_patterned(colour & 0x0F);
-  const RunBytes b = run_bytes(y, x0, x1);
+// The bytes of a run under `pattern` once become_patterned has set the
+// registers: the end bytes under their bit masks, the bytes between in one
+// string store under a full one.
+[[gnu::always_inline]] inline void patterned_bytes(const RunBytes& b, uint8_t pattern) {
   if (b.middle < 0) {
     mask_bits(static_cast<uint8_t>(b.first & b.last));
     return read_then_write(b.offset, pattern);
@@ -301,6 +299,14 @@ void solid_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
         "S"(uint32_t{b.last})
       : "eax", "edx", "memory", "cc");
   state.mask = b.last;
+}
+
+// Pixels x0..x1 of row y in `colour` where `pattern` has their bit, 0
+// elsewhere (become_patterned): a solid run on an EGA too.
+[[gnu::noinline]] void patterned_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour,
+                                     uint8_t pattern) {
+  become_patterned(colour & 0x0F);
+  patterned_bytes(run_bytes(y, x0, x1), pattern);
 }
 
 // Pixels under a pattern in the colour, the others kept (bitmap text).
@@ -403,6 +409,29 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
       }
       if (row == bottom) break;
     }
+  }
+  return pixels;
+}
+
+uint32_t planar_write_rows(const int16_t* runs, uint16_t count, uint8_t colour,
+                           const uint8_t* patterns) {
+  // The registers set once for all the runs, each run then its bytes alone.
+  const bool solid = !patterns && mask_writes;
+  if (solid)
+    solid_writes(colour & 0x0F);
+  else
+    become_patterned(colour & 0x0F);
+  uint16_t pixels = 0;
+  for (; count > 0; --count, runs += 3) {
+    const int16_t row = runs[0], x0 = runs[1], x1 = runs[2];
+    const RunBytes b = run_bytes(row, x0, x1);
+    if (!solid)
+      patterned_bytes(b, patterns ? patterns[row & 7] : 0xFF);
+    else if (b.middle < 0)
+      read_then_write(b.offset, static_cast<uint8_t>(b.first & b.last));
+    else
+      span<false>(b.offset, b.first, b.last, static_cast<uint16_t>(b.middle), 0xFF);
+    pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
   }
   return pixels;
 }
