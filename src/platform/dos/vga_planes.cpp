@@ -150,25 +150,32 @@ void become_solid(uint8_t colour) {
       : "memory");
 }
 
-// A run over several bytes in write mode 3: the first byte under `first`,
-// `middle` bytes under `value`, the last byte under `last`, each the mask of
-// the pixels that take the set/reset colour. The end bytes are read first
-// (`test` reads without a register to spare) for the latches. Solid bytes
-// between (value FFh, the bit mask register at FFh letting every bit
-// through) take one string store; under a pattern (kEachRead) each is read
-// for the latches too.
+// ES on the screen's segment for a stretch of string stores, then on the
+// data's again: nothing between may copy or fill memory of its own.
+[[gnu::always_inline]] inline void es_on_screen() {
+  asm volatile("movw %0, %%es" : : "r"(kVideoSegment) : "memory");
+}
+[[gnu::always_inline]] inline void es_on_data() {
+  asm volatile("pushw %%ds\n\tpopw %%es" : : : "memory");
+}
+
+// A run over several bytes in write mode 3, ES on the screen's segment:
+// the first byte under `first`, `middle` bytes under `value`, the last byte
+// under `last`, each the mask of the pixels that take the set/reset colour.
+// The end bytes are read first (`test` reads without a register to spare)
+// for the latches. Solid bytes between (value FFh, the bit mask register at
+// FFh letting every bit through) take one string store; under a pattern
+// (kEachRead) each is read for the latches too.
 template <bool kEachRead>
-[[gnu::always_inline]] inline void span(uint16_t offset, uint8_t first, uint8_t last,
-                                        uint16_t middle, uint8_t value) {
+[[gnu::always_inline]] inline void span_in_es(uint16_t offset, uint8_t first, uint8_t last,
+                                              uint16_t middle, uint8_t value) {
   uint32_t di = offset, cx = middle, ax = first;
   asm volatile(
-      "pushw %%es\n\t"
-      "movw %3, %%es\n\t"
       "testb %%al, %%es:(%%edi)\n\t"
       "movb %%al, %%es:(%%edi)\n\t"
       "incl %%edi\n\t"
-      "movb %5, %%al\n\t"
-      ".if %c6\n\t"
+      "movb %4, %%al\n\t"
+      ".if %c5\n\t"
       "jcxz 2f\n"
       "1:\n\t"
       "testb %%al, %%es:(%%edi)\n\t"
@@ -179,12 +186,20 @@ template <bool kEachRead>
       ".else\n\t"
       "rep stosb\n\t"
       ".endif\n\t"
-      "testb %4, %%es:(%%edi)\n\t"
-      "movb %4, %%es:(%%edi)\n\t"
-      "popw %%es"
+      "testb %3, %%es:(%%edi)\n\t"
+      "movb %3, %%es:(%%edi)"
       : "+D"(di), "+c"(cx), "+a"(ax)
-      : "r"(kVideoSegment), "q"(last), "qi"(value), "i"(kEachRead)
+      : "q"(last), "qi"(value), "i"(kEachRead)
       : "memory", "cc");
+}
+
+// The same with ES set for the run alone.
+template <bool kEachRead>
+[[gnu::always_inline]] inline void span(uint16_t offset, uint8_t first, uint8_t last,
+                                        uint16_t middle, uint8_t value) {
+  es_on_screen();
+  span_in_es<kEachRead>(offset, first, last, middle, value);
+  es_on_data();
 }
 
 // Pixels x0..x1 of one row under `pattern` in `colour`, the rest of each
@@ -377,6 +392,8 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
   int16_t top = static_cast<int16_t>(y - from), bottom = static_cast<int16_t>(y + from);
   uint16_t pixels = 0;
   const bool solid = mask_writes && !patterns;
+  // A VGA's rows are written in string stores, ES on the screen throughout.
+  if (mask_writes) es_on_screen();
   for (uint16_t i = 0; i < count; ++i, --top, ++bottom) {
     const int16_t x0 = runs[2 * i], x1 = runs[2 * i + 1];
     if (x0 > x1) continue;
@@ -392,7 +409,7 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
         if (middle < 0)
           read_then_write(offset, static_cast<uint8_t>(first & last));
         else
-          span<false>(offset, first, last, static_cast<uint16_t>(middle), 0xFF);
+          span_in_es<false>(offset, first, last, static_cast<uint16_t>(middle), 0xFF);
         pixels = static_cast<uint16_t>(pixels + length);
       } else if (!mask_writes) {
         patterned_run(row, x0, x1, colour, patterns ? patterns[row & 7] : 0xFF);
@@ -403,13 +420,14 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
         if (middle < 0)
           read_then_write(offset, static_cast<uint8_t>(first & last & pattern));
         else
-          span<true>(offset, first & pattern, last & pattern, static_cast<uint16_t>(middle),
-                     pattern);
+          span_in_es<true>(offset, first & pattern, last & pattern, static_cast<uint16_t>(middle),
+                           pattern);
         pixels = static_cast<uint16_t>(pixels + length);
       }
       if (row == bottom) break;
     }
   }
+  if (mask_writes) es_on_data();
   return pixels;
 }
 
