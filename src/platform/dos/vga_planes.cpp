@@ -159,6 +159,17 @@ void become_solid(uint8_t colour) {
   asm volatile("pushw %%ds\n\tpopw %%es" : : : "memory");
 }
 
+// read_then_write with ES on the screen's segment.
+[[gnu::always_inline]] inline void read_then_write_in_es(uint16_t offset, uint8_t value) {
+  uint32_t ax = value;
+  asm volatile(
+      "movb %%es:(%%edi), %%ah\n\t"
+      "movb %%al, %%es:(%%edi)"
+      : "+a"(ax)
+      : "D"(uint32_t{offset})
+      : "memory");
+}
+
 // A run over several bytes in write mode 3, ES on the screen's segment:
 // the first byte under `first`, `middle` bytes under `value`, the last byte
 // under `last`, each the mask of the pixels that take the set/reset colour.
@@ -407,7 +418,7 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
       } else if (solid) {
         const uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(row) * 80 + byte);
         if (middle < 0)
-          read_then_write(offset, static_cast<uint8_t>(first & last));
+          read_then_write_in_es(offset, static_cast<uint8_t>(first & last));
         else
           span_in_es<false>(offset, first, last, static_cast<uint16_t>(middle), 0xFF);
         pixels = static_cast<uint16_t>(pixels + length);
@@ -418,7 +429,7 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
         const uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(row) * 80 + byte);
         const uint8_t pattern = patterns[row & 7];
         if (middle < 0)
-          read_then_write(offset, static_cast<uint8_t>(first & last & pattern));
+          read_then_write_in_es(offset, static_cast<uint8_t>(first & last & pattern));
         else
           span_in_es<true>(offset, first & pattern, last & pattern, static_cast<uint16_t>(middle),
                            pattern);
