@@ -391,11 +391,21 @@ uint32_t write_mirrored(int32_t y, int16_t from, const int16_t* runs, uint16_t c
   return pixels;
 }
 
+// Runs of rows under their patterns, as the row writer would write them one
+// by one; the batches' sizes noted.
+std::vector<int32_t> run_batches;
+void write_runs(const int16_t* runs, uint16_t count, uint8_t colour, const uint8_t* patterns) {
+  run_batches.push_back(count);
+  for (uint16_t i = 0; i < count; ++i, runs += 3)
+    write_run(runs[0], runs[1], runs[2], colour, patterns[runs[0] & 7], true);
+}
+
 TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
   for (const gfx::RowWriter& writer :
        {gfx::RowWriter{write_run},
         gfx::RowWriter{write_run, nullptr, nullptr, nullptr, write_block},
-        gfx::RowWriter{write_run, nullptr, nullptr, nullptr, write_block, write_mirrored}}) {
+        gfx::RowWriter{write_run, nullptr, nullptr, nullptr, write_block, write_mirrored},
+        gfx::RowWriter{write_run, nullptr, nullptr, nullptr, nullptr, nullptr, write_runs}}) {
     gfx::State plain = hatch();
     gfx::set_fill_style(plain, gfx::kSolidFill, 5);
     // Solid discs: the fill in the drawing colour.
@@ -418,6 +428,22 @@ TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
                        gfx::draw_text(f, bitmap, dx + 3, dy + 2, "Ag");
                        gfx::draw_text(f, bitmap, dx + 5, dy + 13, "W");
                        gfx::draw_text(f, bitmap, dx + 19, dy + 20, "x");
+                     }});
+    cases.push_back({"polygons crossing themselves, slivers from far off",
+                     [plain](auto& f, int dx, int dy) {
+                       auto at = [](int v) { return static_cast<int16_t>(v); };
+                       const int16_t zigzag[] = {at(dx - 4), at(dy + 1),  at(dx + 22), at(dy + 3),
+                                                 at(dx + 2), at(dy + 9),  at(dx + 27), at(dy + 14),
+                                                 at(dx + 1), at(dy + 20), at(dx + 20), at(dy + 30),
+                                                 at(dx + 9), at(dy - 6)};
+                       gfx::fill_polygon(f, plain, 7, zigzag);
+                       const int16_t sliver[] = {at(dx + 3),  at(dy + 2),  -30000, 32000,
+                                                 at(dx + 9),  at(dy + 23), at(dx + 14), -31000,
+                                                 at(dx + 15), at(dy + 2)};
+                       gfx::fill_polygon(f, plain, 5, sliver);
+                       const int16_t beside[] = {at(dx + 12), at(dy - 40), at(dx + 30), 30000,
+                                                 at(dx - 9),  at(dy + 50)};
+                       gfx::fill_polygon(f, plain, 3, beside);
                      }});
     cases.push_back({"pixels", [](auto& f, int dx, int dy) {
                        for (int i = -2; i < 26; i += 3) gfx::put_pixel(f, dx + i, dy + i / 2, 9);
@@ -447,6 +473,25 @@ TEST(GraphicsRowWriter, BarsGoToABlockWriterInOneCall) {
   EXPECT_EQ(gfx::bar(through, hatch(), -3, 5, 30, 9), 24u * 5);
   EXPECT_EQ(gfx::bar(through, hatch(), 2, 30, 4, 40), 0u);  // wholly below
   EXPECT_EQ(block_heights, std::vector<int32_t>{5});
+}
+
+TEST(GraphicsRowWriter, PolygonRowsGoToTheWriterInBatches) {
+  const gfx::RowWriter writer{write_run, nullptr, nullptr, nullptr, nullptr, nullptr, write_runs};
+  Canvas written(24, 80);
+  written_screen = &written;
+  gfx::Surface through = written.surface();
+  through.pixels = nullptr;
+  through.writer = &writer;
+  const gfx::State s = hatch();
+  run_batches.clear();
+  // Rows 5..74 filled (the lower end's row is not the edges' own), one run
+  // each, cut to the surface.
+  const int16_t wedge[] = {-10, 5, 30, 5, 10, 75};
+  const uint32_t filled = gfx::fill_polygon(through, s, 3, wedge);
+  EXPECT_EQ(run_batches, (std::vector<int32_t>{32, 32, 6}));
+  Canvas direct(24, 80);
+  EXPECT_EQ(gfx::fill_polygon(direct.surface(), s, 3, wedge), filled);
+  EXPECT_EQ(written.picture(), direct.picture());
 }
 
 }  // namespace

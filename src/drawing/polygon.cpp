@@ -41,6 +41,50 @@ struct Edge {
   int32_t key() const { return 2 * q + (r != 0 ? 1 : 0); }
 };
 
+// The fill's runs of rows, cut to the surface's columns: handed to the
+// writer a few dozen at a time where it takes them so, else one by one.
+class Runs {
+ public:
+  Runs(const Surface& surface, const Fill& fill)
+      : surface_(surface),
+        fill_(fill),
+        batched_(surface.through_writer() && surface.writer->write_runs != nullptr) {}
+
+  void add(int32_t y, int32_t left, int32_t right) {
+    if (!batched_) {
+      written_ += fill_span(surface_, fill_, y, left, right);
+      return;
+    }
+    left = std::max(left, 0);
+    right = std::min(right, surface_.width - 1);
+    if (left > right) return;
+    written_ += static_cast<uint32_t>(right - left + 1);
+    if (count_ == kBatch) flush();
+    int16_t* run = runs_ + 3 * count_++;
+    run[0] = static_cast<int16_t>(y);
+    run[1] = static_cast<int16_t>(left);
+    run[2] = static_cast<int16_t>(right);
+  }
+  uint32_t finish() {
+    flush();
+    return written_;
+  }
+
+ private:
+  static constexpr uint16_t kBatch = 32;
+  void flush() {
+    if (count_ > 0) surface_.writer->write_runs(runs_, count_, fill_.colour, fill_.bits);
+    count_ = 0;
+  }
+
+  const Surface& surface_;
+  const Fill& fill_;
+  const bool batched_;
+  uint16_t count_ = 0;
+  uint32_t written_ = 0;
+  int16_t runs_[3 * kBatch];
+};
+
 }  // namespace
 
 uint32_t fill_polygon(const Surface& surface, const State& state, int32_t count,
@@ -51,10 +95,13 @@ uint32_t fill_polygon(const Surface& surface, const State& state, int32_t count,
 
   // Each edge holds its upper end's row and not its lower end's, so a
   // vertex is counted once where the outline passes through it and twice
-  // or not at all where it turns back. Flat edges cross no row.
+  // or not at all where it turns back. Flat edges cross no row, nor do
+  // edges wholly above or below the surface. The edges are kept in the
+  // order of their first rows on the surface.
   Edge edges[kMaxPolygonPoints];
+  Edge* order[kMaxPolygonPoints];
   int32_t edge_count = 0;
-  int32_t first_row = 0x7FFFFFFF, last_row = -1;
+  int32_t last_row = -1;
   for (int32_t i = 0; i < count; ++i) {
     int32_t x0 = px(i), y0 = py(i), x1 = px(i + 1), y1 = py(i + 1);
     if (y0 == y1) continue;
@@ -62,35 +109,50 @@ uint32_t fill_polygon(const Surface& surface, const State& state, int32_t count,
       std::swap(x0, x1);
       std::swap(y0, y1);
     }
-    Edge& e = edges[edge_count++];
+    if (y1 <= 0 || y0 >= surface.height) continue;
+    Edge& e = edges[edge_count];
     e.top = y0;
     e.bottom = y1;
     e.start_at(x0, y0, x1, std::max(y0, 0));
-    first_row = std::min(first_row, std::max(y0, 0));
+    e.top = std::max(y0, 0);
+    int32_t at = edge_count++;
+    for (; at > 0 && order[at - 1]->top > e.top; --at) order[at] = order[at - 1];
+    order[at] = &e;
     last_row = std::max(last_row, std::min(y1 - 1, surface.height - 1));
   }
 
-  uint32_t written = 0;
+  // The edges crossing the current row; they change only at the rows where
+  // an edge starts or ends.
+  Edge* active[kMaxPolygonPoints];
+  int32_t active_count = 0, next = 0;
   int32_t keys[kMaxPolygonPoints];
-  for (int32_t y = first_row; y <= last_row; ++y) {
+  Runs runs(surface, state.fill);
+  const int32_t first_row = edge_count > 0 ? order[0]->top : 0;
+  for (int32_t y = first_row, change = first_row; y <= last_row; ++y) {
+    if (y == change) {
+      int32_t kept = 0;
+      for (int32_t i = 0; i < active_count; ++i)
+        if (active[i]->bottom > y) active[kept++] = active[i];
+      active_count = kept;
+      while (next < edge_count && order[next]->top == y) active[active_count++] = order[next++];
+      change = next < edge_count ? order[next]->top : last_row + 1;
+      for (int32_t i = 0; i < active_count; ++i) change = std::min(change, active[i]->bottom);
+    }
     int32_t n = 0;
-    for (int32_t i = 0; i < edge_count; ++i) {
-      Edge& e = edges[i];
-      if (y < e.top || y >= e.bottom) continue;
+    for (int32_t i = 0; i < active_count; ++i) {
+      Edge& e = *active[i];
       int32_t key = e.key();
       int32_t at = n++;
-      while (at > 0 && key < keys[at - 1]) {
-        keys[at] = keys[at - 1];
-        --at;
-      }
+      for (; at > 0 && key < keys[at - 1]; --at) keys[at] = keys[at - 1];
       keys[at] = key;
       e.step();
     }
     for (int32_t i = 0; i + 1 < n; i += 2) {
       const int32_t left = (keys[i] + 1) >> 1, right = keys[i + 1] >> 1;
-      if (left <= right) written += fill_span(surface, state.fill, y, left, right);
+      if (left <= right) runs.add(y, left, right);
     }
   }
+  uint32_t written = runs.finish();
   for (int32_t i = 0; i < count; ++i)
     written += draw_line(surface, px(i), py(i), px(i + 1), py(i + 1), state.colour);
   return written;

@@ -41,6 +41,12 @@ struct RowWriter {
   // written. Without it they come as runs.
   uint32_t (*write_mirrored)(int32_t y, int16_t from, const int16_t* runs, uint16_t count,
                              uint8_t colour) = nullptr;
+  // Optional: runs of rows under a pattern, as filled polygons give them:
+  // for each i < count, pixels runs[3i + 1]..runs[3i + 2] of row runs[3i]
+  // (all on the surface) as write_run(row, x0, x1, colour, patterns[row % 8],
+  // true) would write them. Without it they come one by one.
+  void (*write_runs)(const int16_t* runs, uint16_t count, uint8_t colour,
+                     const uint8_t* patterns) = nullptr;
 };
 
 // Whether every surface of this build goes through a row writer (a build for

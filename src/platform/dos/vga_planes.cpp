@@ -198,9 +198,11 @@ void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, 
 namespace {
 // Lines pixel by pixel need write mode 3: an EGA takes them as runs.
 const gfx::RowWriter kVgaWriter{planar_write_run,   planar_write_column, planar_write_polyline,
-                                planar_write_glyph, planar_write_block,  planar_write_mirrored};
-const gfx::RowWriter kEgaWriter{planar_write_run, planar_write_column, nullptr,
-                                nullptr,          planar_write_block,  planar_write_mirrored};
+                                planar_write_glyph, planar_write_block,  planar_write_mirrored,
+                                planar_write_runs};
+const gfx::RowWriter kEgaWriter{planar_write_run,      planar_write_column, nullptr, nullptr,
+                                planar_write_block,    planar_write_mirrored,
+                                planar_write_runs};
 }  // namespace
 
 const gfx::RowWriter& planar_writer() { return mask_writes ? kVgaWriter : kEgaWriter; }
@@ -246,14 +248,10 @@ void solid_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
   solid_span(b.offset, b.first, b.last, static_cast<uint16_t>(b.middle));
 }
 
-// Pixels x0..x1 of row y in `colour` where `pattern` has their bit, 0
-// elsewhere (become_patterned): a solid run on an EGA too. The end bytes
-// under their bit masks, the bytes between in one string store under a
-// full one.
-[[gnu::noinline]] void patterned_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour,
-                                     uint8_t pattern) {
-  become_patterned(colour & 0x0F);
-  const RunBytes b = run_bytes(y, x0, x1);
+// The bytes of a run as become_patterned has set the adapter up: the end
+// bytes under their bit masks, the bytes between in one string store under
+// a full one.
+[[gnu::always_inline]] inline void patterned_bytes(const RunBytes& b, uint8_t pattern) {
   if (b.middle < 0) {
     mask_bits(static_cast<uint8_t>(b.first & b.last));
     return read_then_write(b.offset, pattern);
@@ -287,6 +285,14 @@ void solid_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
         "S"(uint32_t{b.last})
       : "eax", "edx", "memory", "cc");
   state.mask = b.last;
+}
+
+// Pixels x0..x1 of row y in `colour` where `pattern` has their bit, 0
+// elsewhere: a solid run on an EGA too.
+[[gnu::noinline]] void patterned_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour,
+                                     uint8_t pattern) {
+  become_patterned(colour & 0x0F);
+  patterned_bytes(run_bytes(y, x0, x1), pattern);
 }
 
 // Pixels under a pattern in the colour, the others kept (bitmap text).
@@ -341,6 +347,13 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
       store_bytes(static_cast<uint16_t>(offset + 1 + i * 640), static_cast<uint16_t>(width - 1),
                   value);
   }
+}
+
+void planar_write_runs(const int16_t* runs, uint16_t count, uint8_t colour,
+                       const uint8_t* patterns) {
+  become_patterned(static_cast<uint8_t>(colour & 0x0F));
+  for (const int16_t* end = runs + 3 * count; runs != end; runs += 3)
+    patterned_bytes(run_bytes(runs[0], runs[1], runs[2]), patterns[runs[0] & 7]);
 }
 
 // Its loop at -O2: a little quicker, a few bytes larger.
