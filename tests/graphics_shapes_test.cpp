@@ -429,22 +429,20 @@ TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
                        gfx::draw_text(f, bitmap, dx + 5, dy + 13, "W");
                        gfx::draw_text(f, bitmap, dx + 19, dy + 20, "x");
                      }});
-    cases.push_back({"polygons crossing themselves, slivers from far off",
-                     [plain](auto& f, int dx, int dy) {
-                       auto at = [](int v) { return static_cast<int16_t>(v); };
-                       const int16_t zigzag[] = {at(dx - 4), at(dy + 1),  at(dx + 22), at(dy + 3),
-                                                 at(dx + 2), at(dy + 9),  at(dx + 27), at(dy + 14),
-                                                 at(dx + 1), at(dy + 20), at(dx + 20), at(dy + 30),
-                                                 at(dx + 9), at(dy - 6)};
-                       gfx::fill_polygon(f, plain, 7, zigzag);
-                       const int16_t sliver[] = {at(dx + 3),  at(dy + 2),  -30000, 32000,
-                                                 at(dx + 9),  at(dy + 23), at(dx + 14), -31000,
-                                                 at(dx + 15), at(dy + 2)};
-                       gfx::fill_polygon(f, plain, 5, sliver);
-                       const int16_t beside[] = {at(dx + 12), at(dy - 40), at(dx + 30), 30000,
-                                                 at(dx - 9),  at(dy + 50)};
-                       gfx::fill_polygon(f, plain, 3, beside);
-                     }});
+    cases.push_back(
+        {"polygons crossing themselves, slivers from far off", [plain](auto& f, int dx, int dy) {
+           auto at = [](int v) { return static_cast<int16_t>(v); };
+           const int16_t zigzag[] = {at(dx - 4),  at(dy + 1),  at(dx + 22), at(dy + 3), at(dx + 2),
+                                     at(dy + 9),  at(dx + 27), at(dy + 14), at(dx + 1), at(dy + 20),
+                                     at(dx + 20), at(dy + 30), at(dx + 9),  at(dy - 6)};
+           gfx::fill_polygon(f, plain, 7, zigzag);
+           const int16_t sliver[] = {at(dx + 3),  at(dy + 2),  -30000, 32000,       at(dx + 9),
+                                     at(dy + 23), at(dx + 14), -31000, at(dx + 15), at(dy + 2)};
+           gfx::fill_polygon(f, plain, 5, sliver);
+           const int16_t beside[] = {at(dx + 12), at(dy - 40), at(dx + 30),
+                                     30000,       at(dx - 9),  at(dy + 50)};
+           gfx::fill_polygon(f, plain, 3, beside);
+         }});
     cases.push_back({"pixels", [](auto& f, int dx, int dy) {
                        for (int i = -2; i < 26; i += 3) gfx::put_pixel(f, dx + i, dy + i / 2, 9);
                      }});

@@ -200,8 +200,8 @@ namespace {
 const gfx::RowWriter kVgaWriter{planar_write_run,   planar_write_column, planar_write_polyline,
                                 planar_write_glyph, planar_write_block,  planar_write_mirrored,
                                 planar_write_runs};
-const gfx::RowWriter kEgaWriter{planar_write_run,      planar_write_column, nullptr, nullptr,
-                                planar_write_block,    planar_write_mirrored,
+const gfx::RowWriter kEgaWriter{planar_write_run, planar_write_column, nullptr,
+                                nullptr,          planar_write_block,  planar_write_mirrored,
                                 planar_write_runs};
 }  // namespace
 
