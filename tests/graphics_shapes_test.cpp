@@ -12,6 +12,7 @@
 
 #include "drawing/bars.h"
 #include "drawing/ellipse.h"
+#include "drawing/line_steps.h"
 #include "drawing/lines.h"
 #include "drawing/pie.h"
 #include "drawing/polygon.h"
@@ -400,12 +401,27 @@ void write_runs(const int16_t* runs, uint16_t count, uint8_t colour, const uint8
     write_run(runs[0], runs[1], runs[2], colour, patterns[runs[0] & 7], true);
 }
 
+// A part of a line, pixel by pixel as LineSteps steps it.
+void write_line_part(const gfx::LinePart& part, uint8_t colour) {
+  gfx::LineSteps<int32_t> steps(part.major_steps, part.minor_steps);
+  steps.err = part.err;
+  int32_t x = part.x, y = part.y;
+  write_run(y, x, x, colour, 0xFF, true);
+  for (int32_t n = part.count; n > 0; --n) {
+    const bool side = steps.sideways();
+    if (part.across || side) x += part.sx;
+    if (!part.across || side) y += part.sy;
+    write_run(y, x, x, colour, 0xFF, true);
+  }
+}
+
 TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
   for (const gfx::RowWriter& writer :
        {gfx::RowWriter{write_run},
         gfx::RowWriter{write_run, nullptr, nullptr, nullptr, write_block},
         gfx::RowWriter{write_run, nullptr, nullptr, nullptr, write_block, write_mirrored},
-        gfx::RowWriter{write_run, nullptr, nullptr, nullptr, nullptr, nullptr, write_runs}}) {
+        gfx::RowWriter{write_run, nullptr, nullptr, nullptr, nullptr, nullptr, write_runs,
+                       write_line_part}}) {
     gfx::State plain = hatch();
     gfx::set_fill_style(plain, gfx::kSolidFill, 5);
     // Solid discs: the fill in the drawing colour.
@@ -563,15 +579,33 @@ std::vector<std::pair<int32_t, int32_t>> bresenham(int32_t x0, int32_t y0, int32
   }
 }
 
+// A part of a line as a writer that steps lines itself would write it: a
+// run of one pixel a step.
+void note_line_part(const gfx::LinePart& part, uint8_t) {
+  gfx::LineSteps<int32_t> steps(part.major_steps, part.minor_steps);
+  steps.err = part.err;
+  int32_t x = part.x, y = part.y;
+  line_runs.push_back({x, y, x, y});
+  for (int32_t n = part.count; n > 0; --n) {
+    const bool side = steps.sideways();
+    if (part.across || side) x += part.sx;
+    if (!part.across || side) y += part.sy;
+    line_runs.push_back({x, y, x, y});
+  }
+}
+
 TEST(GraphicsRowWriter, EveryLineHasThePlainLoopsPixels) {
   const gfx::RowWriter rows_only{note_run};
   const gfx::RowWriter with_columns{note_run, note_column};
+  const gfx::RowWriter with_parts{note_run, note_column, nullptr, nullptr,
+                                  nullptr,  nullptr,     nullptr, note_line_part};
   // From a few starts (inside, on an edge, beyond it, far beyond it, where
   // the steps off the surface are passed over) to every end in and around a
   // 16 x 12 surface.
-  const std::pair<int32_t, int32_t> starts[] = {{0, 0},     {7, 5},    {15, 11},  {3, 11},
-                                                {-4, 6},    {9, -7},   {-40, 29}, {61, -23},
-                                                {-37, -50}, {30, 400}, {-300, 7}};
+  const std::pair<int32_t, int32_t> starts[] = {{0, 0},         {7, 5},     {15, 11},  {3, 11},
+                                                {-4, 6},        {9, -7},    {-40, 29}, {61, -23},
+                                                {-37, -50},     {30, 400},  {-300, 7}, {5, -3000},
+                                                {-2000, -1500}, {2500, 30}, {-9, 13}};
   for (auto [x0, y0] : starts) {
     for (int32_t y1 = -3; y1 < 15; ++y1) {
       for (int32_t x1 = -3; x1 < 19; ++x1) {
@@ -587,7 +621,7 @@ TEST(GraphicsRowWriter, EveryLineHasThePlainLoopsPixels) {
         EXPECT_EQ(gfx::draw_line(direct.surface(), x0, y0, x1, y1, 6), expected_count);
         EXPECT_EQ(direct.picture(), expected.picture());
         EXPECT_TRUE(direct.guard_intact());
-        for (const gfx::RowWriter* writer : {&rows_only, &with_columns}) {
+        for (const gfx::RowWriter* writer : {&rows_only, &with_columns, &with_parts}) {
           line_runs.clear();
           gfx::Surface through = direct.surface();
           through.pixels = nullptr;

@@ -197,9 +197,9 @@ void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, 
 
 namespace {
 // Lines pixel by pixel need write mode 3: an EGA takes them as runs.
-const gfx::RowWriter kVgaWriter{planar_write_run,   planar_write_column, planar_write_polyline,
-                                planar_write_glyph, planar_write_block,  planar_write_mirrored,
-                                planar_write_runs};
+const gfx::RowWriter kVgaWriter{planar_write_run,   planar_write_column,   planar_write_polyline,
+                                planar_write_glyph, planar_write_block,    planar_write_mirrored,
+                                planar_write_runs,  planar_write_line_part};
 const gfx::RowWriter kEgaWriter{planar_write_run, planar_write_column, nullptr,
                                 nullptr,          planar_write_block,  planar_write_mirrored,
                                 planar_write_runs};
@@ -354,6 +354,28 @@ void planar_write_runs(const int16_t* runs, uint16_t count, uint8_t colour,
   become_patterned(static_cast<uint8_t>(colour & 0x0F));
   for (const int16_t* end = runs + 3 * count; runs != end; runs += 3)
     patterned_bytes(run_bytes(runs[0], runs[1], runs[2]), patterns[runs[0] & 7]);
+}
+
+void planar_write_line_part(const gfx::LinePart& part, uint8_t colour) {
+  solid_writes(colour & 0x0F);
+  // Each pixel read for the latches, then written under its own bit; a
+  // step along the row turns the bit and moves a byte when it comes round.
+  const uint8_t turn = part.sx > 0 ? 1 : 7, wrap = part.sx > 0 ? 0x80 : 0x01;
+  const int16_t byte_step = part.sx, row_step = static_cast<int16_t>(part.sy * 80);
+  uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(part.y) * 80 + (part.x >> 3));
+  uint8_t bit = static_cast<uint8_t>(0x80 >> (part.x & 7));
+  gfx::LineSteps<int32_t> steps(part.major_steps, part.minor_steps);
+  steps.err = part.err;
+  read_then_write(offset, bit);
+  for (uint16_t n = static_cast<uint16_t>(part.count); n > 0; --n) {
+    const bool side = steps.sideways();
+    if (part.across || side) {
+      bit = std::rotr(bit, turn);
+      if (bit == wrap) offset = static_cast<uint16_t>(offset + byte_step);
+    }
+    if (!part.across || side) offset = static_cast<uint16_t>(offset + row_step);
+    read_then_write(offset, bit);
+  }
 }
 
 // Its loop at -O2: a little quicker, a few bytes larger.
