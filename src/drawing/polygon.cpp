@@ -90,60 +90,47 @@ class Runs {
 uint32_t fill_polygon(const Surface& surface, const State& state, int32_t count,
                       const int16_t* points) {
   if (count <= 0 || count > kMaxPolygonPoints || points == nullptr) return 0;
-  auto px = [&](int32_t i) { return int32_t{points[2 * (i % count)]}; };
-  auto py = [&](int32_t i) { return int32_t{points[2 * (i % count) + 1]}; };
+  // Point i's x and y, and the index of the point after it.
+  auto px = [&](int32_t i) { return int32_t{points[2 * i]}; };
+  auto py = [&](int32_t i) { return int32_t{points[2 * i + 1]}; };
+  auto after = [&](int32_t i) { return i + 1 == count ? 0 : i + 1; };
 
   // Each edge holds its upper end's row and not its lower end's, so a
   // vertex is counted once where the outline passes through it and twice
   // or not at all where it turns back. Flat edges cross no row, nor do
-  // edges wholly above or below the surface. The edges are kept in the
-  // order of their first rows on the surface.
+  // edges wholly above or below the surface.
   Edge edges[kMaxPolygonPoints];
-  Edge* order[kMaxPolygonPoints];
   int32_t edge_count = 0;
-  int32_t last_row = -1;
+  int32_t first_row = 0x7FFFFFFF, last_row = -1;
   for (int32_t i = 0; i < count; ++i) {
-    int32_t x0 = px(i), y0 = py(i), x1 = px(i + 1), y1 = py(i + 1);
+    int32_t x0 = px(i), y0 = py(i), x1 = px(after(i)), y1 = py(after(i));
     if (y0 == y1) continue;
     if (y0 > y1) {
       std::swap(x0, x1);
       std::swap(y0, y1);
     }
     if (y1 <= 0 || y0 >= surface.height) continue;
-    Edge& e = edges[edge_count];
+    Edge& e = edges[edge_count++];
     e.top = y0;
     e.bottom = y1;
     e.start_at(x0, y0, x1, std::max(y0, 0));
-    e.top = std::max(y0, 0);
-    int32_t at = edge_count++;
-    for (; at > 0 && order[at - 1]->top > e.top; --at) order[at] = order[at - 1];
-    order[at] = &e;
+    first_row = std::min(first_row, std::max(y0, 0));
     last_row = std::max(last_row, std::min(y1 - 1, surface.height - 1));
   }
 
-  // The edges crossing the current row; they change only at the rows where
-  // an edge starts or ends.
-  Edge* active[kMaxPolygonPoints];
-  int32_t active_count = 0, next = 0;
   int32_t keys[kMaxPolygonPoints];
   Runs runs(surface, state.fill);
-  const int32_t first_row = edge_count > 0 ? order[0]->top : 0;
-  for (int32_t y = first_row, change = first_row; y <= last_row; ++y) {
-    if (y == change) {
-      int32_t kept = 0;
-      for (int32_t i = 0; i < active_count; ++i)
-        if (active[i]->bottom > y) active[kept++] = active[i];
-      active_count = kept;
-      while (next < edge_count && order[next]->top == y) active[active_count++] = order[next++];
-      change = next < edge_count ? order[next]->top : last_row + 1;
-      for (int32_t i = 0; i < active_count; ++i) change = std::min(change, active[i]->bottom);
-    }
+  for (int32_t y = first_row; y <= last_row; ++y) {
     int32_t n = 0;
-    for (int32_t i = 0; i < active_count; ++i) {
-      Edge& e = *active[i];
+    for (int32_t i = 0; i < edge_count; ++i) {
+      Edge& e = edges[i];
+      if (y < e.top || y >= e.bottom) continue;
       int32_t key = e.key();
       int32_t at = n++;
-      for (; at > 0 && key < keys[at - 1]; --at) keys[at] = keys[at - 1];
+      while (at > 0 && key < keys[at - 1]) {
+        keys[at] = keys[at - 1];
+        --at;
+      }
       keys[at] = key;
       e.step();
     }
@@ -154,7 +141,7 @@ uint32_t fill_polygon(const Surface& surface, const State& state, int32_t count,
   }
   uint32_t written = runs.finish();
   for (int32_t i = 0; i < count; ++i)
-    written += draw_line(surface, px(i), py(i), px(i + 1), py(i + 1), state.colour);
+    written += draw_line(surface, px(i), py(i), px(after(i)), py(after(i)), state.colour);
   return written;
 }
 

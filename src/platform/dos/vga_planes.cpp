@@ -351,29 +351,34 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
 
 void planar_write_runs(const int16_t* runs, uint16_t count, uint8_t colour,
                        const uint8_t* patterns) {
-  become_patterned(static_cast<uint8_t>(colour & 0x0F));
   for (const int16_t* end = runs + 3 * count; runs != end; runs += 3)
-    patterned_bytes(run_bytes(runs[0], runs[1], runs[2]), patterns[runs[0] & 7]);
+    patterned_run(runs[0], runs[1], runs[2], colour, patterns[runs[0] & 7]);
 }
 
 void planar_write_line_part(const gfx::LinePart& part, uint8_t colour) {
   solid_writes(colour & 0x0F);
   // Each pixel read for the latches, then written under its own bit; a
   // step along the row turns the bit and moves a byte when it comes round.
+  // LineSteps' test 2 err < M as err < M / 2 rounded up.
   const uint8_t turn = part.sx > 0 ? 1 : 7, wrap = part.sx > 0 ? 0x80 : 0x01;
   const int16_t byte_step = part.sx, row_step = static_cast<int16_t>(part.sy * 80);
+  const int16_t major = static_cast<int16_t>(part.major_steps),
+                minor = static_cast<int16_t>(part.minor_steps),
+                half = static_cast<int16_t>((major + 1) >> 1);
+  const bool across = part.across;
+  int32_t err = part.err;
   uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(part.y) * 80 + (part.x >> 3));
   uint8_t bit = static_cast<uint8_t>(0x80 >> (part.x & 7));
-  gfx::LineSteps<int32_t> steps(part.major_steps, part.minor_steps);
-  steps.err = part.err;
   read_then_write(offset, bit);
   for (uint16_t n = static_cast<uint16_t>(part.count); n > 0; --n) {
-    const bool side = steps.sideways();
-    if (part.across || side) {
+    const bool side = err < half;
+    err -= minor;
+    if (side) err += major;
+    if (across || side) {
       bit = std::rotr(bit, turn);
       if (bit == wrap) offset = static_cast<uint16_t>(offset + byte_step);
     }
-    if (!part.across || side) offset = static_cast<uint16_t>(offset + row_step);
+    if (!across || side) offset = static_cast<uint16_t>(offset + row_step);
     read_then_write(offset, bit);
   }
 }
