@@ -44,7 +44,7 @@ DriveMap map_with_disk_at(const std::string& dir) {
 TEST(HostDriveArgument, LettersAndPaths) {
   std::string dir = test_support::temp_dir();
   for (const char* sub : {"/disk", "/disk/home", "/tmp"}) mkdir((dir + sub).c_str(), 0755);
-  symlink((dir + "/disk/home").c_str(), (dir + "/link").c_str());
+  ASSERT_EQ(symlink((dir + "/disk/home").c_str(), (dir + "/link").c_str()), 0);
   DriveMap map = map_with_disk_at(dir);
   const std::string home = dir + "/disk/home";
   struct Case {
