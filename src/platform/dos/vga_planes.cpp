@@ -360,26 +360,28 @@ void planar_write_line_part(const gfx::LinePart& part, uint8_t colour) {
   // Each pixel read for the latches, then written under its own bit; a
   // step along the row turns the bit and moves a byte when it comes round.
   // LineSteps' test 2 err < M as err < M / 2 rounded up.
-  const uint8_t turn = part.sx > 0 ? 1 : 7, wrap = part.sx > 0 ? 0x80 : 0x01;
-  const int16_t byte_step = part.sx, row_step = static_cast<int16_t>(part.sy * 80);
-  const int16_t major = static_cast<int16_t>(part.major_steps),
-                minor = static_cast<int16_t>(part.minor_steps),
-                half = static_cast<int16_t>((major + 1) >> 1);
-  const bool across = part.across;
+  const bool right = part.sx > 0, across = part.across;
+  const int16_t row_step = part.sy > 0 ? 80 : -80;
+  const int32_t major = part.major_steps, minor = part.minor_steps, half = (major + 1) >> 1;
   int32_t err = part.err;
   uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(part.y) * 80 + (part.x >> 3));
   uint8_t bit = static_cast<uint8_t>(0x80 >> (part.x & 7));
-  read_then_write(offset, bit);
-  for (uint16_t n = static_cast<uint16_t>(part.count); n > 0; --n) {
+  for (uint16_t n = static_cast<uint16_t>(part.count + 1);;) {
+    read_then_write(offset, bit);
+    if (--n == 0) return;
     const bool side = err < half;
     err -= minor;
     if (side) err += major;
     if (across || side) {
-      bit = std::rotr(bit, turn);
-      if (bit == wrap) offset = static_cast<uint16_t>(offset + byte_step);
+      if (right) {
+        bit = std::rotr(bit, 1);
+        if (bit == 0x80) ++offset;
+      } else {
+        bit = std::rotl(bit, 1);
+        if (bit == 0x01) --offset;
+      }
     }
     if (!across || side) offset = static_cast<uint16_t>(offset + row_step);
-    read_then_write(offset, bit);
   }
 }
 
