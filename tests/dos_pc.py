@@ -55,12 +55,11 @@ PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
 
 
 def run(exe, directory, adapter, keys, argument="", arithmetic="x87", cycles="fixed 200000",
-        timed=False, call_times=False, frames=False):
+        timed=False, call_times=False, frames=False, program="KIV.EXE"):
     drive_c = os.path.join(directory, "c")
     drive_d = os.path.join(directory, "d")
     os.makedirs(drive_c, exist_ok=True)
     os.makedirs(drive_d, exist_ok=True)
-    program = os.path.basename(exe).upper()
     shutil.copy(exe, os.path.join(drive_c, program))
     for stale in ("ANSWERS.TXT", "PLANES.BIN", "RC.TXT", "CWD.TXT", "CONFORM.TXT", "FRAMES.TXT"):
         if os.path.exists(os.path.join(drive_c, stale)):
@@ -300,7 +299,7 @@ def check(exe, kiv, directory, adapter, keys, argument="", arithmetic="x87"):
 
 def conform(exe, directory):
     """The conformance run: returns a line that says what failed, or None."""
-    run(exe, directory, "vga", "")
+    run(exe, directory, "vga", "", program="KIVCONF.EXE")
     path = os.path.join(directory, "c", "CONFORM.TXT")
     if not os.path.exists(path):
         log = open(os.path.join(directory, "dosbox.log")).read()[-2000:]

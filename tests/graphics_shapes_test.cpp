@@ -377,13 +377,15 @@ void write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t colour,
 
 // Rows in pairs about a centre row, those on the screen, as run after run.
 uint32_t write_mirrored(int32_t y, int16_t from, const int16_t* runs, uint16_t count,
-                        uint8_t colour) {
+                        uint8_t colour, const uint8_t* patterns) {
   uint32_t pixels = 0;
   for (uint16_t i = 0; i < count; ++i) {
     const int32_t dy = from + i;
+    if (runs[2 * i] > runs[2 * i + 1]) continue;
     for (int32_t row : {y - dy, y + dy}) {
       if (row >= 0 && row < written_screen->surface().height) {
-        write_run(row, runs[2 * i], runs[2 * i + 1], colour, 0xFF, true);
+        write_run(row, runs[2 * i], runs[2 * i + 1], colour, patterns ? patterns[row & 7] : 0xFF,
+                  true);
         pixels += static_cast<uint32_t>(runs[2 * i + 1] - runs[2 * i] + 1);
       }
       if (dy == 0) break;
@@ -392,13 +394,33 @@ uint32_t write_mirrored(int32_t y, int16_t from, const int16_t* runs, uint16_t c
   return pixels;
 }
 
-// Runs of rows under their patterns, as the row writer would write them one
-// by one; the batches' sizes noted.
-std::vector<int32_t> run_batches;
-void write_runs(const int16_t* runs, uint16_t count, uint8_t colour, const uint8_t* patterns) {
-  run_batches.push_back(count);
-  for (uint16_t i = 0; i < count; ++i, runs += 3)
-    write_run(runs[0], runs[1], runs[2], colour, patterns[runs[0] & 7], true);
+// Runs on rows of their own, many a call, as run after run.
+uint32_t write_rows(const int16_t* runs, uint16_t count, uint8_t colour, const uint8_t* patterns) {
+  uint32_t pixels = 0;
+  for (uint16_t i = 0; i < count; ++i, runs += 3) {
+    write_run(runs[0], runs[1], runs[2], colour, patterns ? patterns[runs[0] & 7] : 0xFF, true);
+    pixels += static_cast<uint32_t>(runs[2] - runs[1] + 1);
+  }
+  return pixels;
+}
+const gfx::RowWriter kBatchingWriter{write_run,   nullptr,        nullptr,   nullptr,
+                                     write_block, write_mirrored, write_rows};
+
+// A surface that writes onto `screen` through `writer` alone.
+gfx::Surface written_through(Canvas& screen, const gfx::RowWriter& writer) {
+  written_screen = &screen;
+  gfx::Surface through = screen.surface();
+  through.pixels = nullptr;
+  through.writer = &writer;
+  return through;
+}
+
+// Runs on rows of their own as write_rows writes them, the batches' sizes
+// noted.
+std::vector<int32_t> row_batches;
+uint32_t note_rows(const int16_t* runs, uint16_t count, uint8_t colour, const uint8_t* patterns) {
+  row_batches.push_back(count);
+  return write_rows(runs, count, colour, patterns);
 }
 
 // A part of a line, pixel by pixel as LineSteps steps it.
@@ -420,7 +442,8 @@ TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
        {gfx::RowWriter{write_run},
         gfx::RowWriter{write_run, nullptr, nullptr, nullptr, write_block},
         gfx::RowWriter{write_run, nullptr, nullptr, nullptr, write_block, write_mirrored},
-        gfx::RowWriter{write_run, nullptr, nullptr, nullptr, nullptr, nullptr, write_runs,
+        kBatchingWriter,
+        gfx::RowWriter{write_run, nullptr, nullptr, nullptr, nullptr, nullptr, write_rows,
                        write_line_part}}) {
     gfx::State plain = hatch();
     gfx::set_fill_style(plain, gfx::kSolidFill, 5);
@@ -465,10 +488,7 @@ TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
     for (const ClipCase& c : cases) {
       Canvas direct(24, 24), written(24, 24);
       c.draw(direct.surface(), 0, 0);
-      written_screen = &written;
-      gfx::Surface through = written.surface();
-      through.pixels = nullptr;
-      through.writer = &writer;
+      gfx::Surface through = written_through(written, writer);
       c.draw(through, 0, 0);
       EXPECT_EQ(written.picture(), direct.picture()) << c.name;
       EXPECT_TRUE(written.guard_intact()) << c.name;
@@ -476,13 +496,39 @@ TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
   }
 }
 
+TEST(GraphicsRowWriter, EllipsesInMirroredRowsEqualTheFramebuffers) {
+  // Outlined in another colour (patterned, solid and empty fills) and solid:
+  // whole, clipped, flat, thin; a circle and an ellipse far past the 32-bit
+  // steps but for their radii's common factor, and one whose radii share
+  // none.
+  gfx::State plain = hatch(), solid = hatch(), empty = hatch();
+  gfx::set_fill_style(plain, gfx::kSolidFill, 5);
+  gfx::set_fill_style(solid, gfx::kSolidFill, 5);
+  gfx::set_colour(solid, 5);
+  gfx::set_fill_style(empty, gfx::kEmptyFill, 5);
+  const struct {
+    int32_t x, y, rx, ry;
+  } ellipses[] = {{6, 5, 3, 4},        {12, 17, 11, 2},     {12, 12, 9, 0},    {19, 12, 1, 40},
+                  {-3, 30, 6, 7},      {26, 8, 3, 3},       {10, 20, 0, 0},    {12, -5, 8, 9},
+                  {60, 150, 130, 130}, {-100, 12, 110, 20}, {12, 40, 517, 22}, {12, 6, 5000, 3}};
+  const gfx::RowWriter writer{write_run, nullptr, nullptr, nullptr, nullptr, write_mirrored};
+  for (const gfx::State& state : {hatch(), plain, solid, empty}) {
+    for (const auto& e : ellipses) {
+      Canvas direct(64, 300), written(64, 300);
+      gfx::Surface through = written_through(written, writer);
+      EXPECT_EQ(gfx::fill_ellipse(through, state, e.x, e.y, e.rx, e.ry),
+                gfx::fill_ellipse(direct.surface(), state, e.x, e.y, e.rx, e.ry))
+          << e.x << "," << e.y << " " << e.rx << "x" << e.ry;
+      EXPECT_EQ(written.picture(), direct.picture()) << e.x << "," << e.y << " " << e.rx;
+      EXPECT_TRUE(written.guard_intact());
+    }
+  }
+}
+
 TEST(GraphicsRowWriter, BarsGoToABlockWriterInOneCall) {
   const gfx::RowWriter writer{write_run, nullptr, nullptr, nullptr, write_block};
   Canvas written(24, 24);
-  written_screen = &written;
-  gfx::Surface through = written.surface();
-  through.pixels = nullptr;
-  through.writer = &writer;
+  gfx::Surface through = written_through(written, writer);
   block_heights.clear();
   EXPECT_EQ(gfx::bar(through, hatch(), -3, 5, 30, 9), 24u * 5);
   EXPECT_EQ(gfx::bar(through, hatch(), 2, 30, 4, 40), 0u);  // wholly below
@@ -490,19 +536,16 @@ TEST(GraphicsRowWriter, BarsGoToABlockWriterInOneCall) {
 }
 
 TEST(GraphicsRowWriter, PolygonRowsGoToTheWriterInBatches) {
-  const gfx::RowWriter writer{write_run, nullptr, nullptr, nullptr, nullptr, nullptr, write_runs};
+  const gfx::RowWriter writer{write_run, nullptr, nullptr, nullptr, nullptr, nullptr, note_rows};
   Canvas written(24, 80);
-  written_screen = &written;
-  gfx::Surface through = written.surface();
-  through.pixels = nullptr;
-  through.writer = &writer;
+  const gfx::Surface through = written_through(written, writer);
   const gfx::State s = hatch();
-  run_batches.clear();
+  row_batches.clear();
   // Rows 5..74 filled (the lower end's row is not the edges' own), one run
   // each, cut to the surface.
   const int16_t wedge[] = {-10, 5, 30, 5, 10, 75};
   const uint32_t filled = gfx::fill_polygon(through, s, 3, wedge);
-  EXPECT_EQ(run_batches, (std::vector<int32_t>{32, 32, 6}));
+  EXPECT_EQ(row_batches, (std::vector<int32_t>{32, 32, 6}));
   Canvas direct(24, 80);
   EXPECT_EQ(gfx::fill_polygon(direct.surface(), s, 3, wedge), filled);
   EXPECT_EQ(written.picture(), direct.picture());
@@ -725,6 +768,32 @@ TEST(GraphicsRowWriter, PathsAndCellsWhollyOnTheSurfaceGoToTheWriterWhole) {
   }
 }
 
+// Slices handed to a writer in batches of rows: every pair of angles a few
+// degrees apart all round, on and across the surface's edges, the same
+// pixels and the same count as on a surface in memory.
+TEST(GraphicsRowWriter, SlicesInBatchesOfRowsEqualTheFramebuffers) {
+  gfx::State hatched = hatch();
+  gfx::State own = hatch();
+  gfx::set_fill_style(own, gfx::kSolidFill, 14);
+  const struct {
+    int32_t x, y, radius;
+  } discs[] = {{20, 19, 17}, {3, 30, 26}, {36, -4, 30}, {-9, 45, 40}, {19, 20, 0}, {18, 18, 1}};
+  for (const gfx::State& state : {hatched, own})
+    for (const auto& d : discs)
+      for (int32_t start = -5; start < 370; start += 11)
+        for (int32_t sweep = 0; sweep <= 370; sweep += 13) {
+          Canvas direct(40, 38), written(40, 38);
+          gfx::Surface through = written_through(written, kBatchingWriter);
+          const int32_t end = start + sweep;
+          const uint32_t count =
+              gfx::pie_slice(direct.surface(), state, d.x, d.y, start, end, d.radius);
+          ASSERT_EQ(gfx::pie_slice(through, state, d.x, d.y, start, end, d.radius), count)
+              << d.x << "," << d.y << " r " << d.radius << " " << start << ".." << end;
+          ASSERT_EQ(written.picture(), direct.picture())
+              << d.x << "," << d.y << " r " << d.radius << " " << start << ".." << end;
+        }
+}
+
 // Pixels the library counts as written are what the platform charges: a
 // shape wholly on a surface in memory counts the same as through a writer.
 TEST(GraphicsRowWriter, ShapesCountTheSamePixelsEitherWay) {
@@ -754,10 +823,7 @@ TEST(GraphicsRowWriter, ShapesCountTheSamePixelsEitherWay) {
   };
   for (const auto& c : cases) {
     Canvas direct(24, 24), written(24, 24);
-    written_screen = &written;
-    gfx::Surface through = written.surface();
-    through.pixels = nullptr;
-    through.writer = &writer;
+    gfx::Surface through = written_through(written, writer);
     uint32_t count = c.draw(direct.surface());
     EXPECT_EQ(c.draw(through), count) << c.name;
     EXPECT_EQ(written.picture(), direct.picture()) << c.name;

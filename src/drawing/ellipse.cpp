@@ -142,56 +142,66 @@ uint32_t draw_row_part_clipped(const Surface& surface, const State& state, int32
   return static_cast<uint32_t>(b - a + 1);
 }
 
-// A solid ellipse less than the surface high (and rx below 23 000) whose
-// writer takes mirrored rows: the widths row after row outward, cut to the surface's columns and
-// handed over a few dozen rows a call, each for the row above the centre
-// and the one below.
-[[gnu::noinline]] uint32_t fill_mirrored(const Surface& surface, uint8_t colour, int32_t x,
-                                         int32_t y, int32_t rx, int16_t ry) {
-  EllipseRows rows(rx, ry);
-  // Where (2rx + 1)(2ry + 1) stays below 46 000 the test's sums fit 32
-  // bits: the widths are stepped here as EllipseRows steps them, with no
-  // call a row. At (width, dy) the test's value is 4 width^2 B^2 +
-  // 4 dy^2 A^2 - A^2 B^2, inside when not above 0, kept with wrapping (only
-  // the step past the last row may leave the range, and it is never
-  // tested).
-  const bool small = (2 * rx + 1) * (2 * ry + 1) < 46000;
-  const uint32_t a2 = static_cast<uint32_t>((2 * rx + 1) * (2 * rx + 1)),
-                 b2 = static_cast<uint32_t>((2 * ry + 1) * (2 * ry + 1));
+// An ellipse less than the surface high whose writer takes mirrored rows
+// and whose widths step in 32 bits (below): the widths row after row
+// outward, cut to the surface's columns and handed over a few dozen rows a
+// call, each for the row above the centre and the one below: each row whole
+// in the drawing colour, then, unless the fill is of that colour, the fill
+// over the part within the outline.
+[[gnu::noinline]] uint32_t fill_mirrored(const Surface& surface, const State& state, int32_t x,
+                                         int32_t y, uint32_t a2, uint32_t b2, int32_t rx,
+                                         int16_t ry, bool outlined) {
+  // The widths stepped as EllipseRows steps them, with no call a row, the
+  // test scaled down by the square of the radii's common factor (below). At
+  // (width, dy) its value is 4 width^2 b2 + 4 dy^2 a2 - (2rx + 1)^2 b2,
+  // inside when not above 0, kept with wrapping (only the step past the
+  // last row may leave the range, and it is never tested).
   uint32_t value = 0 - b2 * static_cast<uint32_t>(4 * rx + 1);
   uint32_t inward = b2 * static_cast<uint32_t>(8 * rx - 4), down = 4 * a2;
-  int32_t width = rx;
+  auto next_width = [&](int32_t width) __attribute__((always_inline)) {
+    while (width > 0 && static_cast<int32_t>(value) > 0) {
+      value -= inward;
+      inward -= 8 * b2;
+      --width;
+    }
+    value += down;
+    down += 8 * a2;
+    return width;
+  };
   constexpr uint16_t kRows = 32;
-  int16_t runs[2 * kRows];
-  uint16_t count = 0;
-  int16_t from = 0;
+  // Per row: the whole row, and the fill within the outline (none where the
+  // first pixel lies past the last).
+  int16_t whole[2 * kRows], fill[2 * kRows];
+  const int32_t last_column = surface.width - 1;
   uint32_t written = 0;
-  for (int16_t dy = 0; dy <= ry; ++dy) {
-    if (!small) {
-      width = rows.half_width(dy);
-    } else {
-      while (width > 0 && static_cast<int32_t>(value) > 0) {
-        value -= inward;
-        inward -= 8 * b2;
-        --width;
+  int32_t width = next_width(rx);
+  for (int16_t dy = 0, from = 0; dy <= ry; from = dy) {
+    uint16_t count = 0;
+    for (; count < kRows && dy <= ry; ++count, ++dy) {
+      const int32_t outer = width;
+      // The outline spans from one past the next row's width to the edge,
+      // the whole of the last row (-1 past it).
+      width = dy < ry ? next_width(width) : -1;
+      const int32_t lo = std::max(x - outer, 0), hi = std::min(x + outer, last_column);
+      // Rows further out are no wider.
+      if (lo > hi) {
+        dy = static_cast<int16_t>(ry + 1);
+        break;
       }
-      value += down;
-      down += 8 * a2;
+      whole[2 * count] = static_cast<int16_t>(lo);
+      whole[2 * count + 1] = static_cast<int16_t>(hi);
+      if (!outlined) continue;
+      const int32_t inner = std::min(outer, width + 1);
+      fill[2 * count] = static_cast<int16_t>(std::max(x + 1 - inner, lo));
+      fill[2 * count + 1] = static_cast<int16_t>(std::min(x + inner - 1, hi));
     }
-    const int16_t a = static_cast<int16_t>(std::max(x - width, 0)),
-                  b = static_cast<int16_t>(std::min(x + width, surface.width - 1));
-    // Rows further out are no wider.
-    if (a > b) break;
-    if (count == kRows) {
-      written += surface.writer->write_mirrored(y, from, runs, count, colour);
-      count = 0;
-    }
-    if (count == 0) from = dy;
-    runs[2 * count] = a;
-    runs[2 * count + 1] = b;
-    ++count;
+    // An outlined row is written whole in the drawing colour, then the fill
+    // over its inner part: fewer calls than three runs apart.
+    written += surface.writer->write_mirrored(y, from, whole, count, state.colour, nullptr);
+    if (outlined)
+      surface.writer->write_mirrored(y, from, fill, count, state.fill.colour, state.fill.bits);
   }
-  return written + surface.writer->write_mirrored(y, from, runs, count, colour);
+  return written;
 }
 
 }  // namespace
@@ -250,9 +260,24 @@ uint32_t fill_ellipse(const Surface& surface, const State& state, int32_t x, int
   // A fill of the drawing colour itself (the wiping black discs, the solid
   // ones): each row one run, the outline's part of it never asked.
   const bool one_colour = state.fill.uniform && uniform_colour(state.fill) == state.colour;
-  if (one_colour && surface.through_writer() && surface.writer->write_mirrored && rx < 23000 &&
-      ry < surface.height && -ry <= y && y < surface.height + ry)
-    return fill_mirrored(surface, state.colour, x, y, rx, static_cast<int16_t>(ry));
+  if (surface.through_writer() && surface.writer->write_mirrored && rx < 23000 &&
+      ry < surface.height && -ry <= y && y < surface.height + ry) {
+    // The test 4 x^2 B^2 + 4 y^2 A^2 <= A^2 B^2 (A = 2rx + 1, B = 2ry + 1)
+    // holds as well with A and B divided by their common factor, which
+    // leaves A^2 B^2 below 2^31 for every circle and for ellipses where
+    // A B / factor stays below 46 000.
+    const uint32_t a = static_cast<uint32_t>(2 * rx + 1), b = static_cast<uint32_t>(2 * ry + 1);
+    uint32_t factor = a;
+    for (uint32_t q = b; q != 0;) {
+      const uint32_t r = factor % q;
+      factor = q;
+      q = r;
+    }
+    const uint32_t a_part = a / factor, b_part = b / factor;
+    if (a * b_part < 46000)
+      return fill_mirrored(surface, state, x, y, a_part * a_part, b_part * b_part, rx,
+                           static_cast<int16_t>(ry), !one_colour);
+  }
   EllipseRows rows(rx, ry);
   uint32_t written = 0;
   // The run of the last row, cut to the surface once for the row above the

@@ -4,6 +4,7 @@
 
 #include "drawing/arith.h"
 #include "drawing/ellipse.h"
+#include "drawing/fill.h"
 #include "drawing/lines.h"
 
 namespace gfx {
@@ -76,6 +77,133 @@ bool reaches(const Sweep& sweep, int32_t degrees) {
   return sweep.whole() || reduce_degrees(degrees - sweep.start) <= sweep.end - sweep.start;
 }
 
+// Where an edge crosses the rows of one half of the disc (h = 1 above the
+// centre, -1 below), with x taken as h x so that both halves read alike:
+// on row dy (> 0) of the half the pixels at or past the edge are those up
+// to floor(m dy / n) (n > 0), or, where n is 0, up to `fixed` (far to
+// either side: all of the row or none of it). See past_edge_on_row.
+struct HalfEdge {
+  int32_t m = 0, n = 0, fixed = 0;
+  HalfEdge(const Edge& edge, int32_t h) {
+    constexpr int32_t kFar = Span<int32_t>::kFar;
+    if ((h > 0) != (edge.degrees < 180))
+      fixed = h > 0 ? -kFar : kFar;
+    else if (edge.dir.s == 0)
+      fixed = edge.dir.c * h >= 0 ? kFar : -kFar;
+    else
+      m = h * edge.dir.c, n = h * edge.dir.s;
+  }
+  [[gnu::always_inline]] int32_t crossing(int32_t dy) const {
+    return n == 0 ? fixed : floor_div32(m * dy, n);
+  }
+};
+
+// One half of the disc: its edges' crossings and the surface's columns,
+// both in h x about the centre.
+struct Half {
+  HalfEdge first, last;
+  int32_t lo, hi;
+};
+
+// The rows of a slice of a disc of radius <= 2^15 (see pie_slice) for a
+// writer that takes runs of one colour many at a time: the fill's runs and
+// the outline's gathered apart (each pixel of the slice is written once, so
+// their order does not matter) and handed over a few dozen a call. The
+// disc's half widths are stepped row by row: for a circle, pixel (x, dy)
+// lies inside when x^2 + dy^2 <= r^2 + r, which 32 bits hold.
+[[gnu::noinline]] uint32_t batched_rows(const Surface& surface, const State& state,
+                                        const Sweep& sweep, int32_t x, int32_t y, int32_t above,
+                                        int32_t below, int32_t r) {
+  constexpr int32_t kRuns = 24;  // a batch; each row adds at most 3 and 6
+  int16_t fills[3 * kRuns], outlines[3 * kRuns];
+  int16_t *fill = fills, *outline = outlines;
+  uint32_t written = 0;
+  auto flush = [&]() __attribute__((noinline)) {
+    if (fill != fills)
+      written += surface.writer->write_rows(fills, static_cast<uint16_t>((fill - fills) / 3),
+                                            state.fill.colour, state.fill.bits);
+    if (outline != outlines)
+      written += surface.writer->write_rows(
+          outlines, static_cast<uint16_t>((outline - outlines) / 3), state.colour, nullptr);
+    fill = fills;
+    outline = outlines;
+  };
+  const bool one_colour = state.fill.uniform && uniform_colour(state.fill) == state.colour;
+  const int32_t last_column = surface.width - 1;
+  const Half halves[2] = {
+      {HalfEdge(sweep.first, 1), HalfEdge(sweep.last, 1), -x, last_column - x},
+      {HalfEdge(sweep.first, -1), HalfEdge(sweep.last, -1), x - last_column, x}};
+  // The half width at row d, and x^2 + d^2 - r^2 - r at (w, d).
+  int32_t d = 0, w = r, value = -r;
+  auto width_at = [&](int32_t to) __attribute__((always_inline)) {
+    value += (to - d) * (to + d);
+    d = to;
+    while (value > 0) value -= 2 * w-- - 1;
+    return w;
+  };
+  // The outline's part of the row (as EllipseRows::outline_run gives it).
+  int32_t outer = 0, inner = 0;
+  // Pixels a..b (h x) of a row: inside the outline in the fill, on it in
+  // the drawing colour.
+  int32_t row = 0, h = 1;
+  auto put = [&](int16_t * &to, int32_t a, int32_t b) __attribute__((always_inline)) {
+    to[0] = static_cast<int16_t>(row);
+    to[1] = static_cast<int16_t>(h > 0 ? x + a : x - b);
+    to[2] = static_cast<int16_t>(h > 0 ? x + b : x - a);
+    to += 3;
+  };
+  auto add = [&](int32_t a, int32_t b) __attribute__((always_inline)) {
+    if (a > b) return;
+    if (inner == 0 || one_colour) return put(outline, a, b);
+    const int32_t fill_a = std::max(a, 1 - inner), fill_b = std::min(b, inner - 1);
+    if (fill_a <= fill_b) put(fill, fill_a, fill_b);
+    if (a <= -inner) put(outline, a, std::min(b, -inner));
+    if (b >= inner) put(outline, std::max(a, inner), b);
+  };
+  // Outward from the centre, the row above it and the one below for each
+  // dy, those on the surface (see for_each_row_outward), in one body.
+  const RowsOnSurface on = rows_on_surface(y, above, below, surface.height);
+  const int32_t from[2] = {on.above_from, on.below_from}, until[2] = {on.above_to, on.below_to};
+  const int32_t last_dy = std::max(until[0], until[1]);
+  for (int32_t dy = std::min(from[0], from[1]); dy <= last_dy; ++dy) {
+    if (dy > until[0] && dy < from[1]) dy = from[1];
+    if (dy > until[1] && dy < from[0]) dy = from[0];
+    outer = width_at(dy);
+    inner = dy < r ? std::min(outer, width_at(dy + 1) + 1) : 0;
+    for (int32_t side = 0; side < 2; ++side) {
+      if (dy < from[side] || dy > until[side]) continue;
+      if (fill > fills + 3 * (kRuns - 3) || outline > outlines + 3 * (kRuns - 6)) flush();
+      row = side == 0 ? y - dy : y + dy;
+      h = side == 0 ? 1 : -1;
+      const Half& half = halves[side];
+      int32_t lo = std::max(-outer, half.lo), hi = std::min(outer, half.hi);
+      if (dy == 0) {
+        // The centre row: the same answer all along each side of the centre.
+        for (int32_t part = -1; part <= 1; ++part)
+          if (sweep.holds(part, 0))
+            add(part < 0 ? lo : std::max(lo, part), part > 0 ? hi : std::min(hi, part));
+        break;
+      }
+      // Pixels up to the first edge's crossing, and (or, for a slice
+      // running on through 0 degrees) past the last one's.
+      const int32_t to_first = half.first.crossing(dy);
+      int32_t to = std::min(hi, to_first);
+      if (sweep.end != 360) {
+        const int32_t past_last = half.last.crossing(dy) + 1;
+        if (sweep.end < 360)
+          lo = std::max(lo, past_last);
+        else if (past_last <= to_first + 1)
+          to = hi;
+        else
+          add(std::max(lo, past_last), hi);
+      }
+      add(lo, to);
+    }
+  }
+  flush();
+  return written;
+}
+
 }  // namespace
 
 // A pixel at distance rho <= radius + 1/2 in direction t lies rho sin t
@@ -127,19 +255,28 @@ uint32_t pie_slice(const Surface& surface, const State& state, int32_t x, int32_
   // A disc wholly left or right of the surface has no row on it.
   const bool beside = int64_t{x} + radius < 0 || int64_t{x} - radius >= surface.width;
   if (!sweep.empty && !beside) {
-    EllipseRows rows(radius, radius);
     const RowBounds bounds = sweep_rows(sweep, radius);
     // Only the rows the sweep reaches: above the centre up to -top, below
     // it down to bottom.
     const int32_t above = static_cast<int32_t>(std::min<int64_t>(radius, -bounds.top));
     const int32_t below = static_cast<int32_t>(std::min<int64_t>(radius, bounds.bottom));
-    for_each_row_outward(
-        y, above, below, surface.height, [&](int32_t dy, int32_t row, int32_t sign) {
-          EllipseRows::Run run = rows.outline_run(dy);
-          RowRuns runs = pie_row(sweep, sign * dy, run.outer);
-          for (int32_t i = 0; i < runs.count; ++i)
-            written += draw_row_part(surface, state, row, x, runs.x0[i], runs.x1[i], run);
-        });
+    // A writer that takes rows many at a time (the only kind a writer-only
+    // build has) gets them in batches, in 16-bit rows and columns.
+    const bool batched =
+        kWriterOnly || (surface.writer && surface.writer->write_rows && radius <= (1 << 15) &&
+                        surface.width <= (1 << 15) && surface.height <= (1 << 15));
+    if (batched) {
+      written += batched_rows(surface, state, sweep, x, y, above, below, radius);
+    } else {
+      EllipseRows rows(radius, radius);
+      for_each_row_outward(
+          y, above, below, surface.height, [&](int32_t dy, int32_t row, int32_t sign) {
+            EllipseRows::Run run = rows.outline_run(dy);
+            RowRuns runs = pie_row(sweep, sign * dy, run.outer);
+            for (int32_t i = 0; i < runs.count; ++i)
+              written += draw_row_part(surface, state, row, x, runs.x0[i], runs.x1[i], run);
+          });
+    }
   }
   // The radii: one when the slice is empty or the whole disc.
   Point a = radius_end(x, y, radius, start);

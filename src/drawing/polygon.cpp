@@ -41,14 +41,15 @@ struct Edge {
   int32_t key() const { return 2 * q + (r != 0 ? 1 : 0); }
 };
 
-// The fill's runs of rows, cut to the surface's columns: handed to the
-// writer a few dozen at a time where it takes them so, else one by one.
+// The fill's runs of rows, cut to the surface's columns: handed to a writer
+// that takes rows many at a time (the only kind a writer-only build has) a
+// few dozen a call, else one by one.
 class Runs {
  public:
   Runs(const Surface& surface, const Fill& fill)
       : surface_(surface),
         fill_(fill),
-        batched_(surface.through_writer() && surface.writer->write_runs != nullptr) {}
+        batched_(kWriterOnly || (surface.through_writer() && surface.writer->write_rows)) {}
 
   void add(int32_t y, int32_t left, int32_t right) {
     if (!batched_) {
@@ -58,7 +59,6 @@ class Runs {
     left = std::max(left, 0);
     right = std::min(right, surface_.width - 1);
     if (left > right) return;
-    written_ += static_cast<uint32_t>(right - left + 1);
     if (count_ == kBatch) flush();
     int16_t* run = runs_ + 3 * count_++;
     run[0] = static_cast<int16_t>(y);
@@ -73,7 +73,8 @@ class Runs {
  private:
   static constexpr uint16_t kBatch = 32;
   void flush() {
-    if (count_ > 0) surface_.writer->write_runs(runs_, count_, fill_.colour, fill_.bits);
+    if (count_ > 0)
+      written_ += surface_.writer->write_rows(runs_, count_, fill_.colour, fill_.bits);
     count_ = 0;
   }
 

@@ -44,19 +44,23 @@ struct RowWriter {
   // by row, as bars give them. Without it they come as runs.
   void (*write_block)(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t colour,
                       const uint8_t* patterns) = nullptr;
-  // Optional: rows of one colour in pairs about row y, as solid discs give
-  // them: for each i < count, with dy = from + i, pixels runs[2i]..runs[2i + 1]
-  // (on the surface) of rows y - dy and y + dy (row y once when dy is 0),
-  // those rows of the pair that lie on the surface; returns the pixels
-  // written. Without it they come as runs.
+  // Optional: rows in pairs about row y, as ellipses give them: for each
+  // i < count, with dy = from + i, pixels runs[2i]..runs[2i + 1] (on the
+  // surface; none when the first lies past the last) of rows y - dy and
+  // y + dy (row y once when dy is 0), those rows of the pair that lie on the
+  // surface, solid in `colour` or, given `patterns`, as
+  // write_run(row, a, b, colour, patterns[row % 8], true) writes them;
+  // returns the pixels written. Without it they come as runs.
   uint32_t (*write_mirrored)(int32_t y, int16_t from, const int16_t* runs, uint16_t count,
-                             uint8_t colour) = nullptr;
-  // Optional: runs of rows under a pattern, as filled polygons give them:
-  // for each i < count, pixels runs[3i + 1]..runs[3i + 2] of row runs[3i]
-  // (all on the surface) as write_run(row, x0, x1, colour, patterns[row % 8],
-  // true) would write them. Without it they come one by one.
-  void (*write_runs)(const int16_t* runs, uint16_t count, uint8_t colour,
-                     const uint8_t* patterns) = nullptr;
+                             uint8_t colour, const uint8_t* patterns) = nullptr;
+  // Optional: runs of one colour on rows of their own, as filled shapes
+  // give them: for each i < count, pixels runs[3i + 1]..runs[3i + 2] (on the
+  // surface) of row runs[3i], as write_run(row, x0, x1, colour, pattern,
+  // true) writes them, the pattern patterns[row % 8], or every pixel's
+  // (FFh) without patterns; returns the pixels written. Without it they
+  // come as runs.
+  uint32_t (*write_rows)(const int16_t* runs, uint16_t count, uint8_t colour,
+                         const uint8_t* patterns) = nullptr;
   // Optional: the pixels of a part of a line in `colour`, as lines reaching
   // beyond the surface give them. Without it they come as runs of rows and
   // columns.

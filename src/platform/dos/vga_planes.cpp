@@ -150,12 +150,16 @@ void become_solid(uint8_t colour) {
       : "memory");
 }
 
-// A solid run over several bytes in write mode 3: the first byte under
-// `first`, `middle` whole bytes in one string store (the bit mask register
-// at FFh lets every bit through), the last byte under `last`. The end bytes
-// are read first (`test` reads without a register to spare) for the latches.
-[[gnu::always_inline]] inline void solid_span(uint16_t offset, uint8_t first, uint8_t last,
-                                              uint16_t middle) {
+// A run over several bytes in write mode 3: the first byte under `first`,
+// `middle` bytes under `value`, the last byte under `last`, each the mask of
+// the pixels that take the set/reset colour. The end bytes are read first
+// (`test` reads without a register to spare) for the latches. Solid bytes
+// between (value FFh, the bit mask register at FFh letting every bit
+// through) take one string store; under a pattern (kEachRead) each is read
+// for the latches too.
+template <bool kEachRead>
+[[gnu::always_inline]] inline void span(uint16_t offset, uint8_t first, uint8_t last,
+                                        uint16_t middle, uint8_t value) {
   uint32_t di = offset, cx = middle, ax = first;
   asm volatile(
       "pushw %%es\n\t"
@@ -163,13 +167,23 @@ void become_solid(uint8_t colour) {
       "testb %%al, %%es:(%%edi)\n\t"
       "movb %%al, %%es:(%%edi)\n\t"
       "incl %%edi\n\t"
-      "movb $0xFF, %%al\n\t"
+      "movb %5, %%al\n\t"
+      ".if %c6\n\t"
+      "jcxz 2f\n"
+      "1:\n\t"
+      "testb %%al, %%es:(%%edi)\n\t"
+      "movb %%al, %%es:(%%edi)\n\t"
+      "incl %%edi\n\t"
+      "loopw 1b\n"
+      "2:\n\t"
+      ".else\n\t"
       "rep stosb\n\t"
+      ".endif\n\t"
       "testb %4, %%es:(%%edi)\n\t"
       "movb %4, %%es:(%%edi)\n\t"
       "popw %%es"
       : "+D"(di), "+c"(cx), "+a"(ax)
-      : "r"(kVideoSegment), "q"(last)
+      : "r"(kVideoSegment), "q"(last), "qi"(value), "i"(kEachRead)
       : "memory", "cc");
 }
 
@@ -199,10 +213,10 @@ namespace {
 // Lines pixel by pixel need write mode 3: an EGA takes them as runs.
 const gfx::RowWriter kVgaWriter{planar_write_run,   planar_write_column,   planar_write_polyline,
                                 planar_write_glyph, planar_write_block,    planar_write_mirrored,
-                                planar_write_runs,  planar_write_line_part};
+                                planar_write_rows,  planar_write_line_part};
 const gfx::RowWriter kEgaWriter{planar_write_run, planar_write_column, nullptr,
                                 nullptr,          planar_write_block,  planar_write_mirrored,
-                                planar_write_runs};
+                                planar_write_rows};
 }  // namespace
 
 const gfx::RowWriter& planar_writer() { return mask_writes ? kVgaWriter : kEgaWriter; }
@@ -245,12 +259,12 @@ void solid_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
   solid_writes(colour & 0x0F);
   const RunBytes b = run_bytes(y, x0, x1);
   if (b.middle < 0) return read_then_write(b.offset, static_cast<uint8_t>(b.first & b.last));
-  solid_span(b.offset, b.first, b.last, static_cast<uint16_t>(b.middle));
+  span<false>(b.offset, b.first, b.last, static_cast<uint16_t>(b.middle), 0xFF);
 }
 
-// The bytes of a run as become_patterned has set the adapter up: the end
-// bytes under their bit masks, the bytes between in one string store under
-// a full one.
+// The bytes of a run under `pattern` once become_patterned has set the
+// registers: the end bytes under their bit masks, the bytes between in one
+// string store under a full one.
 [[gnu::always_inline]] inline void patterned_bytes(const RunBytes& b, uint8_t pattern) {
   if (b.middle < 0) {
     mask_bits(static_cast<uint8_t>(b.first & b.last));
@@ -288,7 +302,7 @@ void solid_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour) {
 }
 
 // Pixels x0..x1 of row y in `colour` where `pattern` has their bit, 0
-// elsewhere: a solid run on an EGA too.
+// elsewhere (become_patterned): a solid run on an EGA too.
 [[gnu::noinline]] void patterned_run(int32_t y, int32_t x0, int32_t x1, uint8_t colour,
                                      uint8_t pattern) {
   become_patterned(colour & 0x0F);
@@ -349,12 +363,6 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
   }
 }
 
-void planar_write_runs(const int16_t* runs, uint16_t count, uint8_t colour,
-                       const uint8_t* patterns) {
-  for (const int16_t* end = runs + 3 * count; runs != end; runs += 3)
-    patterned_run(runs[0], runs[1], runs[2], colour, patterns[runs[0] & 7]);
-}
-
 void planar_write_line_part(const gfx::LinePart& part, uint8_t colour) {
   solid_writes(colour & 0x0F);
   // Each pixel read for the latches, then written under its own bit; a
@@ -387,33 +395,73 @@ void planar_write_line_part(const gfx::LinePart& part, uint8_t colour) {
 
 // Its loop at -O2: a little quicker, a few bytes larger.
 [[gnu::optimize("O2")]] uint32_t planar_write_mirrored(int32_t y, int16_t from, const int16_t* runs,
-                                                       uint16_t count, uint8_t colour) {
+                                                       uint16_t count, uint8_t colour,
+                                                       const uint8_t* patterns) {
+  // On a VGA a patterned row is its pixels in black, then the pattern's
+  // pixels in the colour over them in write mode 3: no register to set a
+  // row.
+  if (patterns && mask_writes) planar_write_mirrored(y, from, runs, count, 0, nullptr);
   solid_writes(colour & 0x0F);
   // In 16 bits throughout (at most 32 rows of 640 pixels twice): the row
   // above the centre and the one below move a row apart each step.
   int16_t top = static_cast<int16_t>(y - from), bottom = static_cast<int16_t>(y + from);
   uint16_t pixels = 0;
+  const bool solid = mask_writes && !patterns;
   for (uint16_t i = 0; i < count; ++i, --top, ++bottom) {
     const int16_t x0 = runs[2 * i], x1 = runs[2 * i + 1];
+    if (x0 > x1) continue;
     const uint16_t byte = static_cast<uint16_t>(x0 >> 3);
     const uint8_t first = static_cast<uint8_t>(0xFF >> (x0 & 7)),
                   last = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
     const int16_t middle = static_cast<int16_t>((x1 >> 3) - byte - 1);
+    const uint16_t length = static_cast<uint16_t>(x1 - x0 + 1);
     for (int16_t row = top;; row = bottom) {
       if (static_cast<uint16_t>(row) >= screen_rows) {
-      } else if (!mask_writes) {
-        patterned_run(row, x0, x1, colour, 0xFF);
-        pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
-      } else {
+      } else if (solid) {
         const uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(row) * 80 + byte);
         if (middle < 0)
           read_then_write(offset, static_cast<uint8_t>(first & last));
         else
-          solid_span(offset, first, last, static_cast<uint16_t>(middle));
-        pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
+          span<false>(offset, first, last, static_cast<uint16_t>(middle), 0xFF);
+        pixels = static_cast<uint16_t>(pixels + length);
+      } else if (!mask_writes) {
+        patterned_run(row, x0, x1, colour, patterns ? patterns[row & 7] : 0xFF);
+        pixels = static_cast<uint16_t>(pixels + length);
+      } else {
+        const uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(row) * 80 + byte);
+        const uint8_t pattern = patterns[row & 7];
+        if (middle < 0)
+          read_then_write(offset, static_cast<uint8_t>(first & last & pattern));
+        else
+          span<true>(offset, first & pattern, last & pattern, static_cast<uint16_t>(middle),
+                     pattern);
+        pixels = static_cast<uint16_t>(pixels + length);
       }
       if (row == bottom) break;
     }
+  }
+  return pixels;
+}
+
+uint32_t planar_write_rows(const int16_t* runs, uint16_t count, uint8_t colour,
+                           const uint8_t* patterns) {
+  // The registers set once for all the runs, each run then its bytes alone.
+  const bool solid = !patterns && mask_writes;
+  if (solid)
+    solid_writes(colour & 0x0F);
+  else
+    become_patterned(colour & 0x0F);
+  uint16_t pixels = 0;
+  for (; count > 0; --count, runs += 3) {
+    const int16_t row = runs[0], x0 = runs[1], x1 = runs[2];
+    const RunBytes b = run_bytes(row, x0, x1);
+    if (!solid)
+      patterned_bytes(b, patterns ? patterns[row & 7] : 0xFF);
+    else if (b.middle < 0)
+      read_then_write(b.offset, static_cast<uint8_t>(b.first & b.last));
+    else
+      span<false>(b.offset, b.first, b.last, static_cast<uint16_t>(b.middle), 0xFF);
+    pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
   }
   return pixels;
 }

@@ -36,15 +36,18 @@ void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour);
 void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t colour,
                         const uint8_t* patterns);
 
-// Pixels runs[3i + 1]..runs[3i + 2] of row runs[3i] (i < count), each row
-// under patterns[row % 8], the others 0.
-void planar_write_runs(const int16_t* runs, uint16_t count, uint8_t colour,
-                       const uint8_t* patterns);
-
-// Solid rows y - dy and y + dy (dy = from + i, i < count) from runs[2i] to
-// runs[2i + 1], those of them on the screen; returns the pixels written.
+// Rows y - dy and y + dy (dy = from + i, i < count) from runs[2i] to
+// runs[2i + 1] (none where the first lies past the last), those of them on
+// the screen, solid or under `patterns` (set pixels in the colour, the others
+// 0); returns the pixels written.
 uint32_t planar_write_mirrored(int32_t y, int16_t from, const int16_t* runs, uint16_t count,
-                               uint8_t colour);
+                               uint8_t colour, const uint8_t* patterns);
+
+// Runs of one colour on rows of their own: row runs[3i], pixels runs[3i + 1]
+// to runs[3i + 2], under patterns[row % 8] (the others 0) or solid without
+// patterns; returns the pixels written.
+uint32_t planar_write_rows(const int16_t* runs, uint16_t count, uint8_t colour,
+                           const uint8_t* patterns);
 
 // The lines joining `count` points (x, y pairs) one to the next, every
 // point on the screen, in `colour`, in write mode 3 (a VGA); returns the
