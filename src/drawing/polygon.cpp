@@ -44,15 +44,13 @@ struct Edge {
 // The fill's runs of rows, cut to the surface's columns: handed to a writer
 // that takes rows many at a time (the only kind a writer-only build has) a
 // few dozen a call, else one by one.
+template <bool kBatched>
 class Runs {
  public:
-  Runs(const Surface& surface, const Fill& fill)
-      : surface_(surface),
-        fill_(fill),
-        batched_(kWriterOnly || (surface.through_writer() && surface.writer->write_rows)) {}
+  Runs(const Surface& surface, const Fill& fill) : surface_(surface), fill_(fill) {}
 
   void add(int32_t y, int32_t left, int32_t right) {
-    if (!batched_) {
+    if constexpr (!kBatched) {
       written_ += fill_span(surface_, fill_, y, left, right);
       return;
     }
@@ -73,18 +71,47 @@ class Runs {
  private:
   static constexpr uint16_t kBatch = 32;
   void flush() {
-    if (count_ > 0)
+    if (kBatched && count_ > 0)
       written_ += surface_.writer->write_rows(runs_, count_, fill_.colour, fill_.bits);
     count_ = 0;
   }
 
   const Surface& surface_;
   const Fill& fill_;
-  const bool batched_;
   uint16_t count_ = 0;
   uint32_t written_ = 0;
   int16_t runs_[3 * kBatch];
 };
+
+// Rows first_row..last_row of the fill: where each crosses the edges, in
+// order, and the runs between the first and second crossing, the third and
+// fourth, and so on.
+template <bool kBatched>
+uint32_t fill_rows(const Surface& surface, const Fill& fill, Edge* edges, int32_t edge_count,
+                   int32_t first_row, int32_t last_row) {
+  int32_t keys[kMaxPolygonPoints];
+  Runs<kBatched> runs(surface, fill);
+  for (int32_t y = first_row; y <= last_row; ++y) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < edge_count; ++i) {
+      Edge& e = edges[i];
+      if (y < e.top || y >= e.bottom) continue;
+      int32_t key = e.key();
+      int32_t at = n++;
+      while (at > 0 && key < keys[at - 1]) {
+        keys[at] = keys[at - 1];
+        --at;
+      }
+      keys[at] = key;
+      e.step();
+    }
+    for (int32_t i = 0; i + 1 < n; i += 2) {
+      const int32_t left = (keys[i] + 1) >> 1, right = keys[i + 1] >> 1;
+      if (left <= right) runs.add(y, left, right);
+    }
+  }
+  return runs.finish();
+}
 
 }  // namespace
 
@@ -119,28 +146,12 @@ uint32_t fill_polygon(const Surface& surface, const State& state, int32_t count,
     last_row = std::max(last_row, std::min(y1 - 1, surface.height - 1));
   }
 
-  int32_t keys[kMaxPolygonPoints];
-  Runs runs(surface, state.fill);
-  for (int32_t y = first_row; y <= last_row; ++y) {
-    int32_t n = 0;
-    for (int32_t i = 0; i < edge_count; ++i) {
-      Edge& e = edges[i];
-      if (y < e.top || y >= e.bottom) continue;
-      int32_t key = e.key();
-      int32_t at = n++;
-      while (at > 0 && key < keys[at - 1]) {
-        keys[at] = keys[at - 1];
-        --at;
-      }
-      keys[at] = key;
-      e.step();
-    }
-    for (int32_t i = 0; i + 1 < n; i += 2) {
-      const int32_t left = (keys[i] + 1) >> 1, right = keys[i + 1] >> 1;
-      if (left <= right) runs.add(y, left, right);
-    }
-  }
-  uint32_t written = runs.finish();
+  // Whether the writer takes rows many at a time, decided once.
+  uint32_t written = 0;
+  if (kWriterOnly || (surface.through_writer() && surface.writer->write_rows))
+    written = fill_rows<true>(surface, state.fill, edges, edge_count, first_row, last_row);
+  else if constexpr (!kWriterOnly)
+    written = fill_rows<false>(surface, state.fill, edges, edge_count, first_row, last_row);
   for (int32_t i = 0; i < count; ++i)
     written += draw_line(surface, px(i), py(i), px(after(i)), py(after(i)), state.colour);
   return written;
