@@ -90,12 +90,28 @@ template <bool kBatched>
 uint32_t fill_rows(const Surface& surface, const Fill& fill, Edge* edges, int32_t edge_count,
                    int32_t first_row, int32_t last_row) {
   int32_t keys[kMaxPolygonPoints];
+  // The edges crossing the current row, found again only at the rows where
+  // an edge starts or ends.
+  Edge* active[kMaxPolygonPoints];
+  int32_t active_count = 0;
   Runs<kBatched> runs(surface, fill);
-  for (int32_t y = first_row; y <= last_row; ++y) {
+  for (int32_t y = first_row, change = first_row; y <= last_row; ++y) {
+    if (y == change) {
+      active_count = 0;
+      change = last_row + 1;
+      for (int32_t i = 0; i < edge_count; ++i) {
+        Edge& e = edges[i];
+        if (y < e.top) {
+          change = std::min(change, e.top);
+        } else if (y < e.bottom) {
+          active[active_count++] = &e;
+          change = std::min(change, e.bottom);
+        }
+      }
+    }
     int32_t n = 0;
-    for (int32_t i = 0; i < edge_count; ++i) {
-      Edge& e = edges[i];
-      if (y < e.top || y >= e.bottom) continue;
+    for (int32_t i = 0; i < active_count; ++i) {
+      Edge& e = *active[i];
       int32_t key = e.key();
       int32_t at = n++;
       while (at > 0 && key < keys[at - 1]) {
