@@ -169,9 +169,15 @@ struct Half {
     const Half& half = halves[side];
     h = side == 0 ? 1 : -1;
     d = 0, w = r, value = -r;
+    // The half width of the next row out, carried to the next step.
+    int32_t next = from[side] <= until[side] ? width_at(from[side]) : 0;
     for (int32_t dy = from[side]; dy <= until[side]; ++dy) {
-      outer = width_at(dy);
-      inner = dy < r ? std::min(outer, width_at(dy + 1) + 1) : 0;
+      outer = next;
+      inner = 0;
+      if (dy < r) {
+        next = width_at(dy + 1);
+        inner = std::min(outer, next + 1);
+      }
       if (fill > fills + 3 * (kRuns - 3) || outline > outlines + 3 * (kRuns - 6)) flush();
       row = y - h * dy;
       int32_t lo = std::max(-outer, half.lo), hi = std::min(outer, half.hi);
