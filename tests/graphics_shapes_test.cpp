@@ -12,6 +12,7 @@
 
 #include "drawing/bars.h"
 #include "drawing/ellipse.h"
+#include "drawing/line_steps.h"
 #include "drawing/lines.h"
 #include "drawing/pie.h"
 #include "drawing/polygon.h"
@@ -414,12 +415,36 @@ gfx::Surface written_through(Canvas& screen, const gfx::RowWriter& writer) {
   return through;
 }
 
+// Runs on rows of their own as write_rows writes them, the batches' sizes
+// noted.
+std::vector<int32_t> row_batches;
+uint32_t note_rows(const int16_t* runs, uint16_t count, uint8_t colour, const uint8_t* patterns) {
+  row_batches.push_back(count);
+  return write_rows(runs, count, colour, patterns);
+}
+
+// A part of a line, pixel by pixel as LineSteps steps it.
+void write_line_part(const gfx::LinePart& part, uint8_t colour) {
+  gfx::LineSteps<int32_t> steps(part.major_steps, part.minor_steps);
+  steps.err = part.err;
+  int32_t x = part.x, y = part.y;
+  write_run(y, x, x, colour, 0xFF, true);
+  for (int32_t n = part.count; n > 0; --n) {
+    const bool side = steps.sideways();
+    if (part.across || side) x += part.sx;
+    if (!part.across || side) y += part.sy;
+    write_run(y, x, x, colour, 0xFF, true);
+  }
+}
+
 TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
   for (const gfx::RowWriter& writer :
        {gfx::RowWriter{write_run},
         gfx::RowWriter{write_run, nullptr, nullptr, nullptr, write_block},
         gfx::RowWriter{write_run, nullptr, nullptr, nullptr, write_block, write_mirrored},
-        kBatchingWriter}) {
+        kBatchingWriter,
+        gfx::RowWriter{write_run, nullptr, nullptr, nullptr, nullptr, nullptr, write_rows,
+                       write_line_part}}) {
     gfx::State plain = hatch();
     gfx::set_fill_style(plain, gfx::kSolidFill, 5);
     // Solid discs: the fill in the drawing colour.
@@ -443,6 +468,20 @@ TEST(GraphicsRowWriter, ShapesThroughARowWriterEqualTheFramebuffers) {
                        gfx::draw_text(f, bitmap, dx + 5, dy + 13, "W");
                        gfx::draw_text(f, bitmap, dx + 19, dy + 20, "x");
                      }});
+    cases.push_back(
+        {"polygons crossing themselves, slivers from far off", [plain](auto& f, int dx, int dy) {
+           auto at = [](int v) { return static_cast<int16_t>(v); };
+           const int16_t zigzag[] = {at(dx - 4),  at(dy + 1),  at(dx + 22), at(dy + 3), at(dx + 2),
+                                     at(dy + 9),  at(dx + 27), at(dy + 14), at(dx + 1), at(dy + 20),
+                                     at(dx + 20), at(dy + 30), at(dx + 9),  at(dy - 6)};
+           gfx::fill_polygon(f, plain, 7, zigzag);
+           const int16_t sliver[] = {at(dx + 3),  at(dy + 2),  -30000, 32000,       at(dx + 9),
+                                     at(dy + 23), at(dx + 14), -31000, at(dx + 15), at(dy + 2)};
+           gfx::fill_polygon(f, plain, 5, sliver);
+           const int16_t beside[] = {at(dx + 12), at(dy - 40), at(dx + 30),
+                                     30000,       at(dx - 9),  at(dy + 50)};
+           gfx::fill_polygon(f, plain, 3, beside);
+         }});
     cases.push_back({"pixels", [](auto& f, int dx, int dy) {
                        for (int i = -2; i < 26; i += 3) gfx::put_pixel(f, dx + i, dy + i / 2, 9);
                      }});
@@ -494,6 +533,22 @@ TEST(GraphicsRowWriter, BarsGoToABlockWriterInOneCall) {
   EXPECT_EQ(gfx::bar(through, hatch(), -3, 5, 30, 9), 24u * 5);
   EXPECT_EQ(gfx::bar(through, hatch(), 2, 30, 4, 40), 0u);  // wholly below
   EXPECT_EQ(block_heights, std::vector<int32_t>{5});
+}
+
+TEST(GraphicsRowWriter, PolygonRowsGoToTheWriterInBatches) {
+  const gfx::RowWriter writer{write_run, nullptr, nullptr, nullptr, nullptr, nullptr, note_rows};
+  Canvas written(24, 80);
+  const gfx::Surface through = written_through(written, writer);
+  const gfx::State s = hatch();
+  row_batches.clear();
+  // Rows 5..74 filled (the lower end's row is not the edges' own), one run
+  // each, cut to the surface.
+  const int16_t wedge[] = {-10, 5, 30, 5, 10, 75};
+  const uint32_t filled = gfx::fill_polygon(through, s, 3, wedge);
+  EXPECT_EQ(row_batches, (std::vector<int32_t>{32, 32, 6}));
+  Canvas direct(24, 80);
+  EXPECT_EQ(gfx::fill_polygon(direct.surface(), s, 3, wedge), filled);
+  EXPECT_EQ(written.picture(), direct.picture());
 }
 
 }  // namespace
@@ -567,15 +622,33 @@ std::vector<std::pair<int32_t, int32_t>> bresenham(int32_t x0, int32_t y0, int32
   }
 }
 
+// A part of a line as a writer that steps lines itself would write it: a
+// run of one pixel a step.
+void note_line_part(const gfx::LinePart& part, uint8_t) {
+  gfx::LineSteps<int32_t> steps(part.major_steps, part.minor_steps);
+  steps.err = part.err;
+  int32_t x = part.x, y = part.y;
+  line_runs.push_back({x, y, x, y});
+  for (int32_t n = part.count; n > 0; --n) {
+    const bool side = steps.sideways();
+    if (part.across || side) x += part.sx;
+    if (!part.across || side) y += part.sy;
+    line_runs.push_back({x, y, x, y});
+  }
+}
+
 TEST(GraphicsRowWriter, EveryLineHasThePlainLoopsPixels) {
   const gfx::RowWriter rows_only{note_run};
   const gfx::RowWriter with_columns{note_run, note_column};
+  const gfx::RowWriter with_parts{note_run, note_column, nullptr, nullptr,
+                                  nullptr,  nullptr,     nullptr, note_line_part};
   // From a few starts (inside, on an edge, beyond it, far beyond it, where
   // the steps off the surface are passed over) to every end in and around a
   // 16 x 12 surface.
-  const std::pair<int32_t, int32_t> starts[] = {{0, 0},     {7, 5},    {15, 11},  {3, 11},
-                                                {-4, 6},    {9, -7},   {-40, 29}, {61, -23},
-                                                {-37, -50}, {30, 400}, {-300, 7}};
+  const std::pair<int32_t, int32_t> starts[] = {{0, 0},         {7, 5},     {15, 11},  {3, 11},
+                                                {-4, 6},        {9, -7},    {-40, 29}, {61, -23},
+                                                {-37, -50},     {30, 400},  {-300, 7}, {5, -3000},
+                                                {-2000, -1500}, {2500, 30}, {-9, 13}};
   for (auto [x0, y0] : starts) {
     for (int32_t y1 = -3; y1 < 15; ++y1) {
       for (int32_t x1 = -3; x1 < 19; ++x1) {
@@ -591,7 +664,7 @@ TEST(GraphicsRowWriter, EveryLineHasThePlainLoopsPixels) {
         EXPECT_EQ(gfx::draw_line(direct.surface(), x0, y0, x1, y1, 6), expected_count);
         EXPECT_EQ(direct.picture(), expected.picture());
         EXPECT_TRUE(direct.guard_intact());
-        for (const gfx::RowWriter* writer : {&rows_only, &with_columns}) {
+        for (const gfx::RowWriter* writer : {&rows_only, &with_columns, &with_parts}) {
           line_runs.clear();
           gfx::Surface through = direct.surface();
           through.pixels = nullptr;

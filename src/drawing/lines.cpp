@@ -103,27 +103,55 @@ uint32_t draw_runs(const Surface& surface, int32_t major, int32_t minor, int32_t
   return static_cast<uint32_t>(major_steps + 1);
 }
 
+// The first step k >= 0 of a line whose sideways steps so far,
+// floor((2mk + M - 1) / 2M) with M the major and m the minor steps, number
+// at least t (0 <= t <= m, m > 0), and the last at most t. Every product
+// fits 32 bits for M and m below 2^15.
+int32_t first_with_sideways(int32_t t, int32_t major_steps, int32_t minor_steps) {
+  return t == 0 ? 0 : (2 * major_steps * t - major_steps + 2 * minor_steps) / (2 * minor_steps);
+}
+int32_t last_with_sideways(int32_t t, int32_t major_steps, int32_t minor_steps) {
+  return (2 * major_steps * t + major_steps) / (2 * minor_steps);
+}
+
 // The walk of a line (as walk_runs takes it) moved on to the first step
-// that lies on the surface along the major axis, `major_end` long, and cut
-// after the last: the others lie beyond it. False when none does.
+// that lies on the surface along both axes, `major_end` and `minor_end`
+// long, and cut after the last: the others lie beyond it. False when none
+// does. `exact` tells whether every step left lies on the surface; a line
+// too long for 32-bit products keeps all its steps, to be cut run by run.
 bool walk_on_surface(int32_t& major, int32_t& minor, LineSteps<int32_t>& steps, int32_t& count,
-                     int32_t major_sign, int32_t minor_sign, int32_t major_end) {
+                     int32_t major_sign, int32_t minor_sign, int32_t major_end, int32_t minor_end,
+                     bool& exact) {
   const int32_t major_steps = steps.major_steps, minor_steps = steps.minor_steps;
   // Every product below fits 32 bits for lines of up to 2^15 steps (any
   // the program draws); a longer one is stepped from its start.
-  if (major_steps <= 0 || major_steps >= (1 << 15) || major <= -(1 << 15) || major >= (1 << 15))
+  exact = false;
+  if (major_steps <= 0 || major_steps >= (1 << 15) || major <= -(1 << 15) || major >= (1 << 15) ||
+      minor <= -(1 << 15) || minor >= (1 << 15))
     return true;
   int32_t from = major_sign > 0 ? -major : major - (major_end - 1);
   int32_t to = major_sign > 0 ? major_end - 1 - major : major;
   from = std::max(from, 0);
-  count = std::min(to, major_steps) - from;
+  to = std::min(to, major_steps);
+  // The sideways steps that bring the other axis onto the surface and the
+  // last that keep it there.
+  int32_t enter = minor_sign > 0 ? -minor : minor - (minor_end - 1);
+  int32_t leave = minor_sign > 0 ? minor_end - 1 - minor : minor;
+  enter = std::max(enter, 0);
+  leave = std::min(leave, minor_steps);
+  if (enter > leave) return false;
+  if (minor_steps > 0) {
+    from = std::max(from, first_with_sideways(enter, major_steps, minor_steps));
+    to = std::min(to, last_with_sideways(leave, major_steps, minor_steps));
+  }
+  count = to - from;
   if (count < 0) return false;
-  // The sideways steps among the first `from`: floor((2m from + M - 1) / 2M)
-  // with M the major and m the minor steps.
+  // The sideways steps among the first `from`: floor((2m from + M - 1) / 2M).
   const int32_t sideways = (2 * minor_steps * from + major_steps - 1) / (2 * major_steps);
   major += major_sign * from;
   minor += minor_sign * sideways;
   steps.err += major_steps * sideways - from * minor_steps;
+  exact = true;
   return true;
 }
 
@@ -140,7 +168,24 @@ uint32_t draw_clipped_runs(const Surface& surface, bool across, int32_t major, i
   const int32_t minor_end = across ? surface.height : surface.width;
   LineSteps<int32_t> steps(major_steps, minor_steps);
   int32_t count = major_steps;
-  if (!walk_on_surface(major, minor, steps, count, major_sign, minor_sign, major_end)) return 0;
+  bool exact = false;
+  if (!walk_on_surface(major, minor, steps, count, major_sign, minor_sign, major_end, minor_end,
+                       exact))
+    return 0;
+  // Every step left on the surface: the writer steps them itself.
+  if (exact && surface.through_writer() && surface.writer->write_line_part) {
+    LinePart part{across ? major : minor,
+                  across ? minor : major,
+                  steps.err,
+                  major_steps,
+                  minor_steps,
+                  count,
+                  static_cast<int8_t>(across ? major_sign : minor_sign),
+                  static_cast<int8_t>(across ? minor_sign : major_sign),
+                  across};
+    surface.writer->write_line_part(part, colour);
+    return static_cast<uint32_t>(count + 1);
+  }
   walk_runs(major, minor, steps, count, major_sign, minor_sign,
             [&](int32_t line, int32_t a, int32_t b) {
               if (a > b) std::swap(a, b);

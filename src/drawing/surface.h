@@ -8,6 +8,16 @@
 
 namespace gfx {
 
+// A part of a line wholly on the surface: from pixel (x, y), `count` steps
+// along the row (`across`) or down the column, x moving by sx and y by sy,
+// each step moving along the other axis too as LineSteps (line_steps.h)
+// decides it from `err`, the loop's error at (x, y).
+struct LinePart {
+  int32_t x, y, err, major_steps, minor_steps, count;
+  int8_t sx, sy;
+  bool across;
+};
+
 // Writes runs of pixels to a screen held elsewhere. Pixels x0..x1 of row y
 // (x0 <= x1, all on the surface) whose bit 7 - x % 8 is set in `pattern`
 // take `colour`; with `opaque` the others take colour 0, without it they are
@@ -51,6 +61,10 @@ struct RowWriter {
   // come as runs.
   uint32_t (*write_rows)(const int16_t* runs, uint16_t count, uint8_t colour,
                          const uint8_t* patterns) = nullptr;
+  // Optional: the pixels of a part of a line in `colour`, as lines reaching
+  // beyond the surface give them. Without it they come as runs of rows and
+  // columns.
+  void (*write_line_part)(const LinePart& part, uint8_t colour) = nullptr;
 };
 
 // Whether every surface of this build goes through a row writer (a build for

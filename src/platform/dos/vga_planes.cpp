@@ -211,9 +211,9 @@ void write_masked(uint16_t offset, uint16_t count, uint8_t first, uint8_t last, 
 
 namespace {
 // Lines pixel by pixel need write mode 3: an EGA takes them as runs.
-const gfx::RowWriter kVgaWriter{planar_write_run,   planar_write_column, planar_write_polyline,
-                                planar_write_glyph, planar_write_block,  planar_write_mirrored,
-                                planar_write_rows};
+const gfx::RowWriter kVgaWriter{planar_write_run,   planar_write_column,   planar_write_polyline,
+                                planar_write_glyph, planar_write_block,    planar_write_mirrored,
+                                planar_write_rows,  planar_write_line_part};
 const gfx::RowWriter kEgaWriter{planar_write_run, planar_write_column, nullptr,
                                 nullptr,          planar_write_block,  planar_write_mirrored,
                                 planar_write_rows};
@@ -360,6 +360,36 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
     for (uint16_t i = 0; i < count && !columns; ++i)
       store_bytes(static_cast<uint16_t>(offset + 1 + i * 640), static_cast<uint16_t>(width - 1),
                   value);
+  }
+}
+
+void planar_write_line_part(const gfx::LinePart& part, uint8_t colour) {
+  solid_writes(colour & 0x0F);
+  // Each pixel read for the latches, then written under its own bit; a
+  // step along the row turns the bit and moves a byte when it comes round.
+  // LineSteps' test 2 err < M as err < M / 2 rounded up.
+  const bool right = part.sx > 0, across = part.across;
+  const int16_t row_step = part.sy > 0 ? 80 : -80;
+  const int32_t major = part.major_steps, minor = part.minor_steps, half = (major + 1) >> 1;
+  int32_t err = part.err;
+  uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(part.y) * 80 + (part.x >> 3));
+  uint8_t bit = static_cast<uint8_t>(0x80 >> (part.x & 7));
+  for (uint16_t n = static_cast<uint16_t>(part.count + 1);;) {
+    read_then_write(offset, bit);
+    if (--n == 0) return;
+    const bool side = err < half;
+    err -= minor;
+    if (side) err += major;
+    if (across || side) {
+      if (right) {
+        bit = std::rotr(bit, 1);
+        if (bit == 0x80) ++offset;
+      } else {
+        bit = std::rotl(bit, 1);
+        if (bit == 0x01) --offset;
+      }
+    }
+    if (!across || side) offset = static_cast<uint16_t>(offset + row_step);
   }
 }
 

@@ -54,6 +54,10 @@ uint32_t planar_write_rows(const int16_t* runs, uint16_t count, uint8_t colour,
 // pixels of all the lines.
 uint32_t planar_write_polyline(const int32_t* points, uint16_t count, uint8_t colour);
 
+// The pixels of a part of a line wholly on the screen in `colour`, in
+// write mode 3 (a VGA).
+void planar_write_line_part(const gfx::LinePart& part, uint8_t colour);
+
 // An 8 x 8 cell of the bitmap font from (x, y), all on the screen, in
 // `colour`, in write mode 3 (a VGA); returns the pixels written.
 uint32_t planar_write_glyph(int32_t x, int32_t y, const uint8_t* rows, uint8_t colour);
