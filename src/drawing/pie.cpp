@@ -114,7 +114,7 @@ struct Half {
 [[gnu::noinline]] uint32_t batched_rows(const Surface& surface, const State& state,
                                         const Sweep& sweep, int32_t x, int32_t y, int32_t above,
                                         int32_t below, int32_t r) {
-  constexpr int32_t kRuns = 24;  // a batch; each row adds at most 3 and 6
+  constexpr int32_t kRuns = 64;  // a batch; each row adds at most 3 and 6
   int16_t fills[3 * kRuns], outlines[3 * kRuns];
   int16_t *fill = fills, *outline = outlines;
   uint32_t written = 0;
@@ -160,29 +160,34 @@ struct Half {
     if (a <= -inner) put(outline, a, std::min(b, -inner));
     if (b >= inner) put(outline, std::max(a, inner), b);
   };
-  // Outward from the centre, the row above it and the one below for each
-  // dy, those on the surface (see for_each_row_outward), in one body.
+  // The rows above the centre, outward, then those below: each half's
+  // edges, columns and direction stay put over its rows, and the half
+  // widths are stepped afresh for each.
   const RowsOnSurface on = rows_on_surface(y, above, below, surface.height);
   const int32_t from[2] = {on.above_from, on.below_from}, until[2] = {on.above_to, on.below_to};
-  const int32_t last_dy = std::max(until[0], until[1]);
-  for (int32_t dy = std::min(from[0], from[1]); dy <= last_dy; ++dy) {
-    if (dy > until[0] && dy < from[1]) dy = from[1];
-    if (dy > until[1] && dy < from[0]) dy = from[0];
-    outer = width_at(dy);
-    inner = dy < r ? std::min(outer, width_at(dy + 1) + 1) : 0;
-    for (int32_t side = 0; side < 2; ++side) {
-      if (dy < from[side] || dy > until[side]) continue;
+  for (int32_t side = 0; side < 2; ++side) {
+    const Half& half = halves[side];
+    h = side == 0 ? 1 : -1;
+    d = 0, w = r, value = -r;
+    // The half width of the next row out, carried to the next step.
+    int32_t next = from[side] <= until[side] ? width_at(from[side]) : 0;
+    for (int32_t dy = from[side]; dy <= until[side]; ++dy) {
+      outer = next;
+      inner = 0;
+      if (dy < r) {
+        next = width_at(dy + 1);
+        inner = std::min(outer, next + 1);
+      }
       if (fill > fills + 3 * (kRuns - 3) || outline > outlines + 3 * (kRuns - 6)) flush();
-      row = side == 0 ? y - dy : y + dy;
-      h = side == 0 ? 1 : -1;
-      const Half& half = halves[side];
+      row = y - h * dy;
       int32_t lo = std::max(-outer, half.lo), hi = std::min(outer, half.hi);
       if (dy == 0) {
-        // The centre row: the same answer all along each side of the centre.
+        // The centre row (above only): the same answer all along each side
+        // of the centre.
         for (int32_t part = -1; part <= 1; ++part)
           if (sweep.holds(part, 0))
             add(part < 0 ? lo : std::max(lo, part), part > 0 ? hi : std::min(hi, part));
-        break;
+        continue;
       }
       // Pixels up to the first edge's crossing, and (or, for a slice
       // running on through 0 degrees) past the last one's.

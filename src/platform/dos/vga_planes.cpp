@@ -472,8 +472,9 @@ void planar_write_line_part(const gfx::LinePart& part, uint8_t colour) {
   return pixels;
 }
 
-uint32_t planar_write_rows(const int16_t* runs, uint16_t count, uint8_t colour,
-                           const uint8_t* patterns) {
+// Its loop at -O2 as well: a little quicker for a few bytes.
+[[gnu::optimize("O2")]] uint32_t planar_write_rows(const int16_t* runs, uint16_t count,
+                                                   uint8_t colour, const uint8_t* patterns) {
   // The registers set once for all the runs, each run then its bytes alone.
   const bool solid = !patterns && mask_writes;
   if (solid)
