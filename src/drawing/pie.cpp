@@ -267,9 +267,9 @@ uint32_t pie_slice(const Surface& surface, const State& state, int32_t x, int32_
     const int32_t below = static_cast<int32_t>(std::min<int64_t>(radius, bounds.bottom));
     // A writer that takes rows many at a time (the only kind a writer-only
     // build has) gets them in batches, in 16-bit rows and columns.
-    const bool batched =
-        kWriterOnly || (surface.writer && surface.writer->write_rows && radius <= (1 << 15) &&
-                        surface.width <= (1 << 15) && surface.height <= (1 << 15));
+    const bool batched = kWriterOnly || (surface.through_writer() && surface.writer->write_rows &&
+                                         radius <= (1 << 15) && surface.width <= (1 << 15) &&
+                                         surface.height <= (1 << 15));
     if (batched) {
       written += batched_rows(surface, state, sweep, x, y, above, below, radius);
     } else {
