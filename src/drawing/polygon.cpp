@@ -52,9 +52,7 @@ class Runs {
  public:
   Runs(const Surface& surface, const Fill& fill) : surface_(surface), fill_(fill) {}
 
-  // Out of line but in the two-crossing loop, which takes it inline.
-  [[gnu::noinline]] void add(int32_t y, int32_t left, int32_t right) { add_inline(y, left, right); }
-  [[gnu::always_inline]] void add_inline(int32_t y, int32_t left, int32_t right) {
+  [[gnu::always_inline]] void add(int32_t y, int32_t left, int32_t right) {
     if constexpr (!kBatched) {
       written_ += fill_span(surface_, fill_, y, left, right);
       return;
@@ -99,7 +97,7 @@ template <bool kBatched>
     const int32_t right = std::max(qa, qb);
     a.step(qa, ra);
     b.step(qb, rb);
-    if (left <= right) runs.add_inline(y, left, right);
+    if (left <= right) runs.add(y, left, right);
   }
   a.q = qa;
   a.r = ra;
