@@ -218,6 +218,29 @@ TEST(GraphicsPolygon, ScanlineFillReachesEveryEnclosedPart) {
                               }));
 }
 
+TEST(GraphicsPolygon, TwoEdgesThatCrossTradeSides) {
+  // An hourglass: its only slanted edges cross halfway down, so the edge
+  // that bounds the fill on the left above the crossing bounds it on the
+  // right below. Fill 2 inside an outline of 1.
+  Canvas canvas(9, 9);
+  gfx::State state;
+  gfx::set_colour(state, 1);
+  gfx::set_fill_style(state, gfx::kSolidFill, 2);
+  const int16_t points[] = {0, 0, 8, 0, 0, 8, 8, 8};
+  gfx::fill_polygon(canvas.surface(), state, 4, points);
+  EXPECT_EQ(canvas.picture(), rows({
+                                  "111111111",
+                                  ".1222221.",
+                                  "..12221..",
+                                  "...121...",
+                                  "....1....",
+                                  "...121...",
+                                  "..12221..",
+                                  ".1222221.",
+                                  "111111111",
+                              }));
+}
+
 TEST(GraphicsPolygon, OverlapFollowsTheEvenOddRule) {
   // A five-pointed star drawn in one stroke: its pentagon centre is
   // enclosed twice and stays unfilled.
