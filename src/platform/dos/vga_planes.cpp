@@ -413,32 +413,66 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
 
 void planar_write_line_part(const gfx::LinePart& part, uint8_t colour) {
   solid_writes(colour & 0x0F);
-  // Each pixel read for the latches, then written under its own bit; a
-  // step along the row turns the bit and moves a byte when it comes round.
-  // LineSteps' test 2 err < M as err < M / 2 rounded up.
-  const bool right = part.sx > 0, across = part.across;
-  const int16_t row_step = part.sy > 0 ? 80 : -80;
+  // Each pixel read for the latches, then written under its own bit (BL).
+  // A step along the row turns the bit by CL (1 right, 7 left) and moves DI
+  // a byte (DX) when it comes round to that byte's first pixel (BH). ESI is
+  // LineSteps' error: a step moves along the other axis too while it is
+  // below half the longer distance (2 err < M), rounded up. One loop for
+  // lines along the rows, one for lines down the columns.
+  const bool right = part.sx > 0;
+  int16_t row_step = part.sy > 0 ? 80 : -80, steps = static_cast<int16_t>(part.count);
   const int32_t major = part.major_steps, minor = part.minor_steps, half = (major + 1) >> 1;
-  int32_t err = part.err;
-  uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(part.y) * 80 + (part.x >> 3));
-  uint8_t bit = static_cast<uint8_t>(0x80 >> (part.x & 7));
-  for (uint16_t n = static_cast<uint16_t>(part.count + 1);;) {
-    read_then_write(offset, bit);
-    if (--n == 0) return;
-    const bool side = err < half;
-    err -= minor;
-    if (side) err += major;
-    if (across || side) {
-      if (right) {
-        bit = std::rotr(bit, 1);
-        if (bit == 0x80) ++offset;
-      } else {
-        bit = std::rotl(bit, 1);
-        if (bit == 0x01) --offset;
-      }
-    }
-    if (!across || side) offset = static_cast<uint16_t>(offset + row_step);
-  }
+  uint32_t offset = static_cast<uint16_t>(static_cast<uint16_t>(part.y) * 80 + (part.x >> 3));
+  uint32_t err = static_cast<uint32_t>(part.err);
+  uint32_t bits = static_cast<uint32_t>(0x80 >> (part.x & 7)) | (right ? 0x8000u : 0x100u);
+  asm volatile(
+      "movw $0xA000, %%ax\n\t"
+      "movw %%ax, %%gs\n\t"
+      "cmpb $0, %[across]\n\t"
+      "jz 20f\n"
+      "10:\n\t"
+      "movb %%gs:(%%edi), %%ah\n\t"
+      "movb %%bl, %%gs:(%%edi)\n\t"
+      "decw %[steps]\n\t"
+      "js 99f\n\t"
+      "cmpl %[half], %%esi\n\t"
+      "jl 11f\n\t"
+      "subl %[minor], %%esi\n\t"
+      "jmp 12f\n"
+      "11:\n\t"
+      "subl %[minor], %%esi\n\t"
+      "addl %[major], %%esi\n\t"
+      "addw %[row_step], %%di\n"
+      "12:\n\t"
+      "rorb %%cl, %%bl\n\t"
+      "cmpb %%bh, %%bl\n\t"
+      "jne 10b\n\t"
+      "addw %%dx, %%di\n\t"
+      "jmp 10b\n"
+      "20:\n\t"
+      "movb %%gs:(%%edi), %%ah\n\t"
+      "movb %%bl, %%gs:(%%edi)\n\t"
+      "decw %[steps]\n\t"
+      "js 99f\n\t"
+      "addw %[row_step], %%di\n\t"
+      "cmpl %[half], %%esi\n\t"
+      "jl 21f\n\t"
+      "subl %[minor], %%esi\n\t"
+      "jmp 20b\n"
+      "21:\n\t"
+      "subl %[minor], %%esi\n\t"
+      "addl %[major], %%esi\n\t"
+      "rorb %%cl, %%bl\n\t"
+      "cmpb %%bh, %%bl\n\t"
+      "jne 20b\n\t"
+      "addw %%dx, %%di\n\t"
+      "jmp 20b\n"
+      "99:"
+      : "+D"(offset), "+S"(err), [steps] "+m"(steps), "+b"(bits)
+      : [across] "m"(part.across), [half] "m"(half), [minor] "m"(minor), [major] "m"(major),
+        [row_step] "m"(row_step), "c"(uint32_t{right ? 1u : 7u}),
+        "d"(uint32_t{right ? 1u : 0xFFFFu})
+      : "eax", "memory", "cc");
 }
 
 // Its loop at -O2: a little quicker, a few bytes larger.
