@@ -1,6 +1,7 @@
 #include "drawing/pie.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "drawing/arith.h"
 #include "drawing/ellipse.h"
@@ -99,11 +100,178 @@ struct EdgeSteps {
     step = floor_div32(m, n);
     step_rest = m - step * n;
   }
+  // An edge past every column, to the left in h x.
+  static EdgeSteps none() {
+    EdgeSteps edge(Edge{}, -1, 1);
+    edge.at = -Span<int32_t>::kFar;
+    return edge;
+  }
   [[gnu::always_inline]] void next() {
     at += step;
     if ((rest += step_rest) >= 0) rest -= n, ++at;
   }
 };
+
+#if defined(KIV_WRITER_ONLY) && defined(__i386__)
+// The rows past the centre of a slice no wider than 360 degrees, stepped in
+// the processor's own instructions where the compiler would keep most of the
+// loop's values in memory and move them to registers and back a row: the
+// same steps as batched_rows' loop (see there), up to `until` or until the
+// batches have no room for a row more (one run of the fill, two of the
+// outline), `dy` then the next row.
+struct RowSteps {
+  int32_t dy, until, r, w, value, row, h, x, lo, hi, one_colour;
+  EdgeSteps first, last;
+  int16_t *fill, *outline, *fill_limit, *outline_limit;
+};
+static_assert(offsetof(RowSteps, first) == 44 && offsetof(RowSteps, last) == 64 &&
+              offsetof(RowSteps, fill) == 84 && sizeof(RowSteps) == 100);
+
+// clang-format off
+// An edge's step (see EdgeSteps::next), its fields at these offsets.
+#define KIV_EDGE_STEP(at, rest, step, step_rest, n, done) \
+  "movl " step "(%%esi), %%ebp\n\t"                      \
+  "addl %%ebp, " at "(%%esi)\n\t"                        \
+  "movl " step_rest "(%%esi), %%ebp\n\t"                 \
+  "addl %%ebp, " rest "(%%esi)\n\t"                      \
+  "js " done "\n\t"                                      \
+  "movl " n "(%%esi), %%ebp\n\t"                         \
+  "subl %%ebp, " rest "(%%esi)\n\t"                      \
+  "incl " at "(%%esi)\n"
+
+// A run from EAX to ECX (columns) on the row, to the batch at `to`.
+#define KIV_PUT(to)                  \
+  "movw %%ax, 2(" to ")\n\t"         \
+  "movw %%cx, 4(" to ")\n\t"         \
+  "movl 20(%%esi), %%eax\n\t"        \
+  "movw %%ax, (" to ")\n\t"          \
+  "addl $6, " to "\n\t"
+// clang-format on
+
+[[gnu::noinline]] void step_rows(RowSteps& steps) {
+  uint32_t base = reinterpret_cast<uintptr_t>(&steps);
+  // ESI the steps, EBX the fill's next run, EDI the outline's; ECX the
+  // row's half width, then the last column; EDX its inner part's.
+  asm volatile(
+      "pushl %%ebp\n\t"
+      "movl 84(%%esi), %%ebx\n\t"
+      "movl 88(%%esi), %%edi\n"
+      "10:\n\t"
+      "movl (%%esi), %%eax\n\t"
+      "cmpl 4(%%esi), %%eax\n\t"
+      "jg 90f\n\t"
+      "cmpl 92(%%esi), %%ebx\n\t"
+      "ja 90f\n\t"
+      "cmpl 96(%%esi), %%edi\n\t"
+      "ja 90f\n\t"
+      // The half width, the next row's, and the inner part.
+      "movl 12(%%esi), %%ecx\n\t"
+      "xorl %%edx, %%edx\n\t"
+      "cmpl 8(%%esi), %%eax\n\t"
+      "jge 20f\n\t"
+      "leal 1(%%eax,%%eax), %%eax\n\t"
+      "addl %%eax, 16(%%esi)\n\t"
+      "jle 12f\n"
+      "11:\n\t"
+      "movl 12(%%esi), %%eax\n\t"
+      "decl 12(%%esi)\n\t"
+      "leal -1(%%eax,%%eax), %%eax\n\t"
+      "subl %%eax, 16(%%esi)\n\t"
+      "jg 11b\n"
+      "12:\n\t"
+      "cmpl $0, 40(%%esi)\n\t"
+      "jne 20f\n\t"
+      "movl 12(%%esi), %%edx\n\t"
+      "incl %%edx\n\t"
+      "cmpl %%ecx, %%edx\n\t"
+      "jle 20f\n\t"
+      "movl %%ecx, %%edx\n"
+      // EAX the first pixel: past the half width, the surface's first
+      // column and the last edge.
+      "20:\n\t"
+      "movl %%ecx, %%eax\n\t"
+      "negl %%eax\n\t"
+      "cmpl 32(%%esi), %%eax\n\t"
+      "jge 21f\n\t"
+      "movl 32(%%esi), %%eax\n"
+      "21:\n\t"
+      "movl 64(%%esi), %%ebp\n\t"
+      "incl %%ebp\n\t"
+      "cmpl %%ebp, %%eax\n\t"
+      "jge 22f\n\t"
+      "movl %%ebp, %%eax\n"
+      "22:\n\t" KIV_EDGE_STEP("64", "68", "72", "76", "80", "23f")
+      // ECX the last: within the half width, the surface and the first edge.
+      "23:\n\t"
+      "cmpl 36(%%esi), %%ecx\n\t"
+      "jle 24f\n\t"
+      "movl 36(%%esi), %%ecx\n"
+      "24:\n\t"
+      "cmpl 44(%%esi), %%ecx\n\t"
+      "jle 25f\n\t"
+      "movl 44(%%esi), %%ecx\n"
+      "25:\n\t" KIV_EDGE_STEP("44", "48", "52", "56", "60", "26f")
+      "26:\n\t"
+      "cmpl %%ecx, %%eax\n\t"
+      "jg 80f\n\t"
+      // In columns, then split at the inner part's ends.
+      "cmpl $0, 24(%%esi)\n\t"
+      "jg 27f\n\t"
+      "negl %%eax\n\t"
+      "negl %%ecx\n\t"
+      "xchgl %%eax, %%ecx\n"
+      "27:\n\t"
+      "addl 28(%%esi), %%eax\n\t"
+      "addl 28(%%esi), %%ecx\n\t"
+      "testl %%edx, %%edx\n\t"
+      "jz 78f\n\t"
+      "movl 28(%%esi), %%ebp\n\t"
+      "subl %%edx, %%ebp\n\t"
+      "cmpl %%ebp, %%eax\n\t"
+      "jg 32f\n\t"
+      "cmpl %%ebp, %%ecx\n\t"
+      "jle 78f\n\t"
+      "movw %%ax, 2(%%edi)\n\t"
+      "movw %%bp, 4(%%edi)\n\t"
+      "movl 20(%%esi), %%eax\n\t"
+      "movw %%ax, (%%edi)\n\t"
+      "addl $6, %%edi\n\t"
+      "leal 1(%%ebp), %%eax\n"
+      "32:\n\t"
+      "movl 28(%%esi), %%ebp\n\t"
+      "addl %%edx, %%ebp\n\t"
+      "cmpl %%ebp, %%ecx\n\t"
+      "jl 34f\n\t"
+      "cmpl %%ebp, %%eax\n\t"
+      "jge 78f\n\t"
+      "movw %%bp, 2(%%edi)\n\t"
+      "movw %%cx, 4(%%edi)\n\t"
+      "leal -1(%%ebp), %%ecx\n\t"
+      "movl 20(%%esi), %%ebp\n\t"
+      "movw %%bp, (%%edi)\n\t"
+      "addl $6, %%edi\n"
+      "34:\n\t" KIV_PUT("%%ebx")
+      "jmp 80f\n"
+      "78:\n\t" KIV_PUT("%%edi")
+      // The next row out.
+      "80:\n\t"
+      "incl (%%esi)\n\t"
+      "movl 24(%%esi), %%eax\n\t"
+      "subl %%eax, 20(%%esi)\n\t"
+      "jmp 10b\n"
+      "90:\n\t"
+      "movl %%ebx, 84(%%esi)\n\t"
+      "movl %%edi, 88(%%esi)\n\t"
+      "popl %%ebp"
+      : "+S"(base)
+      :
+      : "eax", "ebx", "ecx", "edx", "edi", "memory", "cc");
+}
+
+#undef KIV_EDGE_STEP
+#undef KIV_PUT
+#define KIV_ROWS_STEPPED 1
+#endif
 
 // The rows of a slice of a disc of radius <= 2^15 (see pie_slice) for a
 // writer that takes runs of one colour many at a time: the fill's runs and
@@ -175,6 +343,37 @@ struct EdgeSteps {
     narrow();
     row = y - h * from[side];
     for (int32_t dy = from[side]; dy <= until[side]; ++dy, row -= h) {
+#ifdef KIV_ROWS_STEPPED
+      if (dy > 0 && sweep.end <= 360) {
+        RowSteps steps{dy,
+                       until[side],
+                       r,
+                       w,
+                       value,
+                       row,
+                       h,
+                       x,
+                       half_lo,
+                       half_hi,
+                       one_colour,
+                       first,
+                       last,
+                       fill,
+                       outline,
+                       fills + 3 * (kRuns - 1),
+                       outlines + 3 * (kRuns - 2)};
+        // No last edge for the whole circle from the first.
+        if (sweep.end == 360) steps.last = EdgeSteps::none();
+        for (;;) {
+          step_rows(steps);
+          fill = steps.fill, outline = steps.outline;
+          if (steps.dy > until[side]) break;
+          flush();
+          steps.fill = fill, steps.outline = outline;
+        }
+        break;
+      }
+#endif
       // This row's half width, and the next row's, carried to the next step.
       outer = w;
       inner = 0;
