@@ -110,18 +110,38 @@ void become_solid(uint8_t colour) {
 
 // `rows` bytes from `offset` down, `step` apart, each read first for the
 // latches, then written with `value`: a column of pixels under one mask.
-[[gnu::always_inline]] inline void store_down(uint16_t offset, uint16_t rows, uint16_t step,
-                                              uint8_t value) {
+// Four bytes a turn of the loop, the odd ones first: narrow columns are
+// all this loop, and a turn costs what a byte does.
+[[gnu::noinline]] void store_down(uint16_t offset, uint16_t rows, uint16_t step, uint8_t value) {
   uint32_t di = offset, cx = rows, ax = value;
   asm volatile(
       "movw %3, %%gs\n"
       "1:\n\t"
+      "testb $3, %%cl\n\t"
+      "jz 2f\n\t"
       "testb %%al, %%gs:(%%edi)\n\t"
       "movb %%al, %%gs:(%%edi)\n\t"
-      "addw %4, %%di\n\t"
-      "loopl 1b"
+      "addw %w4, %%di\n\t"
+      "decl %%ecx\n\t"
+      "jmp 1b\n"
+      "2:\n\t"
+      "shrl $2, %%ecx\n\t"
+      "jz 4f\n"
+      "3:\n\t"
+      "testb %%al, %%gs:(%%edi)\n\t"
+      "movb %%al, %%gs:(%%edi)\n\t"
+      "testb %%al, %%gs:(%%edi,%4)\n\t"
+      "movb %%al, %%gs:(%%edi,%4)\n\t"
+      "testb %%al, %%gs:(%%edi,%4,2)\n\t"
+      "movb %%al, %%gs:(%%edi,%4,2)\n\t"
+      "testb %%al, %%gs:(%%edi,%5)\n\t"
+      "movb %%al, %%gs:(%%edi,%5)\n\t"
+      "addw %w6, %%di\n\t"
+      "loopl 3b\n"
+      "4:"
       : "+D"(di), "+c"(cx)
-      : "a"(ax), "r"(kVideoSegment), "r"(step)
+      : "a"(ax), "r"(kVideoSegment), "r"(uint32_t{step}), "r"(3 * uint32_t{step}),
+        "r"(4 * uint32_t{step})
       : "memory", "cc");
 }
 
@@ -365,27 +385,29 @@ void planar_write_column(int32_t x, int32_t y0, int32_t y1, uint8_t colour) {
 void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t colour,
                         const uint8_t* patterns) {
   become_patterned(static_cast<uint8_t>(colour & 0x0F));
-  // The rows of one pattern row at a time, eight rows apart: a column of
-  // bytes under one bit mask, a read and a write each row (an end byte
-  // under its mask), and the bytes between a column each as well while
-  // they are few, or in a string store a row when there are more.
+  // A column of bytes under one bit mask at a time (an end byte under its
+  // mask), each of the pattern's rows down it eight rows apart, a read and a
+  // write a row; the bytes between a column each as well while they are
+  // few, or in a string store a row when there are more.
   const uint16_t rows = static_cast<uint16_t>(y1 - y0 + 1);
   const uint16_t width = static_cast<uint16_t>((x1 >> 3) - (x0 >> 3));  // bytes after the first
   const bool columns = width <= 6;
   uint8_t first = static_cast<uint8_t>(0xFF >> (x0 & 7));
   const uint8_t last = static_cast<uint8_t>(0xFF << (7 - (x1 & 7)));
   if (width == 0) first &= last;
-  uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(y0) * 80 + (x0 >> 3));
-  for (uint16_t p = 0; p < 8 && p < rows; ++p, offset = static_cast<uint16_t>(offset + 80)) {
-    const uint16_t count = static_cast<uint16_t>((rows - p + 7) >> 3);
+  const uint16_t start = static_cast<uint16_t>(static_cast<uint16_t>(y0) * 80 + (x0 >> 3));
+  const uint16_t pattern_rows = rows < 8 ? rows : 8;
+  for (uint16_t j = 0; j <= width; j = static_cast<uint16_t>(columns || j > 0 ? j + 1 : width)) {
+    mask_bits(j == 0 ? first : j == width ? last : 0xFF);
+    for (uint16_t p = 0; p < pattern_rows; ++p)
+      store_down(static_cast<uint16_t>(start + p * 80 + j),
+                 static_cast<uint16_t>((rows - p + 7) >> 3), 640, patterns[(y0 + p) & 7]);
+  }
+  for (uint16_t p = 0; p < pattern_rows && !columns; ++p) {
     const uint8_t value = patterns[(y0 + p) & 7];
-    for (uint16_t j = 0; j <= width; j = static_cast<uint16_t>(columns || j > 0 ? j + 1 : width)) {
-      mask_bits(j == 0 ? first : j == width ? last : 0xFF);
-      store_down(static_cast<uint16_t>(offset + j), count, 640, value);
-    }
-    for (uint16_t i = 0; i < count && !columns; ++i)
-      store_bytes(static_cast<uint16_t>(offset + 1 + i * 640), static_cast<uint16_t>(width - 1),
-                  value);
+    uint16_t offset = static_cast<uint16_t>(start + 1 + p * 80);
+    for (uint16_t i = p; i < rows; i = static_cast<uint16_t>(i + 8), offset += 640)
+      store_bytes(offset, static_cast<uint16_t>(width - 1), value);
   }
 }
 
