@@ -413,32 +413,65 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
 
 void planar_write_line_part(const gfx::LinePart& part, uint8_t colour) {
   solid_writes(colour & 0x0F);
-  // Each pixel read for the latches, then written under its own bit; a
-  // step along the row turns the bit and moves a byte when it comes round.
-  // LineSteps' test 2 err < M as err < M / 2 rounded up.
-  const bool right = part.sx > 0, across = part.across;
-  const int16_t row_step = part.sy > 0 ? 80 : -80;
-  const int32_t major = part.major_steps, minor = part.minor_steps, half = (major + 1) >> 1;
-  int32_t err = part.err;
-  uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(part.y) * 80 + (part.x >> 3));
-  uint8_t bit = static_cast<uint8_t>(0x80 >> (part.x & 7));
-  for (uint16_t n = static_cast<uint16_t>(part.count + 1);;) {
-    read_then_write(offset, bit);
-    if (--n == 0) return;
-    const bool side = err < half;
-    err -= minor;
-    if (side) err += major;
-    if (across || side) {
-      if (right) {
-        bit = std::rotr(bit, 1);
-        if (bit == 0x80) ++offset;
-      } else {
-        bit = std::rotl(bit, 1);
-        if (bit == 0x01) --offset;
-      }
-    }
-    if (!across || side) offset = static_cast<uint16_t>(offset + row_step);
-  }
+  // Each pixel read for the latches, then written under its own bit (AL);
+  // a step along the row turns the bit by CL, right or left, and moves DI
+  // a byte when it comes round to CH. ESI is LineSteps' error, its test
+  // 2 err < M taken as err < M / 2 rounded up; BX counts the pixels.
+  struct {
+    int32_t major, minor, half;
+    int16_t row_step, byte_step;
+  } steps{part.major_steps, part.minor_steps, (part.major_steps + 1) >> 1,
+          static_cast<int16_t>(part.sy > 0 ? 80 : -80), static_cast<int16_t>(part.sx > 0 ? 1 : -1)};
+  const uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(part.y) * 80 + (part.x >> 3));
+  const uint8_t bit = static_cast<uint8_t>(0x80 >> (part.x & 7));
+  const uint16_t turn = part.sx > 0 ? 0x8001 : 0x0107;  // CH the bit that ends a byte, CL the turn
+  uint32_t di = offset, si = static_cast<uint32_t>(part.err),
+           bx = static_cast<uint16_t>(part.count + 1);
+  uint32_t ax = bit, cx = turn;
+  asm volatile(
+      "movw %[segment], %%gs\n\t"
+      "testb %[across], %[across]\n\t"
+      "jz 5f\n"
+      // Along the row: a step sideways each pixel, down on the error's side.
+      "1:\n\t"
+      "movb %%gs:(%%di), %%ah\n\t"
+      "movb %%al, %%gs:(%%di)\n\t"
+      "decw %%bx\n\t"
+      "jz 9f\n\t"
+      "cmpl %[half], %%esi\n\t"
+      "jge 2f\n\t"
+      "addl %[major], %%esi\n\t"
+      "addw %[row_step], %%di\n"
+      "2:\n\t"
+      "subl %[minor], %%esi\n\t"
+      "rorb %%cl, %%al\n\t"
+      "cmpb %%ch, %%al\n\t"
+      "jne 1b\n\t"
+      "addw %[byte_step], %%di\n\t"
+      "jmp 1b\n"
+      // Down the column: a step down each pixel, sideways on the error's side.
+      "5:\n\t"
+      "movb %%gs:(%%di), %%ah\n\t"
+      "movb %%al, %%gs:(%%di)\n\t"
+      "decw %%bx\n\t"
+      "jz 9f\n\t"
+      "addw %[row_step], %%di\n\t"
+      "cmpl %[half], %%esi\n\t"
+      "jge 6f\n\t"
+      "addl %[major], %%esi\n\t"
+      "rorb %%cl, %%al\n\t"
+      "cmpb %%ch, %%al\n\t"
+      "jne 6f\n\t"
+      "addw %[byte_step], %%di\n"
+      "6:\n\t"
+      "subl %[minor], %%esi\n\t"
+      "jmp 5b\n"
+      "9:"
+      : "+D"(di), "+S"(si), "+b"(bx), "+a"(ax), "+c"(cx)
+      : [segment] "r"(kVideoSegment), [across] "q"(part.across), [major] "m"(steps.major),
+        [minor] "m"(steps.minor), [half] "m"(steps.half), [row_step] "m"(steps.row_step),
+        [byte_step] "m"(steps.byte_step)
+      : "memory", "cc");
 }
 
 // Its loop at -O2: a little quicker, a few bytes larger.
