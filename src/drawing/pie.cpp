@@ -1,6 +1,7 @@
 #include "drawing/pie.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "drawing/arith.h"
 #include "drawing/ellipse.h"
@@ -80,30 +81,197 @@ bool reaches(const Sweep& sweep, int32_t degrees) {
 // Where an edge crosses the rows of one half of the disc (h = 1 above the
 // centre, -1 below), with x taken as h x so that both halves read alike:
 // on row dy (> 0) of the half the pixels at or past the edge are those up
-// to floor(m dy / n) (n > 0), or, where n is 0, up to `fixed` (far to
-// either side: all of the row or none of it). See past_edge_on_row.
-struct HalfEdge {
-  int32_t m = 0, n = 0, fixed = 0;
-  HalfEdge(const Edge& edge, int32_t h) {
+// to floor(m dy / n) (n > 0), or, where n is 0, up to a fixed column far to
+// either side (all of the row or none of it). See past_edge_on_row. Stepped
+// from row to row by addition: `at` the crossing, `rest` m dy - (at + 1) n,
+// below 0.
+struct EdgeSteps {
+  int32_t at, rest = -1, step = 0, step_rest = 0, n = 1;
+  [[gnu::noinline]] EdgeSteps(const Edge& edge, int32_t h, int32_t dy) {
     constexpr int32_t kFar = Span<int32_t>::kFar;
-    if ((h > 0) != (edge.degrees < 180))
-      fixed = h > 0 ? -kFar : kFar;
-    else if (edge.dir.s == 0)
-      fixed = edge.dir.c * h >= 0 ? kFar : -kFar;
-    else
-      m = h * edge.dir.c, n = h * edge.dir.s;
+    at = h > 0 ? -kFar : kFar;
+    if ((h > 0) != (edge.degrees < 180)) return;
+    const int32_t m = h * edge.dir.c;
+    at = m >= 0 ? kFar : -kFar;
+    if (edge.dir.s == 0) return;
+    n = h * edge.dir.s;
+    at = floor_div32(m * dy, n);
+    rest = m * dy - (at + 1) * n;
+    step = floor_div32(m, n);
+    step_rest = m - step * n;
   }
-  [[gnu::always_inline]] int32_t crossing(int32_t dy) const {
-    return n == 0 ? fixed : floor_div32(m * dy, n);
+  // An edge past every column, to the left in h x.
+  static EdgeSteps none() {
+    EdgeSteps edge(Edge{}, -1, 1);
+    edge.at = -Span<int32_t>::kFar;
+    return edge;
+  }
+  [[gnu::always_inline]] void next() {
+    at += step;
+    if ((rest += step_rest) >= 0) rest -= n, ++at;
   }
 };
 
-// One half of the disc: its edges' crossings and the surface's columns,
-// both in h x about the centre.
-struct Half {
-  HalfEdge first, last;
-  int32_t lo, hi;
+#if defined(KIV_WRITER_ONLY) && defined(__i386__)
+// The rows past the centre of a slice no wider than 360 degrees, stepped in
+// the processor's own instructions where the compiler would keep most of the
+// loop's values in memory and move them to registers and back a row: the
+// same steps as batched_rows' loop (see there), up to `until` or until the
+// batches have no room for a row more (one run of the fill, two of the
+// outline), `dy` then the next row.
+struct RowSteps {
+  int32_t dy, until, r, w, value, row, h, x, lo, hi, one_colour;
+  EdgeSteps first, last;
+  int16_t *fill, *outline, *fill_limit, *outline_limit;
 };
+static_assert(offsetof(RowSteps, first) == 44 && offsetof(RowSteps, last) == 64 &&
+              offsetof(RowSteps, fill) == 84 && sizeof(RowSteps) == 100);
+
+// clang-format off
+// An edge's step (see EdgeSteps::next), its fields at these offsets.
+#define KIV_EDGE_STEP(at, rest, step, step_rest, n, done) \
+  "movl " step "(%%esi), %%ebp\n\t"                      \
+  "addl %%ebp, " at "(%%esi)\n\t"                        \
+  "movl " step_rest "(%%esi), %%ebp\n\t"                 \
+  "addl %%ebp, " rest "(%%esi)\n\t"                      \
+  "js " done "\n\t"                                      \
+  "movl " n "(%%esi), %%ebp\n\t"                         \
+  "subl %%ebp, " rest "(%%esi)\n\t"                      \
+  "incl " at "(%%esi)\n"
+
+// A run from EAX to ECX (columns) on the row, to the batch at `to`.
+#define KIV_PUT(to)                  \
+  "movw %%ax, 2(" to ")\n\t"         \
+  "movw %%cx, 4(" to ")\n\t"         \
+  "movl 20(%%esi), %%eax\n\t"        \
+  "movw %%ax, (" to ")\n\t"          \
+  "addl $6, " to "\n\t"
+// clang-format on
+
+[[gnu::noinline]] void step_rows(RowSteps& steps) {
+  uint32_t base = reinterpret_cast<uintptr_t>(&steps);
+  // ESI the steps, EBX the fill's next run, EDI the outline's; ECX the
+  // row's half width, then the last column; EDX its inner part's.
+  asm volatile(
+      "pushl %%ebp\n\t"
+      "movl 84(%%esi), %%ebx\n\t"
+      "movl 88(%%esi), %%edi\n"
+      "10:\n\t"
+      "movl (%%esi), %%eax\n\t"
+      "cmpl 4(%%esi), %%eax\n\t"
+      "jg 90f\n\t"
+      "cmpl 92(%%esi), %%ebx\n\t"
+      "ja 90f\n\t"
+      "cmpl 96(%%esi), %%edi\n\t"
+      "ja 90f\n\t"
+      // The half width, the next row's, and the inner part.
+      "movl 12(%%esi), %%ecx\n\t"
+      "xorl %%edx, %%edx\n\t"
+      "cmpl 8(%%esi), %%eax\n\t"
+      "jge 20f\n\t"
+      "leal 1(%%eax,%%eax), %%eax\n\t"
+      "addl %%eax, 16(%%esi)\n\t"
+      "jle 12f\n"
+      "11:\n\t"
+      "movl 12(%%esi), %%eax\n\t"
+      "decl 12(%%esi)\n\t"
+      "leal -1(%%eax,%%eax), %%eax\n\t"
+      "subl %%eax, 16(%%esi)\n\t"
+      "jg 11b\n"
+      "12:\n\t"
+      "cmpl $0, 40(%%esi)\n\t"
+      "jne 20f\n\t"
+      "movl 12(%%esi), %%edx\n\t"
+      "incl %%edx\n\t"
+      "cmpl %%ecx, %%edx\n\t"
+      "jle 20f\n\t"
+      "movl %%ecx, %%edx\n"
+      // EAX the first pixel: past the half width, the surface's first
+      // column and the last edge.
+      "20:\n\t"
+      "movl %%ecx, %%eax\n\t"
+      "negl %%eax\n\t"
+      "cmpl 32(%%esi), %%eax\n\t"
+      "jge 21f\n\t"
+      "movl 32(%%esi), %%eax\n"
+      "21:\n\t"
+      "movl 64(%%esi), %%ebp\n\t"
+      "incl %%ebp\n\t"
+      "cmpl %%ebp, %%eax\n\t"
+      "jge 22f\n\t"
+      "movl %%ebp, %%eax\n"
+      "22:\n\t" KIV_EDGE_STEP("64", "68", "72", "76", "80", "23f")
+      // ECX the last: within the half width, the surface and the first edge.
+      "23:\n\t"
+      "cmpl 36(%%esi), %%ecx\n\t"
+      "jle 24f\n\t"
+      "movl 36(%%esi), %%ecx\n"
+      "24:\n\t"
+      "cmpl 44(%%esi), %%ecx\n\t"
+      "jle 25f\n\t"
+      "movl 44(%%esi), %%ecx\n"
+      "25:\n\t" KIV_EDGE_STEP("44", "48", "52", "56", "60", "26f")
+      "26:\n\t"
+      "cmpl %%ecx, %%eax\n\t"
+      "jg 80f\n\t"
+      // In columns, then split at the inner part's ends.
+      "cmpl $0, 24(%%esi)\n\t"
+      "jg 27f\n\t"
+      "negl %%eax\n\t"
+      "negl %%ecx\n\t"
+      "xchgl %%eax, %%ecx\n"
+      "27:\n\t"
+      "addl 28(%%esi), %%eax\n\t"
+      "addl 28(%%esi), %%ecx\n\t"
+      "testl %%edx, %%edx\n\t"
+      "jz 78f\n\t"
+      "movl 28(%%esi), %%ebp\n\t"
+      "subl %%edx, %%ebp\n\t"
+      "cmpl %%ebp, %%eax\n\t"
+      "jg 32f\n\t"
+      "cmpl %%ebp, %%ecx\n\t"
+      "jle 78f\n\t"
+      "movw %%ax, 2(%%edi)\n\t"
+      "movw %%bp, 4(%%edi)\n\t"
+      "movl 20(%%esi), %%eax\n\t"
+      "movw %%ax, (%%edi)\n\t"
+      "addl $6, %%edi\n\t"
+      "leal 1(%%ebp), %%eax\n"
+      "32:\n\t"
+      "movl 28(%%esi), %%ebp\n\t"
+      "addl %%edx, %%ebp\n\t"
+      "cmpl %%ebp, %%ecx\n\t"
+      "jl 34f\n\t"
+      "cmpl %%ebp, %%eax\n\t"
+      "jge 78f\n\t"
+      "movw %%bp, 2(%%edi)\n\t"
+      "movw %%cx, 4(%%edi)\n\t"
+      "leal -1(%%ebp), %%ecx\n\t"
+      "movl 20(%%esi), %%ebp\n\t"
+      "movw %%bp, (%%edi)\n\t"
+      "addl $6, %%edi\n"
+      "34:\n\t" KIV_PUT("%%ebx")
+      "jmp 80f\n"
+      "78:\n\t" KIV_PUT("%%edi")
+      // The next row out.
+      "80:\n\t"
+      "incl (%%esi)\n\t"
+      "movl 24(%%esi), %%eax\n\t"
+      "subl %%eax, 20(%%esi)\n\t"
+      "jmp 10b\n"
+      "90:\n\t"
+      "movl %%ebx, 84(%%esi)\n\t"
+      "movl %%edi, 88(%%esi)\n\t"
+      "popl %%ebp"
+      : "+S"(base)
+      :
+      : "eax", "ebx", "ecx", "edx", "edi", "memory", "cc");
+}
+
+#undef KIV_EDGE_STEP
+#undef KIV_PUT
+#define KIV_ROWS_STEPPED 1
+#endif
 
 // The rows of a slice of a disc of radius <= 2^15 (see pie_slice) for a
 // writer that takes runs of one colour many at a time: the fill's runs and
@@ -130,35 +298,33 @@ struct Half {
   };
   const bool one_colour = state.fill.uniform && uniform_colour(state.fill) == state.colour;
   const int32_t last_column = surface.width - 1;
-  const Half halves[2] = {
-      {HalfEdge(sweep.first, 1), HalfEdge(sweep.last, 1), -x, last_column - x},
-      {HalfEdge(sweep.first, -1), HalfEdge(sweep.last, -1), x - last_column, x}};
-  // The half width at row d, and x^2 + d^2 - r^2 - r at (w, d).
-  int32_t d = 0, w = r, value = -r;
-  auto width_at = [&](int32_t to) __attribute__((always_inline)) {
-    value += (to - d) * (to + d);
-    d = to;
+  // The half width w of a row dy, and x^2 + dy^2 - r^2 - r at (w, dy).
+  int32_t w = 0, value = 0;
+  auto narrow = [&]() __attribute__((always_inline)) {
     while (value > 0) value -= 2 * w-- - 1;
-    return w;
   };
-  // The outline's part of the row (as EllipseRows::outline_run gives it).
-  int32_t outer = 0, inner = 0;
-  // Pixels a..b (h x) of a row: inside the outline in the fill, on it in
-  // the drawing colour.
+  // The outline's part of the row (as EllipseRows::outline_run gives it):
+  // all of it when the fill is the drawing colour alone (inner 0), else the
+  // columns up to left_in and from right_in.
+  int32_t outer = 0, inner = 0, left_in = 0, right_in = 0;
   int32_t row = 0, h = 1;
   auto put = [&](int16_t * &to, int32_t a, int32_t b) __attribute__((always_inline)) {
     to[0] = static_cast<int16_t>(row);
-    to[1] = static_cast<int16_t>(h > 0 ? x + a : x - b);
-    to[2] = static_cast<int16_t>(h > 0 ? x + b : x - a);
+    to[1] = static_cast<int16_t>(a);
+    to[2] = static_cast<int16_t>(b);
     to += 3;
   };
+  // Pixels a..b (h x) of a row, in columns: inside the outline in the fill,
+  // on it in the drawing colour.
   auto add = [&](int32_t a, int32_t b) __attribute__((always_inline)) {
     if (a > b) return;
-    if (inner == 0 || one_colour) return put(outline, a, b);
-    const int32_t fill_a = std::max(a, 1 - inner), fill_b = std::min(b, inner - 1);
-    if (fill_a <= fill_b) put(fill, fill_a, fill_b);
-    if (a <= -inner) put(outline, a, std::min(b, -inner));
-    if (b >= inner) put(outline, std::max(a, inner), b);
+    int32_t from = x + a, to = x + b;
+    if (h < 0) from = x - b, to = x - a;
+    if (inner == 0) return put(outline, from, to);
+    const int32_t fill_from = std::max(from, left_in + 1), fill_to = std::min(to, right_in - 1);
+    if (fill_from <= fill_to) put(fill, fill_from, fill_to);
+    if (from <= left_in) put(outline, from, std::min(to, left_in));
+    if (to >= right_in) put(outline, std::max(from, right_in), to);
   };
   // The rows above the centre, outward, then those below: each half's
   // edges, columns and direction stay put over its rows, and the half
@@ -166,21 +332,59 @@ struct Half {
   const RowsOnSurface on = rows_on_surface(y, above, below, surface.height);
   const int32_t from[2] = {on.above_from, on.below_from}, until[2] = {on.above_to, on.below_to};
   for (int32_t side = 0; side < 2; ++side) {
-    const Half& half = halves[side];
+    if (from[side] > until[side]) continue;
     h = side == 0 ? 1 : -1;
-    d = 0, w = r, value = -r;
-    // The half width of the next row out, carried to the next step.
-    int32_t next = from[side] <= until[side] ? width_at(from[side]) : 0;
-    for (int32_t dy = from[side]; dy <= until[side]; ++dy) {
-      outer = next;
+    // The surface's columns in h x about the centre.
+    const int32_t half_lo = h > 0 ? -x : x - last_column, half_hi = h > 0 ? last_column - x : x;
+    // The edges from the first row past the centre.
+    const int32_t first_row = std::max<int32_t>(from[side], 1);
+    EdgeSteps first(sweep.first, h, first_row), last(sweep.last, h, first_row);
+    w = r, value = from[side] * from[side] - r;
+    narrow();
+    row = y - h * from[side];
+    for (int32_t dy = from[side]; dy <= until[side]; ++dy, row -= h) {
+#ifdef KIV_ROWS_STEPPED
+      if (dy > 0 && sweep.end <= 360) {
+        RowSteps steps{dy,
+                       until[side],
+                       r,
+                       w,
+                       value,
+                       row,
+                       h,
+                       x,
+                       half_lo,
+                       half_hi,
+                       one_colour,
+                       first,
+                       last,
+                       fill,
+                       outline,
+                       fills + 3 * (kRuns - 1),
+                       outlines + 3 * (kRuns - 2)};
+        // No last edge for the whole circle from the first.
+        if (sweep.end == 360) steps.last = EdgeSteps::none();
+        for (;;) {
+          step_rows(steps);
+          fill = steps.fill, outline = steps.outline;
+          if (steps.dy > until[side]) break;
+          flush();
+          steps.fill = fill, steps.outline = outline;
+        }
+        break;
+      }
+#endif
+      // This row's half width, and the next row's, carried to the next step.
+      outer = w;
       inner = 0;
       if (dy < r) {
-        next = width_at(dy + 1);
-        inner = std::min(outer, next + 1);
+        value += 2 * dy + 1;
+        narrow();
+        if (!one_colour) inner = std::min(outer, w + 1);
       }
+      left_in = x - inner, right_in = x + inner;
       if (fill > fills + 3 * (kRuns - 3) || outline > outlines + 3 * (kRuns - 6)) flush();
-      row = y - h * dy;
-      int32_t lo = std::max(-outer, half.lo), hi = std::min(outer, half.hi);
+      int32_t lo = std::max(-outer, half_lo), hi = std::min(outer, half_hi);
       if (dy == 0) {
         // The centre row (above only): the same answer all along each side
         // of the centre.
@@ -191,10 +395,12 @@ struct Half {
       }
       // Pixels up to the first edge's crossing, and (or, for a slice
       // running on through 0 degrees) past the last one's.
-      const int32_t to_first = half.first.crossing(dy);
+      const int32_t to_first = first.at;
+      first.next();
       int32_t to = std::min(hi, to_first);
       if (sweep.end != 360) {
-        const int32_t past_last = half.last.crossing(dy) + 1;
+        const int32_t past_last = last.at + 1;
+        last.next();
         if (sweep.end < 360)
           lo = std::max(lo, past_last);
         else if (past_last <= to_first + 1)

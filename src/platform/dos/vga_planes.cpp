@@ -413,66 +413,65 @@ void planar_write_block(int32_t y0, int32_t y1, int32_t x0, int32_t x1, uint8_t 
 
 void planar_write_line_part(const gfx::LinePart& part, uint8_t colour) {
   solid_writes(colour & 0x0F);
-  // Each pixel read for the latches, then written under its own bit (BL).
-  // A step along the row turns the bit by CL (1 right, 7 left) and moves DI
-  // a byte (DX) when it comes round to that byte's first pixel (BH). ESI is
-  // LineSteps' error: a step moves along the other axis too while it is
-  // below half the longer distance (2 err < M), rounded up. One loop for
-  // lines along the rows, one for lines down the columns.
-  const bool right = part.sx > 0;
-  int16_t row_step = part.sy > 0 ? 80 : -80, steps = static_cast<int16_t>(part.count);
-  const int32_t major = part.major_steps, minor = part.minor_steps, half = (major + 1) >> 1;
-  uint32_t offset = static_cast<uint16_t>(static_cast<uint16_t>(part.y) * 80 + (part.x >> 3));
-  uint32_t err = static_cast<uint32_t>(part.err);
-  uint32_t bits = static_cast<uint32_t>(0x80 >> (part.x & 7)) | (right ? 0x8000u : 0x100u);
+  // Each pixel read for the latches, then written under its own bit (AL);
+  // a step along the row turns the bit by CL, right or left, and moves DI
+  // a byte when it comes round to CH. ESI is LineSteps' error, its test
+  // 2 err < M taken as err < M / 2 rounded up; BX counts the pixels.
+  struct {
+    int32_t major, minor, half;
+    int16_t row_step, byte_step;
+  } steps{part.major_steps, part.minor_steps, (part.major_steps + 1) >> 1,
+          static_cast<int16_t>(part.sy > 0 ? 80 : -80), static_cast<int16_t>(part.sx > 0 ? 1 : -1)};
+  const uint16_t offset = static_cast<uint16_t>(static_cast<uint16_t>(part.y) * 80 + (part.x >> 3));
+  const uint8_t bit = static_cast<uint8_t>(0x80 >> (part.x & 7));
+  const uint16_t turn = part.sx > 0 ? 0x8001 : 0x0107;  // CH the bit that ends a byte, CL the turn
+  uint32_t di = offset, si = static_cast<uint32_t>(part.err),
+           bx = static_cast<uint16_t>(part.count + 1);
+  uint32_t ax = bit, cx = turn;
   asm volatile(
-      "movw $0xA000, %%ax\n\t"
-      "movw %%ax, %%gs\n\t"
-      "cmpb $0, %[across]\n\t"
-      "jz 20f\n"
-      "10:\n\t"
-      "movb %%gs:(%%edi), %%ah\n\t"
-      "movb %%bl, %%gs:(%%edi)\n\t"
-      "decw %[steps]\n\t"
-      "js 99f\n\t"
+      "movw %[segment], %%gs\n\t"
+      "testb %[across], %[across]\n\t"
+      "jz 5f\n"
+      // Along the row: a step sideways each pixel, down on the error's side.
+      "1:\n\t"
+      "movb %%gs:(%%di), %%ah\n\t"
+      "movb %%al, %%gs:(%%di)\n\t"
+      "decw %%bx\n\t"
+      "jz 9f\n\t"
       "cmpl %[half], %%esi\n\t"
-      "jl 11f\n\t"
-      "subl %[minor], %%esi\n\t"
-      "jmp 12f\n"
-      "11:\n\t"
-      "subl %[minor], %%esi\n\t"
+      "jge 2f\n\t"
       "addl %[major], %%esi\n\t"
       "addw %[row_step], %%di\n"
-      "12:\n\t"
-      "rorb %%cl, %%bl\n\t"
-      "cmpb %%bh, %%bl\n\t"
-      "jne 10b\n\t"
-      "addw %%dx, %%di\n\t"
-      "jmp 10b\n"
-      "20:\n\t"
-      "movb %%gs:(%%edi), %%ah\n\t"
-      "movb %%bl, %%gs:(%%edi)\n\t"
-      "decw %[steps]\n\t"
-      "js 99f\n\t"
+      "2:\n\t"
+      "subl %[minor], %%esi\n\t"
+      "rorb %%cl, %%al\n\t"
+      "cmpb %%ch, %%al\n\t"
+      "jne 1b\n\t"
+      "addw %[byte_step], %%di\n\t"
+      "jmp 1b\n"
+      // Down the column: a step down each pixel, sideways on the error's side.
+      "5:\n\t"
+      "movb %%gs:(%%di), %%ah\n\t"
+      "movb %%al, %%gs:(%%di)\n\t"
+      "decw %%bx\n\t"
+      "jz 9f\n\t"
       "addw %[row_step], %%di\n\t"
       "cmpl %[half], %%esi\n\t"
-      "jl 21f\n\t"
-      "subl %[minor], %%esi\n\t"
-      "jmp 20b\n"
-      "21:\n\t"
-      "subl %[minor], %%esi\n\t"
+      "jge 6f\n\t"
       "addl %[major], %%esi\n\t"
-      "rorb %%cl, %%bl\n\t"
-      "cmpb %%bh, %%bl\n\t"
-      "jne 20b\n\t"
-      "addw %%dx, %%di\n\t"
-      "jmp 20b\n"
-      "99:"
-      : "+D"(offset), "+S"(err), [steps] "+m"(steps), "+b"(bits)
-      : [across] "m"(part.across), [half] "m"(half), [minor] "m"(minor), [major] "m"(major),
-        [row_step] "m"(row_step), "c"(uint32_t{right ? 1u : 7u}),
-        "d"(uint32_t{right ? 1u : 0xFFFFu})
-      : "eax", "memory", "cc");
+      "rorb %%cl, %%al\n\t"
+      "cmpb %%ch, %%al\n\t"
+      "jne 6f\n\t"
+      "addw %[byte_step], %%di\n"
+      "6:\n\t"
+      "subl %[minor], %%esi\n\t"
+      "jmp 5b\n"
+      "9:"
+      : "+D"(di), "+S"(si), "+b"(bx), "+a"(ax), "+c"(cx)
+      : [segment] "r"(kVideoSegment), [across] "q"(part.across), [major] "m"(steps.major),
+        [minor] "m"(steps.minor), [half] "m"(steps.half), [row_step] "m"(steps.row_step),
+        [byte_step] "m"(steps.byte_step)
+      : "memory", "cc");
 }
 
 // Its loop at -O2: a little quicker, a few bytes larger.
@@ -528,29 +527,117 @@ void planar_write_line_part(const gfx::LinePart& part, uint8_t colour) {
   return pixels;
 }
 
-// Its loop at -O2 as well: a little quicker for a few bytes.
-[[gnu::optimize("O2")]] uint32_t planar_write_rows(const int16_t* runs, uint16_t count,
-                                                   uint8_t colour, const uint8_t* patterns) {
-  // The registers set once for all the runs, each run then its bytes alone.
-  const bool solid = !patterns && mask_writes;
-  if (solid)
+namespace {
+
+// The pattern of each row of a batch by the row's low three bits, where
+// write_rows' loop finds it in one instruction.
+uint8_t row_patterns[8];
+
+// The first steps of each run of write_rows' loop, SI on the run (row, x0,
+// x1): DI the offset of its first byte, AH that byte's mask, [last] the last
+// byte's, CX the bytes after the first; [pixels] takes x1 - x0.
+#define KIV_RUN_BYTES           \
+  "movw 4(%%si), %%cx\n\t"      \
+  "addw %%cx, %[pixels]\n\t"    \
+  "movw %%cx, %%bx\n\t"         \
+  "andb $7, %%cl\n\t"           \
+  "movw $0xFF80, %%ax\n\t"      \
+  "shrw %%cl, %%ax\n\t"         \
+  "movb %%al, %[last]\n\t"      \
+  "shrw $3, %%bx\n\t"           \
+  "movw 2(%%si), %%cx\n\t"      \
+  "subw %%cx, %[pixels]\n\t"    \
+  "movw %%cx, %%di\n\t"         \
+  "shrw $3, %%di\n\t"           \
+  "subw %%di, %%bx\n\t"         \
+  "imulw $80, (%%si), %%ax\n\t" \
+  "addw %%ax, %%di\n\t"         \
+  "andb $7, %%cl\n\t"           \
+  "movb $0xFF, %%ah\n\t"        \
+  "shrb %%cl, %%ah\n\t"         \
+  "movw %%bx, %%cx\n\t"
+
+}  // namespace
+
+// The registers set once for all the runs, then each run's bytes in one
+// loop of 16-bit instructions, ES on the screen throughout: in write mode 3
+// (solid on a VGA) the end bytes read for the latches and written with their
+// masks, the bytes between in a string store; under a pattern (write mode
+// 0, and every run on an EGA) each end byte under its bit mask, the bytes
+// between under a full one.
+uint32_t planar_write_rows(const int16_t* runs, uint16_t count, uint8_t colour,
+                           const uint8_t* patterns) {
+  if (count == 0) return 0;
+  uint16_t pixels = count, left = count;
+  uint8_t last;
+  uint32_t si = reinterpret_cast<uintptr_t>(runs);
+  if (!patterns && mask_writes) {
     solid_writes(colour & 0x0F);
-  else
+    es_on_screen();
+    asm volatile("1:\n\t" KIV_RUN_BYTES
+                 "movb %%ah, %%al\n\t"
+                 "jcxz 2f\n\t"
+                 "testb %%al, %%es:(%%di)\n\t"
+                 "stosb\n\t"
+                 "decw %%cx\n\t"
+                 "movb $0xFF, %%al\n\t"
+                 "rep stosb\n\t"
+                 "movb %[last], %%al\n\t"
+                 "jmp 3f\n"
+                 "2:\n\t"
+                 "andb %[last], %%al\n"
+                 "3:\n\t"
+                 "testb %%al, %%es:(%%di)\n\t"
+                 "movb %%al, %%es:(%%di)\n\t"
+                 "addw $6, %%si\n\t"
+                 "decw %[left]\n\t"
+                 "jnz 1b"
+                 : "+S"(si), [pixels] "+m"(pixels), [left] "+m"(left), [last] "=m"(last)
+                 :
+                 : "eax", "ebx", "ecx", "edi", "memory", "cc");
+  } else {
     become_patterned(colour & 0x0F);
-  uint16_t pixels = 0;
-  for (; count > 0; --count, runs += 3) {
-    const int16_t row = runs[0], x0 = runs[1], x1 = runs[2];
-    const RunBytes b = run_bytes(row, x0, x1);
-    if (!solid)
-      patterned_bytes(b, patterns ? patterns[row & 7] : 0xFF);
-    else if (b.middle < 0)
-      read_then_write(b.offset, static_cast<uint8_t>(b.first & b.last));
-    else
-      span<false>(b.offset, b.first, b.last, static_cast<uint16_t>(b.middle), 0xFF);
-    pixels = static_cast<uint16_t>(pixels + x1 - x0 + 1);
+    for (uint16_t i = 0; i < 8; ++i) row_patterns[i] = patterns ? patterns[i] : 0xFF;
+    es_on_screen();
+    asm volatile(
+        "movw $0x3CE, %%dx\n"
+        "1:\n\t" KIV_RUN_BYTES
+        "movw (%%si), %%bx\n\t"
+        "andw $7, %%bx\n\t"
+        "movb %c[patterns](%%bx), %%bl\n\t"
+        "movb $8, %%al\n\t"
+        "jcxz 2f\n\t"
+        "outw %%ax, %%dx\n\t"
+        "testb %%al, %%es:(%%di)\n\t"
+        "movb %%bl, %%es:(%%di)\n\t"
+        "incw %%di\n\t"
+        "decw %%cx\n\t"
+        "movb $0xFF, %%ah\n\t"
+        "outw %%ax, %%dx\n\t"
+        "movb %%bl, %%al\n\t"
+        "rep stosb\n\t"
+        "movb $8, %%al\n\t"
+        "movb %[last], %%ah\n\t"
+        "jmp 3f\n"
+        "2:\n\t"
+        "andb %[last], %%ah\n"
+        "3:\n\t"
+        "outw %%ax, %%dx\n\t"
+        "testb %%al, %%es:(%%di)\n\t"
+        "movb %%bl, %%es:(%%di)\n\t"
+        "addw $6, %%si\n\t"
+        "decw %[left]\n\t"
+        "jnz 1b"
+        : "+S"(si), [pixels] "+m"(pixels), [left] "+m"(left), [last] "=m"(last)
+        : [patterns] "i"(row_patterns)
+        : "eax", "ebx", "ecx", "edx", "edi", "memory", "cc");
+    state.mask = kUnknown;
   }
+  es_on_data();
   return pixels;
 }
+
+#undef KIV_RUN_BYTES
 
 uint32_t planar_write_polyline(const int32_t* points, uint16_t count, uint8_t colour) {
   solid_writes(colour & 0x0F);
