@@ -195,27 +195,51 @@ TEST(GraphicsPolygon, TriangleFilledAndOutlined) {
                               }));
 }
 
+// Four points on a 9 x 9 canvas, outlined in `colour`, filled solid in
+// `fill`.
+std::string solid_four_points(const int16_t* points, int16_t colour, int16_t fill) {
+  Canvas canvas(9, 9);
+  gfx::State state;
+  gfx::set_colour(state, colour);
+  gfx::set_fill_style(state, gfx::kSolidFill, fill);
+  gfx::fill_polygon(canvas.surface(), state, 4, points);
+  return canvas.picture();
+}
+
 TEST(GraphicsPolygon, ScanlineFillReachesEveryEnclosedPart) {
   // A bow tie: two lobes touching at one point, which a flood fill from
   // inside one lobe would never leave. Outlined in the fill colour, so the
   // whole shape is one colour.
-  Canvas canvas(9, 9);
-  gfx::State state;
-  gfx::set_colour(state, 1);
-  gfx::set_fill_style(state, gfx::kSolidFill, 1);
   const int16_t points[] = {0, 0, 8, 8, 8, 0, 0, 8};
-  gfx::fill_polygon(canvas.surface(), state, 4, points);
-  EXPECT_EQ(canvas.picture(), rows({
-                                  "1.......1",
-                                  "11.....11",
-                                  "111...111",
-                                  "1111.1111",
-                                  "111111111",
-                                  "1111.1111",
-                                  "111...111",
-                                  "11.....11",
-                                  "1.......1",
-                              }));
+  EXPECT_EQ(solid_four_points(points, 1, 1), rows({
+                                                 "1.......1",
+                                                 "11.....11",
+                                                 "111...111",
+                                                 "1111.1111",
+                                                 "111111111",
+                                                 "1111.1111",
+                                                 "111...111",
+                                                 "11.....11",
+                                                 "1.......1",
+                                             }));
+}
+
+TEST(GraphicsPolygon, TwoEdgesThatCrossTradeSides) {
+  // An hourglass: its only slanted edges cross halfway down, so the edge
+  // that bounds the fill on the left above the crossing bounds it on the
+  // right below. Fill 2 inside an outline of 1.
+  const int16_t points[] = {0, 0, 8, 0, 0, 8, 8, 8};
+  EXPECT_EQ(solid_four_points(points, 1, 2), rows({
+                                                 "111111111",
+                                                 ".1222221.",
+                                                 "..12221..",
+                                                 "...121...",
+                                                 "....1....",
+                                                 "...121...",
+                                                 "..12221..",
+                                                 ".1222221.",
+                                                 "111111111",
+                                             }));
 }
 
 TEST(GraphicsPolygon, OverlapFollowsTheEvenOddRule) {

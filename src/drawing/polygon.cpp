@@ -27,18 +27,21 @@ struct Edge {
     step_q = floor_div32(dx, den);
     step_r = dx - step_q * den;
   }
-  void step() {
-    q += step_q;
-    r += step_r;
-    if (r >= den) {
-      r -= den;
-      ++q;
+  // The crossing (q, r) moved a row down; the loop of two crossings keeps
+  // its own copies, which may stay in registers.
+  [[gnu::always_inline]] void step(int32_t& at_q, int32_t& at_r) const {
+    at_q += step_q;
+    at_r += step_r;
+    if (at_r >= den) {
+      at_r -= den;
+      ++at_q;
     }
   }
   // 2x rounded up to an odd number when x is not whole: sorting by it
   // orders the crossings as finely as the pixels need, and it gives the
   // first pixel at or right of x and the last at or left of it.
-  int32_t key() const { return 2 * q + (r != 0 ? 1 : 0); }
+  static int32_t key(int32_t at_q, int32_t at_r) { return 2 * at_q + (at_r != 0 ? 1 : 0); }
+  int32_t key() const { return key(q, r); }
 };
 
 // The fill's runs of rows, cut to the surface's columns: handed to a writer
@@ -49,7 +52,7 @@ class Runs {
  public:
   Runs(const Surface& surface, const Fill& fill) : surface_(surface), fill_(fill) {}
 
-  void add(int32_t y, int32_t left, int32_t right) {
+  [[gnu::always_inline]] void add(int32_t y, int32_t left, int32_t right) {
     if constexpr (!kBatched) {
       written_ += fill_span(surface_, fill_, y, left, right);
       return;
@@ -83,6 +86,25 @@ class Runs {
   int16_t runs_[3 * kBatch];
 };
 
+// Rows y..end-1, which cross the edges a and b alone (a convex polygon, most
+// rows of any other): no sort, the run from the first pixel at or right of
+// the left crossing to the last at or left of the right one.
+template <bool kBatched>
+[[gnu::noinline]] void fill_two(Runs<kBatched>& runs, Edge& a, Edge& b, int32_t y, int32_t end) {
+  int32_t qa = a.q, ra = a.r, qb = b.q, rb = b.r;
+  for (; y < end; ++y) {
+    const int32_t left = std::min(qa + (ra != 0 ? 1 : 0), qb + (rb != 0 ? 1 : 0));
+    const int32_t right = std::max(qa, qb);
+    a.step(qa, ra);
+    b.step(qb, rb);
+    if (left <= right) runs.add(y, left, right);
+  }
+  a.q = qa;
+  a.r = ra;
+  b.q = qb;
+  b.r = rb;
+}
+
 // Rows first_row..last_row of the fill: where each crosses the edges, in
 // order, and the runs between the first and second crossing, the third and
 // fourth, and so on.
@@ -95,7 +117,7 @@ uint32_t fill_rows(const Surface& surface, const Fill& fill, Edge* edges, int32_
   Edge* active[kMaxPolygonPoints];
   int32_t active_count = 0;
   Runs<kBatched> runs(surface, fill);
-  for (int32_t y = first_row, change = first_row; y <= last_row; ++y) {
+  for (int32_t y = first_row, change = first_row; y <= last_row;) {
     if (y == change) {
       active_count = 0;
       change = last_row + 1;
@@ -109,6 +131,11 @@ uint32_t fill_rows(const Surface& surface, const Fill& fill, Edge* edges, int32_
         }
       }
     }
+    if (active_count == 2) {
+      fill_two(runs, *active[0], *active[1], y, change);
+      y = change;
+      continue;
+    }
     int32_t n = 0;
     for (int32_t i = 0; i < active_count; ++i) {
       Edge& e = *active[i];
@@ -119,12 +146,13 @@ uint32_t fill_rows(const Surface& surface, const Fill& fill, Edge* edges, int32_
         --at;
       }
       keys[at] = key;
-      e.step();
+      e.step(e.q, e.r);
     }
     for (int32_t i = 0; i + 1 < n; i += 2) {
       const int32_t left = (keys[i] + 1) >> 1, right = keys[i + 1] >> 1;
       if (left <= right) runs.add(y, left, right);
     }
+    ++y;
   }
   return runs.finish();
 }
