@@ -152,6 +152,10 @@ void start_recording_if_asked() {
   // A test of the arithmetic a PC without a coprocessor uses.
   if (from_environment("KIVNOFPU", script, sizeof script)) software_arithmetic_asked = true;
   timed = from_environment("KIVTIMED", script, sizeof script);
+  // The timer set to its counting mode now, well before the first clock
+  // mark: a tick the old mode had pending when it changes counts at once,
+  // and would add a whole tick to the first stretch measured.
+  if (timed) timer_take_over();
   if (timed && from_environment("KIVCALLTIMES", script, sizeof script)) measure_call_times();
   if (timed && from_environment("KIVFRAMES", script, sizeof script)) measure_frames();
 }
