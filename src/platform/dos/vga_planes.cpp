@@ -2,7 +2,6 @@
 
 #include <bit>
 
-#include "drawing/line_steps.h"
 #include "platform/dos/real_mode.h"
 
 namespace dos {
